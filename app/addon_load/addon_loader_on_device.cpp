@@ -1,0 +1,83 @@
+#include "app/addon_load/addon_loader_on_device.h"
+
+#include "platform/async/scheduler.h"
+#include "platform/core/errors.h"
+#include "platform/core/log.h"
+#include "platform/files/app_folders.h"
+#include "platform/files/paths.h"
+#include "platform/net/http_transfer.h"
+#include "platform/services/crash_reporter.h"
+
+namespace AddonLoad {
+
+using platform::HttpResult;
+
+bool AddonLoaderOnDevice::IsAddonLoading() const {
+  return _webRequest && _webRequest->transfer && !_webRequest->transfer->IsDone();
+}
+
+void AddonLoaderOnDevice::AbortRequest() {
+  if (!IsAddonLoading()) return;
+  _webRequest->transfer->Abort();
+  _webRequest->_isAborted = true;
+}
+
+platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingAddon(
+    std::string pathToLoadFrom, std::string addonFileName, platform::Event<float> progressUpdate) {
+  // Forming the destination is not part of the transfer: its failure is not a load result.
+  if (addonFileName.empty()) throw platform::ArgumentError("The add-on file name is empty.");
+  std::string destination =
+      platform::Paths::Combine(platform::AppFolders::PersistentDataPath(), addonFileName);
+
+  auto& crashes = platform::CrashReporter::Instance();
+  try {
+    co_return co_await BeginDownloadingContent(std::move(pathToLoadFrom), destination,
+                                               std::move(progressUpdate));
+  } catch (const platform::IOError& e) {
+    crashes.ReportError(e);
+    co_return AddonLoadResult::DiskIsFull;
+  } catch (const platform::AccessDeniedError& e) {
+    crashes.ReportError(e);
+    co_return AddonLoadResult::NoAccess;
+  } catch (const std::exception& e) {
+    crashes.ReportError(e);
+    co_return AddonLoadResult::UnknownError;
+  }
+}
+
+platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingContent(
+    std::string urlToDownloadFrom, std::string urlToDownloadTo,
+    platform::Event<float> progressUpdate) {
+  auto request = std::make_shared<WebRequest>();
+  request->transfer = platform::HttpTransfer::Get(urlToDownloadFrom);
+  _webRequest = request;
+  request->transfer->SetFileTarget(urlToDownloadTo, /*removeFileOnAbort=*/true);
+  request->transfer->Send();
+
+  auto& transfer = *request->transfer;
+  while (transfer.Result() == HttpResult::InProgress) {
+    if (progressUpdate.HasListeners()) progressUpdate.Invoke(transfer.DownloadProgress());
+    co_await platform::NextFrame();
+  }
+
+  // The file target failed while running (the disk filled up, the folder went away).
+  if (auto fileError = transfer.FileError()) std::rethrow_exception(fileError);
+
+  switch (transfer.Result()) {
+    case HttpResult::Success:
+      co_return AddonLoadResult::Success;
+    case HttpResult::ConnectionError: {
+      bool aborted = request->_isAborted;
+      request->_isAborted = false;
+      co_return aborted ? AddonLoadResult::Abort : AddonLoadResult::ConnectionError;
+    }
+    default: {
+      std::string stateName = platform::HttpResultName(transfer.Result());
+      platform::Log::Error(stateName + " " + transfer.Error());
+      platform::CrashReporter::Instance().ReportMessage(transfer.Error(), stateName);
+      co_return AddonLoadResult::UnknownError;
+    }
+  }
+}
+
+}  // namespace AddonLoad

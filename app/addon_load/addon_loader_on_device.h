@@ -1,0 +1,47 @@
+#pragma once
+// Performs one transfer at a time and turns its outcome into an AddonLoadResult.
+#include <memory>
+#include <string>
+
+#include "app/addon_load/addon_load_result.h"
+#include "platform/async/task.h"
+#include "platform/core/event.h"
+
+namespace platform {
+class HttpTransfer;
+}
+
+namespace AddonLoad {
+
+class AddonLoaderOnDevice {
+ public:
+  // True while there is a current transfer that has not finished.
+  bool IsAddonLoading() const;
+
+  // Fetches `pathToLoadFrom` into the persistent data folder under `addonFileName`, reporting
+  // progress once per frame to `progressUpdate` (the listeners captured when the load started).
+  platform::Task<AddonLoadResult> BeginDownloadingAddon(std::string pathToLoadFrom,
+                                                        std::string addonFileName,
+                                                        platform::Event<float> progressUpdate);
+
+  // Aborts the current transfer if it is still running. An abort request only ever counts
+  // against the transfer it met running, so a request that finds nothing to abort leaves no
+  // trace for a later transfer.
+  void AbortRequest();
+
+ private:
+  // The current transfer and whether an abort request met it running.
+  struct WebRequest {
+    std::shared_ptr<platform::HttpTransfer> transfer;
+    bool _isAborted = false;
+  };
+
+  platform::Task<AddonLoadResult> BeginDownloadingContent(std::string urlToDownloadFrom,
+                                                          std::string urlToDownloadTo,
+                                                          platform::Event<float> progressUpdate);
+
+  // The most recently started transfer; kept after it ends until the next one replaces it.
+  std::shared_ptr<WebRequest> _webRequest;
+};
+
+}  // namespace AddonLoad

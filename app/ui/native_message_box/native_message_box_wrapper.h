@@ -1,0 +1,17 @@
+#pragma once
+// The bridge to the app's Java class com.velthorn.tessary.MessageBox. The Java object is built on
+// first use, with the current activity, and kept for the life of the process. If building it
+// fails, that first Show and every later one fail.
+#include <string>
+
+namespace UI::NativeMessageBox {
+
+class NativeMessageBoxWrapper {
+ public:
+  // Shows the text on the device, then logs it.
+  static void Show(const std::string& message);
+  // Tests only: forget the Java object and any failed initialisation.
+  static void ResetForTests();
+};
+
+}  // namespace UI::NativeMessageBox

@@ -1,0 +1,22 @@
+#pragma once
+#include <optional>
+#include <string>
+
+struct HostOptions {
+  bool headless = false;
+  std::string scene;
+  std::string script;
+  std::string events;
+  double fps = 60;
+  bool manualClock = false;
+  std::string dataDir;
+  std::string assetsDir;
+  std::string openWith = "xdg-open";
+  std::string gameDir;
+  std::string deviceLanguage;
+  bool help = false;
+};
+
+// Parses the command line; on a usage error returns nothing and sets `error`.
+std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& error);
+const char* HostUsage();

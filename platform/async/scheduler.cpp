@@ -1,0 +1,43 @@
+#include "platform/async/scheduler.h"
+
+#include "platform/time/time.h"
+
+namespace platform {
+
+Scheduler& Scheduler::Instance() {
+  static Scheduler scheduler;
+  return scheduler;
+}
+
+void Scheduler::ResumeAtNextFrame(std::coroutine_handle<> h) {
+  _nextFrame.push_back({Time::FrameCount(), h});
+}
+
+void Scheduler::ResumeAfter(double realSeconds, std::coroutine_handle<> h) {
+  _delays.push_back({Time::RealtimeSinceStartup() + realSeconds, h});
+}
+
+void Scheduler::RunDue() {
+  int64_t frame = Time::FrameCount();
+  double now = Time::RealtimeSinceStartup();
+  // Collect first: a resumed coroutine registers its next wait, which must not run in this pass.
+  std::vector<std::coroutine_handle<>> due;
+  std::erase_if(_nextFrame, [&](const FrameWait& w) {
+    if (w.frame >= frame) return false;
+    due.push_back(w.h);
+    return true;
+  });
+  std::erase_if(_delays, [&](const DelayWait& w) {
+    if (w.due > now) return false;
+    due.push_back(w.h);
+    return true;
+  });
+  for (auto h : due) h.resume();
+}
+
+void Scheduler::Clear() {
+  _nextFrame.clear();
+  _delays.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// One frame, in a fixed order:
+//   1 input  2 event system  3 main-thread queue  4 pending Awake/Start  5 Update
+//   6 coroutines due  7 tweens  8 LateUpdate  9 layout and rendering
+// Modules that own a step (input, event system, tweens, rendering) hook into it.
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/scene.h"
+
+namespace platform {
+
+class Clock;
+
+class Runtime {
+ public:
+  enum class Step { Input, EventSystem, MainQueue, Lifecycle, Update, Coroutines, Tweens, LateUpdate, Render };
+  static constexpr size_t kStepCount = 9;
+
+  explicit Runtime(Clock& clock);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The runtime of this run, for modules that hook into it; null when none is running.
+  static Runtime* Current();
+
+  Scene& GetScene() { return *_scene; }
+  Clock& GetClock() { return _clock; }
+  void AddStepHook(Step step, std::function<void()> hook);
+
+  // Waits for (real clock) or steps to (manual clock) the next frame and runs it.
+  void RunFrame();
+  int64_t FramesRun() const { return _framesRun; }
+  // Focus changes reach every active component at once.
+  void SetFocus(bool hasFocus);
+
+  // Ends every running task and drops the scene; called once, before the process ends.
+  void Shutdown();
+
+ private:
+  void RunHooks(Step step);
+  Clock& _clock;
+  std::unique_ptr<Scene> _scene;
+  std::array<std::vector<std::function<void()>>, kStepCount> _hooks;
+  int64_t _framesRun = 0;
+  bool _shutDown = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+// The loaded screen: owns the object tree and runs the components' lifecycle hooks.
+#include <any>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/screen_object.h"
+#include "platform/core/type_registry.h"
+
+namespace platform {
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The invisible root; scene files list its children.
+  ScreenObject* Root() const { return _root.get(); }
+  ScreenObject* CreateObject(std::string name, ScreenObject* parent = nullptr);
+  // An absolute path such as "/Canvas/Loader"; nullptr when missing.
+  ScreenObject* Find(std::string_view path) const;
+
+  // Adds a component. Outside a load it wakes at once when the object is active.
+  Component* AddComponent(ScreenObject* object, std::unique_ptr<Component> component,
+                          std::string typeName);
+  template <class T>
+  T* AddComponent(ScreenObject* object) {
+    return static_cast<T*>(AddComponent(object, std::make_unique<T>(),
+                                        TypeRegistry::Instance().NameOf(typeid(T))));
+  }
+
+  // Copies a subtree with every component's scene fields; references into the subtree point
+  // into the copy. The copy goes to the end of `parent`'s children (the original's parent when
+  // null) and wakes inside the call when it is active.
+  ScreenObject* Instantiate(const ScreenObject* original, ScreenObject* parent = nullptr);
+
+  // While loading, no hooks run; EndLoad wakes every active component in creation order.
+  void BeginLoad() { _loading = true; }
+  void EndLoad();
+
+  void RunPendingStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void NotifyFocus(bool hasFocus);
+
+  // Components in creation order.
+  const std::vector<Component*>& AllComponents() const { return _all; }
+
+  // Changes whenever the tree or a rectangle changes.
+  uint64_t LayoutVersion() const { return _layoutVersion; }
+  void MarkLayoutDirty() { ++_layoutVersion; }
+
+  // Named assets of the scene file, by kind ("sprites", "curves", "objects").
+  void AddAsset(const std::string& kind, const std::string& name, std::shared_ptr<void> asset);
+  void* FindAsset(const std::string& kind, const std::string& name) const;
+
+  // Scene-wide settings that modules read (the canvas's reference resolution, ...).
+  std::map<std::string, std::any>& Settings() { return _settings; }
+
+  // Called by ScreenObject when its own flag or parent changed.
+  void OnActivityChanged(ScreenObject* object, bool wasActiveInHierarchy);
+
+ private:
+  void Activate(Component* component);
+  void Deactivate(Component* component);
+  void WakeSubtree(ScreenObject* object);
+  void DeactivateSubtree(ScreenObject* object);
+  template <class F>
+  void RunHook(Component* component, const char* hook, F&& f);
+
+  std::unique_ptr<ScreenObject> _root;
+  std::vector<Component*> _all;
+  std::vector<Component*> _pendingStart;
+  bool _loading = false;
+  uint64_t _layoutVersion = 1;
+  std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> _assets;
+  std::map<std::string, std::any> _settings;
+};
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#include "platform/core/scene_dump.h"
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/field_traits.h"
+#include "platform/core/members.h"
+
+namespace platform {
+
+namespace {
+std::vector<SceneDump::Extension>& Extensions() {
+  static std::vector<SceneDump::Extension> extensions;
+  return extensions;
+}
+}  // namespace
+
+void SceneDump::AddExtension(Extension extension) { Extensions().push_back(std::move(extension)); }
+
+Json SceneDump::Subtree(const ScreenObject& object) {
+  Json entry = Json::object();
+  entry["path"] = object.Path();
+  entry["active"] = object.ActiveSelf();
+  entry["activeInHierarchy"] = object.ActiveInHierarchy();
+  const auto& r = object.Rect();
+  entry["rect"] = {{"anchorMin", OpsFor<Vector2>().write(&r.anchorMin)},
+                   {"anchorMax", OpsFor<Vector2>().write(&r.anchorMax)},
+                   {"pivot", OpsFor<Vector2>().write(&r.pivot)},
+                   {"anchoredPosition", OpsFor<Vector2>().write(&r.anchoredPosition)},
+                   {"sizeDelta", OpsFor<Vector2>().write(&r.sizeDelta)}};
+  Json components = Json::array();
+  for (auto& c : object.Components()) {
+    Json fields = Json::object();
+    for (auto& m : CollectMembers(*c)) {
+      if (m.kind == DescribedMember::Kind::Field)
+        fields[m.name] = m.field.ops->write(m.field.field);
+      else if (m.kind == DescribedMember::Kind::Property)
+        fields[m.name] = m.property.get(*c);
+    }
+    components.push_back({{"type", c->TypeName()}, {"fields", fields}});
+  }
+  entry["components"] = components;
+  for (auto& extension : Extensions()) extension(object, entry);
+  Json children = Json::array();
+  for (auto& child : object.Children()) children.push_back(Subtree(*child));
+  if (!children.empty()) entry["children"] = children;
+  return entry;
+}
+
+}  // namespace platform

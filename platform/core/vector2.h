@@ -1,0 +1,19 @@
+#pragma once
+#include <cmath>
+
+namespace platform {
+
+struct Vector2 {
+  float x = 0;
+  float y = 0;
+
+  constexpr Vector2() = default;
+  constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+  constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
+  constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
+  constexpr Vector2 operator*(float k) const { return {x * k, y * k}; }
+  constexpr bool operator==(const Vector2&) const = default;
+  float Length() const { return std::sqrt(x * x + y * y); }
+};
+
+}  // namespace platform

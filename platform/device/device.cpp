@@ -1,0 +1,164 @@
+#include "platform/device/device.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "platform/core/errors.h"
+#include "platform/core/event_log.h"
+#include "platform/files/paths.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+Device::Settings& CurrentSettings() {
+  static Device::Settings settings;
+  return settings;
+}
+
+const std::map<std::string, std::string>& LanguageCodes() {
+  static const std::map<std::string, std::string> codes{
+      {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"},
+      {"bg", "Bulgarian"}, {"ca", "Catalan"},    {"zh", "Chinese"},    {"cs", "Czech"},
+      {"da", "Danish"},    {"nl", "Dutch"},      {"en", "English"},    {"et", "Estonian"},
+      {"fo", "Faroese"},   {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
+      {"el", "Greek"},     {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hu", "Hungarian"},
+      {"is", "Icelandic"}, {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},
+      {"ja", "Japanese"},  {"ko", "Korean"},     {"lv", "Latvian"},    {"lt", "Lithuanian"},
+      {"no", "Norwegian"}, {"nb", "Norwegian"},  {"nn", "Norwegian"},  {"pl", "Polish"},
+      {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},    {"sh", "SerboCroatian"},
+      {"hr", "SerboCroatian"}, {"sr", "SerboCroatian"}, {"bs", "SerboCroatian"},
+      {"sk", "Slovak"},    {"sl", "Slovenian"},  {"es", "Spanish"},    {"sv", "Swedish"},
+      {"th", "Thai"},      {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
+  };
+  return codes;
+}
+
+// The messages the desktop message box showed, for the window to draw.
+std::function<void(const std::string&)>& Presenter() {
+  static std::function<void(const std::string&)> present;
+  return present;
+}
+
+class DesktopActivity : public JavaObject {
+ public:
+  const std::string& ClassName() const override {
+    static const std::string name = "android.app.Activity";
+    return name;
+  }
+  void CallVoid(const std::string& method, const std::vector<JavaValue>&) override {
+    throw InvalidOperationError("java.lang.NoSuchMethodError: Activity." + method);
+  }
+};
+
+// The app's own Java class com.velthorn.tessary.MessageBox, natively.
+class DesktopMessageBox : public JavaObject {
+ public:
+  const std::string& ClassName() const override {
+    static const std::string name = "com.velthorn.tessary.MessageBox";
+    return name;
+  }
+  void CallVoid(const std::string& method, const std::vector<JavaValue>& args) override {
+    if (method != "Show" || args.size() != 1 || !std::holds_alternative<std::string>(args[0]))
+      throw InvalidOperationError("java.lang.NoSuchMethodError: MessageBox." + method);
+    const auto& text = std::get<std::string>(args[0]);
+    EventLog::Instance().Write("native_message", {{"text", text}});
+    if (Presenter()) Presenter()(text);
+  }
+};
+
+std::vector<std::string> SplitCommand(const std::string& command) {
+  std::vector<std::string> parts;
+  std::istringstream in(command);
+  std::string part;
+  while (in >> part) parts.push_back(part);
+  return parts;
+}
+
+}  // namespace
+
+void Device::Configure(Settings settings) { CurrentSettings() = std::move(settings); }
+const Device::Settings& Device::GetSettings() { return CurrentSettings(); }
+
+std::string Device::LanguageNameFromLocale(const std::string& locale) {
+  std::string lower;
+  for (char c : locale) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // "pt_BR.UTF-8@euro" -> language "pt", region "br"
+  auto end = lower.find_first_of(".@");
+  if (end != std::string::npos) lower.resize(end);
+  std::string language = lower, region;
+  auto sep = lower.find_first_of("_-");
+  if (sep != std::string::npos) {
+    language = lower.substr(0, sep);
+    region = lower.substr(sep + 1);
+  }
+  if (language == "zh") {
+    if (region == "cn" || region == "sg" || region == "hans") return "ChineseSimplified";
+    if (region == "tw" || region == "hk" || region == "mo" || region == "hant")
+      return "ChineseTraditional";
+  }
+  auto it = LanguageCodes().find(language);
+  return it == LanguageCodes().end() ? "Unknown" : it->second;
+}
+
+std::string Device::SystemLanguageName() {
+  if (!CurrentSettings().deviceLanguage.empty())
+    return LanguageNameFromLocale(CurrentSettings().deviceLanguage);
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(var);
+    if (value && *value) return LanguageNameFromLocale(value);
+  }
+  return "Unknown";
+}
+
+void Device::OpenFileWithHandler(const std::shared_ptr<JavaObject>& activity,
+                                 const std::string& absolutePath) {
+  if (!activity) throw InvalidOperationError("no current activity to open a file from");
+  EventLog::Instance().Write("open_file", {{"path", absolutePath}});
+  auto argvText = SplitCommand(CurrentSettings().openWith);
+  if (argvText.empty()) return;  // opening is switched off
+  argvText.push_back(absolutePath);
+  std::vector<char*> argv;
+  for (auto& a : argvText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // Reap handlers started earlier; they are left to run on their own.
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (rc != 0)
+    throw IOError("cannot start the file handler '" + argvText[0] + "': " + std::strerror(rc));
+}
+
+bool Device::IsAppInstalled(const std::string&, const std::string& androidDataFolder) {
+  const auto& folder = CurrentSettings().gameDir.empty() ? androidDataFolder : CurrentSettings().gameDir;
+  return Paths::DirectoryExists(folder);
+}
+
+void Device::InstallDesktopClasses(std::function<void(const std::string&)> present) {
+  Presenter() = std::move(present);
+  static auto activity = std::make_shared<DesktopActivity>();
+  DesktopJavaClasses::Register(kPlayerClassName,
+                               {nullptr, {{"currentActivity", [] { return std::shared_ptr<JavaObject>(activity); }}}});
+  DesktopJavaClasses::Register(
+      "com.velthorn.tessary.MessageBox",
+      {[](const std::vector<JavaValue>& args) -> std::shared_ptr<JavaObject> {
+         if (args.size() != 1 || !std::holds_alternative<std::shared_ptr<JavaObject>>(args[0]) ||
+             !std::get<std::shared_ptr<JavaObject>>(args[0]))
+           throw InvalidOperationError("MessageBox(Activity) needs the current activity");
+         return std::make_shared<DesktopMessageBox>();
+       },
+       {}});
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// The rest of the device bridge: the device's language, opening a file with the app that
+// handles it, and whether another app is installed. Desktop answers here; a JNI backend later.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/device/java_bridge.h"
+
+namespace platform {
+
+class Device {
+ public:
+  struct Settings {
+    std::string openWith = "xdg-open";  // command (split at blanks, no shell) given the file path
+    std::string gameDir;                // the installed-game test folder; empty: the Android path
+    std::string deviceLanguage;         // an ISO code such as "de"; empty: from the locale
+  };
+  static void Configure(Settings settings);
+  static const Settings& GetSettings();
+
+  // The device language as a name of the platform's language numbering ("German"), "Unknown"
+  // when the locale names none of them.
+  static std::string SystemLanguageName();
+  // Maps a locale such as "pt_BR.UTF-8" or "de" to a language name; "Unknown" when none.
+  static std::string LanguageNameFromLocale(const std::string& locale);
+
+  // Hands a file to the app registered for its type. Always logged as an `open_file` event.
+  static void OpenFileWithHandler(const std::shared_ptr<JavaObject>& activity,
+                                  const std::string& absolutePath);
+
+  // Whether the app with `packageId` is installed. The desktop tests the configured game folder
+  // (default `androidDataFolder`); see docs/device.md for what Android must do instead.
+  static bool IsAppInstalled(const std::string& packageId, const std::string& androidDataFolder);
+
+  // The desktop classes behind the Java facade: the player (currentActivity) and the app's
+  // message box. `present` shows a message text in the window; headless runs pass none.
+  static void InstallDesktopClasses(std::function<void(const std::string&)> present);
+};
+
+}  // namespace platform
