@@ -1,0 +1,218 @@
+// The add-on loader against a real HTTP server and the packaged assets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/device/device.h"
+#include "platform/files/app_folders.h"
+#include "tests/fixtures/http_test_server.h"
+#include "tests/fixtures/loader_fixture.h"
+
+namespace {
+
+using AddonLoad::AddonLoadResult;
+using tessary_test::HttpRoute;
+using Kind = tessary_test::HttpRoute::Kind;
+
+class AddonLoaderTest : public tessary_test::LoaderFixture {
+ protected:
+  tessary_test::HttpTestServer server;
+};
+
+TEST_F(AddonLoaderTest, ServerBehavioursEndInOneResultAndKeepTheEarlierCopy) {
+  struct Case {
+    const char* name;
+    HttpRoute route;
+    AddonLoadResult result;
+    const char* message;  // nullptr: none
+    bool crashReport;
+  };
+  const size_t size = 300000;
+  const Case cases[] = {
+      {"file", {.size = size}, AddonLoadResult::Success, nullptr, false},
+      {"missing", {.kind = Kind::Status, .status = 404}, AddonLoadResult::UnknownError, "unknown", true},
+      {"server error", {.kind = Kind::Status, .status = 500}, AddonLoadResult::UnknownError, "unknown", true},
+      {"truncated", {.kind = Kind::Truncated, .size = size, .sendBytes = 1000}, AddonLoadResult::ConnectionError, "connection", false},
+      {"reset", {.kind = Kind::Reset, .size = size, .sendBytes = 1000}, AddonLoadResult::ConnectionError, "connection", false},
+      {"short content length", {.kind = Kind::ShortContentLength, .size = size}, AddonLoadResult::ConnectionError, "connection", false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = "/addon" + std::to_string(n++) + ".mcaddon";
+    std::string mod = path.substr(1);
+    tessary_test::WriteFile(DataFile(mod), "earlier copy");
+    server.Route(path, c.route);
+    events.clear();
+    results.clear();
+    StartLoad(server.Url(path), mod);
+    RunUntilEnded(1);
+    EXPECT_EQ(results, std::vector<AddonLoadResult>{c.result});
+    EXPECT_EQ(Messages(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    EXPECT_EQ(CrashReports().size(), c.crashReport ? 1u : 0u);
+    if (c.result == AddonLoadResult::Success) {
+      EXPECT_EQ(tessary_test::ReadFile(DataFile(mod)), tessary_test::HttpTestServer::FullBody(c.route));
+      EXPECT_FALSE(progress.empty());
+    } else {
+      EXPECT_EQ(tessary_test::ReadFile(DataFile(mod)), "earlier copy") << "a failed load keeps the good copy";
+    }
+    if (c.crashReport) {
+      auto report = CrashReports()[0];
+      auto logs = ErrorLogs();
+      ASSERT_EQ(logs.size(), 1u);
+      EXPECT_EQ(logs[0].rfind("ProtocolError ", 0), 0u) << logs[0];
+      EXPECT_EQ("ProtocolError " + report["message"].get<std::string>(), logs[0]);
+    } else {
+      EXPECT_TRUE(ErrorLogs().empty());
+    }
+  }
+  // Nothing partial is ever left beside the add-ons.
+  EXPECT_EQ(DataFiles().size(), std::size(cases));
+}
+
+TEST_F(AddonLoaderTest, ConnectionRefusedIsAConnectionError) {
+  StartLoad("http://127.0.0.1:1/x.mcaddon", "x.mcaddon");  // nothing listens on port 1
+  RunUntilEnded(1);
+  EXPECT_EQ(results, std::vector<AddonLoadResult>{AddonLoadResult::ConnectionError});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"connection"});
+  EXPECT_TRUE(DataFiles().empty());
+}
+
+TEST_F(AddonLoaderTest, SuccessRaisesStartProgressPerFrameFromTheStartFrameAndOneEnd) {
+  server.Route("/slow.mcaddon", {.kind = Kind::Stall, .size = 200000, .sendBytes = 50000});
+  StartLoad(server.Url("/slow.mcaddon"), "slow.mcaddon");
+  ASSERT_GE(trace.size(), 2u);
+  EXPECT_EQ(trace[0], "start@1");
+  EXPECT_EQ(trace[1], "progress@1") << "the first progress comes in the start frame";
+  Frames(5);
+  server.ReleaseStalls();
+  RunUntilEnded(1);
+  EXPECT_EQ(results, std::vector<AddonLoadResult>{AddonLoadResult::Success});
+  // One progress a frame, in consecutive frames, never after the end.
+  int expectFrame = 1;
+  for (size_t i = 1; i + 1 < trace.size(); ++i) {
+    EXPECT_EQ(trace[i], "progress@" + std::to_string(expectFrame++));
+  }
+  EXPECT_EQ(trace.back().rfind("end:0@", 0), 0u);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_LE(progress.back(), 1.0f);
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(AddonLoaderTest, NewLoadAbortsTheRunningOneWhoseAbortEndComesAfterTheNewStart) {
+  server.Route("/stall.mcaddon", {.kind = Kind::Stall, .size = 100000, .sendBytes = 10});
+  server.Route("/good.mcaddon", {.size = 5000});
+  StartLoad(server.Url("/stall.mcaddon"), "first.mcaddon");
+  Frames(3);
+  StartLoad(server.Url("/good.mcaddon"), "second.mcaddon");
+  RunUntilEnded(2);
+  std::vector<std::string> order;
+  for (auto& t : trace)
+    if (t.rfind("progress", 0) != 0) order.push_back(t.substr(0, t.find('@')));
+  EXPECT_EQ(order, (std::vector<std::string>{"start", "start", "end:5", "end:0"}));
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(DataFiles(), std::vector<std::string>{"second.mcaddon"}) << "the aborted file is removed";
+}
+
+TEST_F(AddonLoaderTest, StopWhileRunningEndsInAbortWithoutMessage) {
+  server.Route("/stall.mcaddon", {.kind = Kind::Stall, .size = 100000, .sendBytes = 10});
+  StartLoad(server.Url("/stall.mcaddon"), "stall.mcaddon");
+  Frames(2);
+  loader->StopLoadingAddon();
+  RunUntilEnded(1);
+  EXPECT_EQ(results, std::vector<AddonLoadResult>{AddonLoadResult::Abort});
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(DataFiles().empty());
+}
+
+TEST_F(AddonLoaderTest, StopAfterAFinishedLoadDoesNotSilenceTheNextConnectionError) {
+  server.Route("/good.mcaddon", {.size = 1000});
+  server.Route("/cut.mcaddon", {.kind = Kind::Truncated, .size = 5000, .sendBytes = 10});
+  StartLoad(server.Url("/good.mcaddon"), "good.mcaddon");
+  RunUntilEnded(1);
+  loader->StopLoadingAddon();  // the open-mod page is left after the load finished
+  StartLoad(server.Url("/cut.mcaddon"), "cut.mcaddon");
+  RunUntilEnded(2);
+  EXPECT_EQ(results, (std::vector<AddonLoadResult>{AddonLoadResult::Success, AddonLoadResult::ConnectionError}));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"connection"});
+}
+
+TEST_F(AddonLoaderTest, ProgressGoesOnlyToListenersRegisteredAtTheStart) {
+  server.Route("/stall.mcaddon", {.kind = Kind::Stall, .size = 100000, .sendBytes = 10});
+  StartLoad(server.Url("/stall.mcaddon"), "late.mcaddon");
+  int late = 0;
+  loader->OnModProgressUpdate.Add([&](float) { ++late; });
+  Frames(3);
+  server.ReleaseStalls();
+  RunUntilEnded(1);
+  EXPECT_EQ(late, 0);
+  EXPECT_GT(progress.size(), 1u);
+}
+
+TEST_F(AddonLoaderTest, PackagedAssetComesThroughFileUrlUnderModName) {
+  tessary_test::WriteFile(assets + "/pack.mcaddon", std::string(70000, 'p'));
+  loader->SetModName("pack.mcaddon");
+  loader->IsLoadFromServer = false;
+  loader->ServerPathToMod = server.Url("/never");
+  loader->AddonLoad();
+  RunUntilEnded(1);
+  EXPECT_EQ(results, std::vector<AddonLoadResult>{AddonLoadResult::Success});
+  EXPECT_EQ(tessary_test::ReadFile(DataFile("pack.mcaddon")), std::string(70000, 'p'));
+  EXPECT_EQ(server.RequestCount("/never"), 0);
+
+  // From the server the source is ServerPathToMod and the name is still ModName.
+  server.Route("/remote.bin", {.size = 1234});
+  loader->IsLoadFromServer = true;
+  loader->ServerPathToMod = server.Url("/remote.bin");
+  loader->AddonLoad();
+  RunUntilEnded(2);
+  EXPECT_EQ(results.back(), AddonLoadResult::Success);
+  EXPECT_EQ(tessary_test::ReadFile(DataFile("pack.mcaddon")).size(), 1234u);
+}
+
+TEST_F(AddonLoaderTest, EmptyModNameEndsTheLoadWithoutAnEndEvent) {
+  StartLoad(server.Url("/x"), "");
+  Frames(2);
+  EXPECT_EQ(trace, std::vector<std::string>{"start@1"});
+  ASSERT_EQ(unhandled.size(), 1u);
+  EXPECT_NE(unhandled[0].find("ArgumentError"), std::string::npos);
+}
+
+TEST_F(AddonLoaderTest, OpenAddonChecksTheFileThenTheGame) {
+  struct Case {
+    bool file;
+    bool game;
+    const char* message;  // nullptr: handed over
+  };
+  const Case cases[] = {{false, false, "deleted"}, {false, true, "deleted"}, {true, false, "mine"}, {true, true, nullptr}};
+  loader->SetModName("open.mcaddon");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.file) + std::to_string(c.game));
+    std::filesystem::remove(DataFile("open.mcaddon"));
+    std::filesystem::remove_all(data.File("game"));
+    if (c.file) tessary_test::WriteFile(DataFile("open.mcaddon"), "x");
+    if (c.game) std::filesystem::create_directories(data.File("game"));
+    events.clear();
+    loader->OpenAddon();
+    if (c.message) {
+      EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+      EXPECT_TRUE(Events("open_file").empty());
+    } else {
+      EXPECT_TRUE(Messages().empty());
+      EXPECT_EQ(Texts("open_file", "path"), std::vector<std::string>{DataFile("open.mcaddon")});
+    }
+    EXPECT_TRUE(CrashReports().empty());
+  }
+}
+
+TEST_F(AddonLoaderTest, AHandlerThatCannotStartIsAnUnknownErrorAndReported) {
+  platform::Device::Configure({"/nonexistent/handler", data.File("game"), "en"});
+  std::filesystem::create_directories(data.File("game"));
+  loader->SetModName("open.mcaddon");
+  tessary_test::WriteFile(DataFile("open.mcaddon"), "x");
+  loader->OpenAddon();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"unknown"});
+  EXPECT_EQ(CrashReports().size(), 1u);
+}
+
+}  // namespace
