@@ -1,8 +1,14 @@
 #include "app/register_app_types.h"
 
 #include "app/addon_load/addon_loader.h"
+#include "app/services/register_service_types.h"
+#include "app/ui/animations/register_animation_types.h"
 #include "platform/core/type_registry.h"
+#include "platform/register_platform_types.h"
 
 void RegisterAppTypes(platform::TypeRegistry& registry) {
+  platform::RegisterPlatformTypes(registry);
   registry.Register<AddonLoad::AddonLoader>("AddonLoad.AddonLoader");
+  UI::Animations::RegisterAnimationTypes(registry);
+  Services::RegisterServiceTypes(registry);
 }
