@@ -1,0 +1,35 @@
+#pragma once
+// Crash reporting: errors and messages with their stack traces, as JSON lines in the data folder
+// (the local stand-in for a crash service) and as `crash_report` events.
+#include <exception>
+#include <mutex>
+#include <string>
+
+namespace platform {
+
+class CrashReporter {
+ public:
+  static CrashReporter& Instance();
+
+  // "<data>/crash-reports.jsonl"; empty = event log only. The folder must exist.
+  void SetReportFile(const std::string& path);
+  std::string ReportFile() const;
+
+  // The stack trace is the one a platform::Error captured when it was thrown; for any other
+  // exception it is the stack of this call. Never throws: a failed write is logged instead.
+  void ReportError(const std::exception& error) noexcept;
+  // The same with a condition text that says what was going on (kept in the report).
+  void ReportError(const std::exception& error, const std::string& condition) noexcept;
+  void ReportMessage(const std::string& message, const std::string& stackTrace) noexcept;
+
+ private:
+  CrashReporter() = default;
+  void Report(const char* kind, const std::string& type, const std::string& message,
+              const std::string& stackTrace, const std::string& condition);
+  void Append(const std::string& path, const std::string& line);
+
+  mutable std::mutex _mutex;
+  std::string _reportFile;
+};
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+// Crash reports as JSON lines in a real file, and their events.
+#include "platform/services/crash_reporter.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/errors.h"
+#include "platform/core/event_log.h"
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Out of line, so the captured stack has a frame of its own to show.
+[[gnu::noinline]] void ThrowDiskFull() {
+  throw DiskFullError("no space left for 'addon.mcaddon'");
+}
+
+class CrashReporterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tessary-crash-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    _folder = pattern;
+    _reportFile = _folder + "/crash-reports.jsonl";
+    CrashReporter::Instance().SetReportFile(_reportFile);
+    EventLog::Instance().SetObserver([this](const json& record) { _events.push_back(record); });
+  }
+  void TearDown() override {
+    CrashReporter::Instance().SetReportFile("");
+    EventLog::Instance().SetObserver(nullptr);
+    Log::SetQuiet(false);
+    fs::remove_all(_folder);
+  }
+
+  std::vector<std::string> Lines() const {
+    std::ifstream in(_reportFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  std::vector<json> Events(const std::string& name) const {
+    std::vector<json> found;
+    for (const json& record : _events) {
+      if (record["event"] == name) found.push_back(record);
+    }
+    return found;
+  }
+
+  std::string _folder;
+  std::string _reportFile;
+  std::vector<json> _events;
+};
+
+TEST_F(CrashReporterTest, ReportsAreAppendedAsJsonLinesAndLoggedWithoutTheirStack) {
+  // A line from an earlier run stays.
+  std::ofstream(_reportFile) << "{\"earlier\":true}\n";
+
+  struct Case {
+    const char* name;
+    // Reports, and returns the stack trace the line must carry (nullopt: any non-empty one).
+    std::function<std::optional<std::string>()> report;
+    json expected;  // kind, type, message, and condition when there is one
+  };
+  const Case cases[] = {
+      {"platform error",
+       []() -> std::optional<std::string> {
+         try {
+           ThrowDiskFull();
+         } catch (const DiskFullError& error) {
+           CrashReporter::Instance().ReportError(error);
+           return error.StackTrace();
+         }
+         return "not thrown";
+       },
+       {{"kind", "error"},
+        {"type", "DiskFullError"},
+        {"message", "no space left for 'addon.mcaddon'"}}},
+      {"foreign exception",
+       []() -> std::optional<std::string> {
+         CrashReporter::Instance().ReportError(std::out_of_range("index 7"));
+         return std::nullopt;
+       },
+       {{"kind", "error"}, {"type", "exception"}, {"message", "index 7"}}},
+      {"exception with a condition",
+       []() -> std::optional<std::string> {
+         CrashReporter::Instance().ReportError(std::exception(), "UnavailableOther");
+         return std::nullopt;
+       },
+       {{"kind", "error"},
+        {"type", "exception"},
+        {"message", std::exception().what()},
+        {"condition", "UnavailableOther"}}},
+      {"message with a stack-trace text",
+       []() -> std::optional<std::string> {
+         CrashReporter::Instance().ReportMessage("Not Found \"x\"", "ProtocolError\n  at \\load");
+         return "ProtocolError\n  at \\load";
+       },
+       {{"kind", "message"}, {"type", "message"}, {"message", "Not Found \"x\""}}},
+  };
+  std::vector<std::optional<std::string>> traces;
+  for (const Case& c : cases) traces.push_back(c.report());
+
+  std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), std::size(cases) + 1);
+  EXPECT_EQ(lines[0], "{\"earlier\":true}");
+  std::vector<json> events = Events("crash_report");
+  ASSERT_EQ(events.size(), std::size(cases));
+  const std::regex isoUtc(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    json line = json::parse(lines[i + 1]);
+    for (auto& [field, value] : cases[i].expected.items()) {
+      EXPECT_EQ(line[field], value) << field;
+      EXPECT_EQ(events[i][field], value) << field;
+    }
+    EXPECT_EQ(line.contains("condition"), cases[i].expected.contains("condition"));
+    EXPECT_TRUE(std::regex_match(line["time"].get<std::string>(), isoUtc)) << line["time"];
+    std::string trace = line["stackTrace"];
+    EXPECT_FALSE(trace.empty());
+    if (traces[i]) {
+      EXPECT_EQ(trace, *traces[i]);
+    }
+    EXPECT_FALSE(events[i].contains("stackTrace"));
+  }
+}
+
+TEST_F(CrashReporterTest, TextThatIsNotUtf8StillMakesOneReadableLine) {
+  CrashReporter::Instance().ReportError(IOError("cannot open '\xff\xfe.mcaddon'"));
+  std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  json line = json::parse(lines[0]);
+  EXPECT_NE(line["message"].get<std::string>().find(".mcaddon'"), std::string::npos);
+}
+
+TEST_F(CrashReporterTest, AFailedWriteIsLoggedAndNeverThrown) {
+  const std::string unwritable = _folder + "/missing/crash-reports.jsonl";
+  CrashReporter::Instance().SetReportFile(unwritable);
+  Log::SetQuiet(true);  // the error line below is expected
+
+  EXPECT_NO_THROW(CrashReporter::Instance().ReportMessage("lost", "trace"));
+
+  EXPECT_EQ(Events("crash_report").size(), 1u);
+  bool logged = false;
+  for (const json& log : Events("log")) {
+    logged |= log["level"] == "error" &&
+              log["text"].get<std::string>().find(unwritable) != std::string::npos;
+  }
+  EXPECT_TRUE(logged) << "no error log line naming " << unwritable;
+}
+
+TEST_F(CrashReporterTest, WithoutAReportFileOnlyTheEventIsWritten) {
+  CrashReporter::Instance().SetReportFile("");
+  CrashReporter::Instance().ReportMessage("only an event", "trace");
+  EXPECT_EQ(Events("crash_report").size(), 1u);
+  EXPECT_TRUE(fs::is_empty(_folder));
+}
+
+TEST_F(CrashReporterTest, ReportsFromTwoThreadsStayWholeLines) {
+  constexpr int kReportsPerThread = 50;
+  const std::string longTrace(3000, 't');  // longer than any stream buffer a line might split at
+  auto work = [&](const std::string& who) {
+    for (int i = 0; i < kReportsPerThread; ++i) {
+      CrashReporter::Instance().ReportMessage(who + " " + std::to_string(i), longTrace);
+    }
+  };
+  std::thread first(work, "first");
+  std::thread second(work, "second");
+  first.join();
+  second.join();
+
+  std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 2u * kReportsPerThread);
+  for (const std::string& text : lines) {
+    json line = json::parse(text, nullptr, false);
+    ASSERT_FALSE(line.is_discarded()) << text.substr(0, 80);
+    EXPECT_EQ(line["stackTrace"], longTrace);
+  }
+}
+
+}  // namespace
+}  // namespace platform
