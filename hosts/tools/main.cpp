@@ -1,0 +1,243 @@
+// tessary-tools: the content tools on the command line.
+//
+//   tessary-tools describe FILE [--by-language]   paragraphs of a description file as JSON
+//   tessary-tools pack FOLDER                     the folder's add-on files in one .mcaddon
+//
+// GNU conventions: options and operands in any order, "--" ends the options, --help anywhere.
+// Exit status 0 on success, 1 when the tool fails, 2 on a usage error; errors go to stderr as
+// "tessary-tools: ...".
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/editor_tools/localized_texts_from_file.h"
+#include "app/editor_tools/mcaddon_creator.h"
+#include "app/language/language_id.h"
+#include "platform/core/errors.h"
+#include "platform/core/event_log.h"
+#include "platform/core/log.h"
+
+namespace {
+
+using EditorScripts::AddonPageScripts::LocalizedTextsFromFile;
+using EditorScripts::AddonPageScripts::McaddonCreator;
+using OrderedJson = nlohmann::ordered_json;
+
+constexpr const char* kProgram = "tessary-tools";
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kHelp = R"(Usage: tessary-tools COMMAND [OPTION]... OPERAND
+Prepare add-on content for Tessary.
+
+Commands:
+  describe FILE   Print the paragraphs of the description file FILE as JSON on
+                  standard output: an array of paragraphs, each an array of
+                  {"Language": NAME, "Item": TEXT} in the file's section order,
+                  ready to paste into a scene as a list of localized texts.
+    --by-language   Print an object from language name to that language's
+                    paragraphs instead.
+  pack FOLDER     Pack the add-on files directly inside FOLDER (.mcpack,
+                  .mcaddon, .mcworld; a name ending in one of these plus .zip
+                  is renamed first) into a new .mcaddon archive in FOLDER and
+                  print the archive's full path. Shows progress on standard
+                  error when that is a terminal.
+
+Options:
+  -h, --help      Print this help and exit.
+
+Exit status: 0 on success, 1 when the tool fails, 2 on a usage error.
+)";
+
+// Thrown for a command line that does not make sense; reported with a pointer to --help.
+struct UsageError {
+  std::string message;
+};
+
+struct CommandLine {
+  bool help = false;
+  bool byLanguage = false;
+  std::vector<std::string> operands;
+};
+
+CommandLine Parse(int argc, char** argv) {
+  CommandLine line;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+      line.operands.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "-h" || arg == "--help") {
+      line.help = true;
+    } else if (arg == "--by-language") {
+      line.byLanguage = true;
+    } else if (arg.starts_with("--help=") || arg.starts_with("--by-language=")) {
+      throw UsageError{"option '" + arg.substr(0, arg.find('=')) + "' doesn't allow an argument"};
+    } else if (arg.starts_with("--")) {
+      throw UsageError{"unrecognized option '" + arg + "'"};
+    } else {
+      throw UsageError{"invalid option -- '" + arg.substr(1, 1) + "'"};
+    }
+  }
+  return line;
+}
+
+void PrintError(const std::string& message) {
+  std::cerr << kProgram << ": " << message << std::endl;
+}
+
+// Standard output failing (a full disk, a closed pipe) is a failure of the tool, not a success.
+int FinishOutput() {
+  std::cout.flush();
+  if (!std::cout) {
+    PrintError(std::string("write error: ") + std::strerror(errno ? errno : EIO));
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+// ---- describe -------------------------------------------------------------------------------
+
+OrderedJson DescribeAsParagraphs(const std::string& file) {
+  OrderedJson paragraphs = OrderedJson::array();
+  for (const auto& paragraph : LocalizedTextsFromFile::Get(file).LocalizedTexts) {
+    OrderedJson entries = OrderedJson::array();
+    for (const auto& text : paragraph.LocalizedDescription) {
+      entries.push_back(
+          {{"Language", Language::LanguageIdToString(text.Language)}, {"Item", text.Item}});
+    }
+    paragraphs.push_back(std::move(entries));
+  }
+  return paragraphs;
+}
+
+OrderedJson DescribeByLanguage(const std::string& file) {
+  OrderedJson languages = OrderedJson::object();
+  for (const auto& [language, paragraphs] : LocalizedTextsFromFile::GetByLanguage(file)) {
+    languages[Language::LanguageIdToString(language)] = paragraphs;
+  }
+  return languages;
+}
+
+int Describe(const CommandLine& line) {
+  if (line.operands.size() < 2) throw UsageError{"describe: missing FILE operand"};
+  if (line.operands.size() > 2) {
+    throw UsageError{"describe: extra operand '" + line.operands[2] + "'"};
+  }
+  const std::string& file = line.operands[1];
+  OrderedJson output;
+  try {
+    output = line.byLanguage ? DescribeByLanguage(file) : DescribeAsParagraphs(file);
+  } catch (const platform::IOError& error) {
+    PrintError(error.what());  // names the file already
+    return kExitFailure;
+  } catch (const platform::AccessDeniedError& error) {
+    PrintError(error.what());
+    return kExitFailure;
+  } catch (const platform::Error& error) {
+    PrintError(file + ": " + error.what());
+    return kExitFailure;
+  }
+  std::cout << output.dump(2, ' ', false, OrderedJson::error_handler_t::replace) << '\n';
+  return FinishOutput();
+}
+
+// ---- pack -----------------------------------------------------------------------------------
+
+// A progress line that \r rewrites in place; ended before anything else goes to stderr.
+class ProgressLine {
+ public:
+  explicit ProgressLine(bool enabled) : _enabled(enabled) {}
+  void Show(McaddonCreator::Stage stage, size_t done, size_t total) {
+    if (!_enabled) return;
+    const char* verb = stage == McaddonCreator::Stage::Copying ? "copying" : "writing";
+    std::cerr << '\r' << kProgram << ": " << verb << ' ' << done << " of " << total
+              << " files\033[K" << std::flush;
+    _open = true;
+  }
+  void End() {
+    if (_open) std::cerr << '\n' << std::flush;
+    _open = false;
+  }
+
+ private:
+  bool _enabled;
+  bool _open = false;
+};
+
+// The folder as an absolute, tidy path, so the printed archive path is a full one.
+std::string FullFolderPath(const std::string& folder) {
+  std::string full = std::filesystem::absolute(folder).lexically_normal().string();
+  while (full.size() > 1 && full.back() == '/') full.pop_back();
+  return full;
+}
+
+int Pack(const CommandLine& line) {
+  if (line.byLanguage) throw UsageError{"option '--by-language' is only for describe"};
+  if (line.operands.size() < 2) throw UsageError{"pack: missing FOLDER operand"};
+  if (line.operands.size() > 2) throw UsageError{"pack: extra operand '" + line.operands[2] + "'"};
+
+  ProgressLine progress(::isatty(STDERR_FILENO) == 1);
+  // Platform log lines reach stderr in the tool's own error format instead of the log's.
+  platform::Log::SetQuiet(true);
+  platform::EventLog::Instance().SetObserver([&progress](const nlohmann::json& record) {
+    if (record.value("event", "") != "log") return;
+    progress.End();
+    PrintError(record.value("text", ""));
+  });
+
+  std::optional<std::string> archive;
+  try {
+    archive = McaddonCreator::PileUpAddonsInOneAddon(
+        FullFolderPath(line.operands[1]),
+        [&progress](McaddonCreator::Stage stage, size_t done, size_t total) {
+          progress.Show(stage, done, total);
+        });
+  } catch (const platform::Error& error) {
+    progress.End();
+    PrintError(error.what());
+    return kExitFailure;
+  }
+  progress.End();
+  if (!archive) return kExitFailure;  // the log line has said why
+  std::cout << *archive << '\n';
+  return FinishOutput();
+}
+
+int Run(int argc, char** argv) {
+  CommandLine line = Parse(argc, argv);
+  if (line.help) {
+    std::cout << kHelp;
+    return FinishOutput();
+  }
+  if (line.operands.empty()) throw UsageError{"missing command"};
+  const std::string& command = line.operands[0];
+  if (command == "describe") return Describe(line);
+  if (command == "pack") return Pack(line);
+  throw UsageError{"unknown command '" + command + "'"};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const UsageError& error) {
+    PrintError(error.message);
+    std::cerr << "Try '" << kProgram << " --help' for more information." << std::endl;
+    return kExitUsage;
+  } catch (const std::exception& error) {
+    PrintError(error.what());
+    return kExitFailure;
+  }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// File operations of the platform in the app's terms: whole-file text reads, folder listing,
+// copy and move, name parts, fresh names and folders. Failures throw the IOError family,
+// AccessDeniedError or ArgumentError (platform/core/errors.h); no errno leaks out.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class FileOps {
+ public:
+  // The whole file as UTF-8. A UTF-8 byte-order mark is dropped, a UTF-16 file with its mark is
+  // converted, and invalid UTF-8 sequences become U+FFFD, so the result is always valid UTF-8.
+  static std::string ReadAllText(const std::string& path);
+
+  // Full paths of the files directly inside `folder` (no subfolders), sorted by name.
+  static std::vector<std::string> ListFiles(const std::string& folder);
+
+  // Copies a file; fails when `destination` exists. A partial copy is removed on failure.
+  static void Copy(const std::string& source, const std::string& destination);
+  // Moves (renames) a file; fails when `destination` exists, also across file systems.
+  static void Move(const std::string& source, const std::string& destination);
+
+  // From the last dot of the file name, the dot included; "" when there is none or the name
+  // ends with it ("a/b.tar.gz" → ".gz", "a.d/b" → "").
+  static std::string Extension(std::string_view path);
+  // The part after the last '/'.
+  static std::string FileName(std::string_view path);
+  // FileName without the part from its last dot ("a.mcworld.zip" → "a.mcworld").
+  static std::string FileNameWithoutExtension(std::string_view path);
+  // The part before the last '/' ("a/b/c.txt" → "a/b"); "" for a bare name, "/" for an entry of
+  // the root.
+  static std::string DirectoryName(std::string_view path);
+
+  // A fresh random name of eight characters, a dot and three characters ("k3b9x2qa.fz1"), drawn
+  // from lower-case letters and digits.
+  static std::string RandomFileName();
+
+  // Creates the folder and any missing parents; an existing folder is fine.
+  static void CreateDirectory(const std::string& path);
+  // Deletes the folder with everything in it; symbolic links are removed, not followed.
+  static void DeleteDirectoryRecursive(const std::string& path);
+
+  // Lower case of ASCII, Latin-1, Greek and Cyrillic letters; other text is kept byte for byte.
+  static std::string ToLower(std::string_view text);
+};
+
+}  // namespace platform
