@@ -17,9 +17,9 @@ bool AddonLoaderOnDevice::IsAddonLoading() const {
 }
 
 void AddonLoaderOnDevice::AbortRequest() {
-  if (!IsAddonLoading()) return;
-  _webRequest->transfer->Abort();
-  _webRequest->_isAborted = true;
+  if (!_webRequest || !_webRequest->transfer) return;
+  // True only when the transfer was still running: a finished one keeps its own result.
+  if (_webRequest->transfer->RequestAbort()) _webRequest->_isAborted = true;
 }
 
 platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingAddon(

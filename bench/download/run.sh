@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Download benchmark: a 1 GiB file from a local nginx, fetched in interleaved rounds by the curl
+# command line and by download_bench (our HTTP client polled by a 60 fps frame loop).
+#
+#   bench/download/run.sh [ROUNDS]        (default 3; SIZE_MIB=1024 and BUILD_DIR can be set)
+#
+# Prints one line per run and a summary: median throughput of each, the ratio ours/curl, and
+# the peak resident memory of each (growth over the RSS before the transfer for ours).
+set -euo pipefail
+
+ROUNDS="${1:-3}"
+SIZE_MIB="${SIZE_MIB:-1024}"
+SOURCE_DIR="$(cd "$(dirname "$0")/../.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$SOURCE_DIR/build-bench}"
+
+command -v nginx >/dev/null || { echo "nginx is missing (apt-get install nginx-light)" >&2; exit 1; }
+command -v curl >/dev/null || { echo "curl is missing (apt-get install curl)" >&2; exit 1; }
+
+if ! log="$(cmake -S "$SOURCE_DIR" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DTESSARY_BENCH=ON -DTESSARY_TESTS=OFF 2>&1 && ninja -C "$BUILD_DIR" download_bench 2>&1)"; then
+  echo "$log" >&2
+  exit 1
+fi
+BENCH="$BUILD_DIR/bench/download_bench"
+
+WORK="$(mktemp -d /tmp/tessary-download-bench-XXXXXX)"
+NGINX_PID=""
+cleanup() {
+  if [[ -n "$NGINX_PID" ]] && kill -0 "$NGINX_PID" 2>/dev/null; then
+    kill "$NGINX_PID"
+    while kill -0 "$NGINX_PID" 2>/dev/null; do sleep 0.1; done
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# nginx's workers run as nobody: the served folder must be readable by them.
+mkdir -p "$WORK/www" "$WORK/logs" "$WORK/temp" "$WORK/out"
+chmod 755 "$WORK" "$WORK/www"
+echo "making a $SIZE_MIB MiB file ..." >&2
+head -c "$((SIZE_MIB * 1024 * 1024))" /dev/urandom >"$WORK/www/file.bin"
+chmod 644 "$WORK/www/file.bin"
+
+PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+cat >"$WORK/nginx.conf" <<CONF
+daemon off;
+master_process on;
+worker_processes 1;
+pid $WORK/nginx.pid;
+error_log $WORK/logs/error.log warn;
+events { worker_connections 64; }
+http {
+  access_log off;
+  sendfile on;
+  tcp_nopush on;
+  client_body_temp_path $WORK/temp/body;
+  proxy_temp_path $WORK/temp/proxy;
+  fastcgi_temp_path $WORK/temp/fastcgi;
+  uwsgi_temp_path $WORK/temp/uwsgi;
+  scgi_temp_path $WORK/temp/scgi;
+  types { application/octet-stream bin; }
+  server {
+    listen 127.0.0.1:$PORT;
+    root $WORK/www;
+  }
+}
+CONF
+nginx -p "$WORK" -c "$WORK/nginx.conf" -e "$WORK/logs/error.log" &
+NGINX_PID=$!
+URL="http://127.0.0.1:$PORT/file.bin"
+for _ in $(seq 50); do curl -sf -o /dev/null -r 0-0 "$URL" && break; sleep 0.1; done
+
+TIME=""
+[[ -x /usr/bin/time ]] && TIME="/usr/bin/time -f %M"
+
+declare -a CURL_SPEEDS OURS_SPEEDS CURL_RSS OURS_GROWTH OURS_PEAK
+for round in $(seq "$ROUNDS"); do
+  rm -f "$WORK/out/"*
+  line="$( { $TIME curl -s -o "$WORK/out/curl.bin" -w '%{speed_download} %{size_download}' "$URL"; } 2>"$WORK/curl.time")"
+  read -r speed size <<<"$line"
+  rss="$(tail -n1 "$WORK/curl.time" 2>/dev/null || true)"
+  echo "round $round curl bytes=$size bytes_per_s=$speed peak_rss_kib=${rss:-?}"
+  CURL_SPEEDS+=("$speed"); CURL_RSS+=("${rss:-0}")
+  rm -f "$WORK/out/"*
+
+  line="$("$BENCH" "$URL" "$WORK/out/ours.bin")"
+  echo "round $round $line"
+  OURS_SPEEDS+=("$(sed -E 's/.*bytes_per_s=([0-9]+).*/\1/' <<<"$line")")
+  OURS_GROWTH+=("$(sed -E 's/.*growth_kib=(-?[0-9]+).*/\1/' <<<"$line")")
+  OURS_PEAK+=("$(sed -E 's/.*peak_rss_kib=([0-9]+).*/\1/' <<<"$line")")
+done
+
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+max() { printf '%s\n' "$@" | sort -g | tail -n1; }
+curl_median="$(median "${CURL_SPEEDS[@]}")"
+ours_median="$(median "${OURS_SPEEDS[@]}")"
+awk -v c="$curl_median" -v o="$ours_median" -v cr="$(max "${CURL_RSS[@]}")" \
+    -v op="$(max "${OURS_PEAK[@]}")" -v og="$(max "${OURS_GROWTH[@]}")" -v n="$ROUNDS" \
+    -v mib="$SIZE_MIB" 'BEGIN {
+  printf "summary: %d rounds of %d MiB\n", n, mib
+  printf "  curl median %.0f MiB/s, peak RSS %.1f MiB\n", c / 1048576, cr / 1024
+  printf "  ours median %.0f MiB/s, peak RSS %.1f MiB, growth %.1f MiB (max over rounds)\n", o / 1048576, op / 1024, og / 1024
+  printf "  ratio ours/curl %.2f\n", o / c
+}'

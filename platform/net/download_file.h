@@ -1,0 +1,51 @@
+#pragma once
+// The file end of a download: a temporary file beside the destination that takes the body in
+// large writes and is renamed over the destination only when the transfer has succeeded, so a
+// failed or aborted download never leaves a partial file or harms an earlier copy.
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class DownloadFile {
+ public:
+  // Bytes collected before one write() to the file; large writes beat small ones by far.
+  static constexpr size_t kWriteBufferBytes = size_t{1} << 20;
+
+  // Creates the temporary file. Throws DirectoryNotFoundError, AccessDeniedError, DiskFullError,
+  // PathTooLongError or IOError (see ThrowFileError).
+  explicit DownloadFile(const std::string& destination);
+  // Removes the temporary file unless it was committed.
+  ~DownloadFile();
+  DownloadFile(const DownloadFile&) = delete;
+  DownloadFile& operator=(const DownloadFile&) = delete;
+
+  // Appends to the file. False once writing has failed; Error() then holds the platform error.
+  bool Write(const char* data, size_t size);
+  // Writes what is buffered, closes and renames over the destination. False on failure (the
+  // temporary file is then removed and Error() is set).
+  bool Commit();
+  // Closes and removes the temporary file; the destination stays as it was.
+  void Discard();
+
+  std::exception_ptr Error() const { return _error; }
+  const std::string& TemporaryPath() const { return _tempPath; }
+  const std::string& Destination() const { return _destination; }
+
+ private:
+  bool Flush();
+  bool WriteAll(const char* data, size_t size);
+  bool Fail(int errorNumber, const std::string& what);
+  void CloseAndRemove();
+
+  std::string _destination;
+  std::string _tempPath;
+  int _fd = -1;
+  std::unique_ptr<char[]> _buffer;
+  size_t _buffered = 0;
+  std::exception_ptr _error;
+};
+
+}  // namespace platform

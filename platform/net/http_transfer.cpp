@@ -1,0 +1,293 @@
+#include "platform/net/http_transfer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "platform/core/errors.h"
+#include "platform/core/event_log.h"
+#include "platform/net/download_file.h"
+#include "platform/net/http_worker.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kAbortedText = "Request aborted";
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
+  return text;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::string MessageOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<HttpTransfer> HttpTransfer::Get(const std::string& url) {
+  return std::make_shared<HttpTransfer>(PrivateTag{}, url);
+}
+
+HttpTransfer::HttpTransfer(PrivateTag, const std::string& url) : _url(url) {}
+
+HttpTransfer::~HttpTransfer() = default;
+
+void HttpTransfer::SetFileTarget(const std::string& path, bool removeFileOnAbort) {
+  std::lock_guard lock(_mutex);
+  if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
+  _filePath = path;
+  _removeFileOnAbort = removeFileOnAbort;
+  _textTarget = false;
+}
+
+void HttpTransfer::SetTextTarget(size_t maxBytes) {
+  std::lock_guard lock(_mutex);
+  if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
+  _filePath.clear();
+  _textTarget = true;
+  _textLimit = maxBytes;
+}
+
+void HttpTransfer::SetLogLabel(const std::string& label) {
+  std::lock_guard lock(_mutex);
+  if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
+  _logLabel = label;
+}
+
+void HttpTransfer::SetStallTimeout(std::chrono::seconds timeout) {
+  std::lock_guard lock(_mutex);
+  if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
+  _stallTimeout = std::max(timeout, std::chrono::seconds{1});
+}
+
+void HttpTransfer::Send() {
+  std::unique_lock lock(_mutex);
+  if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
+  _sent = true;
+  // Aborted before it was sent: it has already ended.
+  if (_done) return;
+  if (!_filePath.empty()) {
+    try {
+      _file = std::make_unique<DownloadFile>(_filePath);
+    } catch (const std::exception& e) {
+      _fileError = std::current_exception();
+      FinishLocked(HttpResult::DataProcessingError, e.what(), true);
+      throw;
+    }
+  }
+  lock.unlock();
+  LogState(HttpResult::InProgress, {}, 0);
+  HttpWorker::Instance().Start(shared_from_this());
+}
+
+HttpResult HttpTransfer::Result() const {
+  std::lock_guard lock(_mutex);
+  return _result;
+}
+
+bool HttpTransfer::IsDone() const {
+  std::lock_guard lock(_mutex);
+  return _done;
+}
+
+float HttpTransfer::DownloadProgress() const {
+  if (Result() == HttpResult::Success) return 1.0f;
+  int64_t total = _total.load(std::memory_order_relaxed);
+  if (total <= 0) return 0.0f;
+  double received = static_cast<double>(_received.load(std::memory_order_relaxed));
+  return static_cast<float>(std::min(1.0, received / static_cast<double>(total)));
+}
+
+std::string HttpTransfer::Error() const {
+  std::lock_guard lock(_mutex);
+  return _error;
+}
+
+long HttpTransfer::ResponseCode() const {
+  return _responseCode.load(std::memory_order_relaxed);
+}
+
+uint64_t HttpTransfer::BytesReceived() const {
+  return _received.load(std::memory_order_relaxed);
+}
+
+std::exception_ptr HttpTransfer::FileError() const {
+  std::lock_guard lock(_mutex);
+  return _fileError;
+}
+
+std::string HttpTransfer::Text() const {
+  std::lock_guard lock(_mutex);
+  return _done ? _text : std::string();
+}
+
+void HttpTransfer::Abort() {
+  RequestAbort();
+}
+
+bool HttpTransfer::RequestAbort() {
+  {
+    std::lock_guard lock(_mutex);
+    if (_done) return false;
+    if (!_sent) {
+      FinishLocked(HttpResult::ConnectionError, kAbortedText, false);
+      return true;
+    }
+    // Set under the lock that Complete() decides under, so an abort that returns true always
+    // wins over a completion racing with it.
+    if (_abortRequested.exchange(true, std::memory_order_acq_rel)) return true;
+  }
+  HttpWorker::Instance().Wake();
+  return true;
+}
+
+// ---- worker side ----
+
+void HttpTransfer::OnHeader(std::string_view line) {
+  line = Trim(line);
+  if (line.substr(0, 5) == "HTTP/") {
+    // A new response (after a redirect or an interim 1xx): forget what the last one said.
+    _statusLine = std::string(line);
+    _headerLength = -1;
+    auto space = line.find(' ');
+    long code = 0;
+    if (space != std::string_view::npos && ParseNumber(line.substr(space + 1, 3), code))
+      _responseCode.store(code, std::memory_order_relaxed);
+    return;
+  }
+  constexpr std::string_view kContentLength = "content-length:";
+  int64_t length = -1;
+  if (StartsWithNoCase(line, kContentLength) &&
+      ParseNumber(Trim(line.substr(kContentLength.size())), length) && length >= 0)
+    _headerLength = length;
+}
+
+void HttpTransfer::OnBodyStart(long responseCode, int64_t libraryLength) {
+  if (responseCode > 0) _responseCode.store(responseCode, std::memory_order_relaxed);
+  // An error page is not the body we asked for; stop instead of receiving it.
+  if (responseCode >= 400) _statusRefused = true;
+  // What the server declared wins over the library's view, which drops the length when the
+  // response is also chunked.
+  _total.store(_headerLength >= 0 ? _headerLength : libraryLength, std::memory_order_relaxed);
+}
+
+bool HttpTransfer::OnBody(const char* data, size_t size) {
+  if (AbortRequested() || _statusRefused) return false;
+  _received.fetch_add(size, std::memory_order_relaxed);
+  if (_file) return _file->Write(data, size);
+  if (_text.size() + size > _textLimit) {
+    _textOverflow = true;
+    return false;
+  }
+  _text.append(data, size);
+  return true;
+}
+
+void HttpTransfer::Complete(const Completion& completion) {
+  HttpResult result = HttpResult::Success;
+  std::string error;
+  {
+    std::lock_guard lock(_mutex);
+    if (_done) return;
+    if (completion.responseCode > 0)
+      _responseCode.store(completion.responseCode, std::memory_order_relaxed);
+    long code = _responseCode.load(std::memory_order_relaxed);
+    int64_t declared = _headerLength >= 0 ? _headerLength : completion.declaredLength;
+    uint64_t received = _received.load(std::memory_order_relaxed);
+
+    if (AbortRequested()) {
+      result = HttpResult::ConnectionError;
+      error = kAbortedText;
+    } else if (code >= 400) {
+      result = HttpResult::ProtocolError;
+      error = _statusLine.empty() ? "HTTP " + std::to_string(code) : _statusLine;
+    } else if (_file && _file->Error()) {
+      result = HttpResult::DataProcessingError;
+      _fileError = _file->Error();
+      error = MessageOf(_fileError);
+    } else if (_textOverflow) {
+      result = HttpResult::DataProcessingError;
+      error = "Response body larger than " + std::to_string(_textLimit) + " bytes";
+    } else if (completion.kind == Completion::Kind::BadEncoding) {
+      result = HttpResult::DataProcessingError;
+      error = completion.message;
+    } else if (completion.kind == Completion::Kind::Failed) {
+      result = HttpResult::ConnectionError;
+      error = completion.message;
+    } else if (declared >= 0 && received < static_cast<uint64_t>(declared)) {
+      // The library can take a cut-short body for a whole one; the declared length decides.
+      result = HttpResult::ConnectionError;
+      error = "Connection closed after " + std::to_string(received) + " of " +
+              std::to_string(declared) + " bytes";
+    } else if (_file && !_file->Commit()) {
+      result = HttpResult::DataProcessingError;
+      _fileError = _file->Error();
+      error = MessageOf(_fileError);
+    }
+    if (_file) {
+      if (result != HttpResult::Success) _file->Discard();
+      _file.reset();
+    }
+    if (result == HttpResult::Success) _total.store(static_cast<int64_t>(received));
+    FinishLocked(result, std::move(error), true);
+  }
+}
+
+void HttpTransfer::CompleteAborted(bool log) {
+  {
+    std::lock_guard lock(_mutex);
+    if (_done) return;
+    if (_file) {
+      _file->Discard();
+      _file.reset();
+    }
+    FinishLocked(HttpResult::ConnectionError, kAbortedText, log);
+  }
+}
+
+void HttpTransfer::FinishLocked(HttpResult result, std::string error, bool log) {
+  _result = result;
+  _error = std::move(error);
+  _done = true;
+  // Logged before anyone can see the transfer done, so the record precedes every reaction.
+  if (log) LogState(result, _error, _responseCode.load(std::memory_order_relaxed));
+}
+
+std::string HttpTransfer::LogName() const {
+  return _logLabel.empty() ? _url : _logLabel;
+}
+
+void HttpTransfer::LogState(HttpResult result, const std::string& error, long code) const {
+  nlohmann::json fields = {{"url", LogName()}, {"state", HttpResultName(result)}};
+  if (result != HttpResult::InProgress) {
+    fields["code"] = code;
+    fields["error"] = error;
+  }
+  EventLog::Instance().Write("http", std::move(fields));
+}
+
+}  // namespace platform

@@ -1,0 +1,140 @@
+#pragma once
+// One GET of an http://, https:// or file:// location, run on the process-wide HTTP worker
+// thread. The main thread creates, sends and polls it (once per frame); it never blocks on the
+// network, and the worker keeps the connection drained between frames. Always held as a
+// std::shared_ptr: the worker keeps the transfer alive while it runs. The end is logged (an
+// `http` event) under the transfer's lock, before anyone can see it done: an event-log observer
+// must not call back into the transfer it is told about.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "platform/net/http_result.h"
+
+namespace platform {
+
+class DownloadFile;
+class HttpWorker;
+
+class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
+  struct PrivateTag {
+    explicit PrivateTag() = default;
+  };
+
+ public:
+  // Longest time a running transfer may go without receiving a byte.
+  static constexpr std::chrono::seconds kDefaultStallTimeout{30};
+  // Body limit of a text target when none is given.
+  static constexpr size_t kDefaultTextBytes = size_t{1} << 20;
+
+  // A GET, not yet sent.
+  static std::shared_ptr<HttpTransfer> Get(const std::string& url);
+  HttpTransfer(PrivateTag, const std::string& url);
+  ~HttpTransfer();
+  HttpTransfer(const HttpTransfer&) = delete;
+  HttpTransfer& operator=(const HttpTransfer&) = delete;
+
+  // The setters below work before Send() only; after it they throw InvalidOperationError.
+
+  // Streams the body into `path` through a temporary file in the same folder, renamed over
+  // `path` only on Success; on any failure or abort the temporary file is removed and an
+  // earlier file at `path` is untouched. `removeFileOnAbort` is kept as given (see
+  // RemoveFileOnAbort); the destination is never written unless the transfer succeeds.
+  void SetFileTarget(const std::string& path, bool removeFileOnAbort);
+  // Keeps a small body in memory (the default target); a longer body is a DataProcessingError.
+  void SetTextTarget(size_t maxBytes = kDefaultTextBytes);
+  // Shown instead of the URL in the event log (addresses that are account settings).
+  void SetLogLabel(const std::string& label);
+  // A stall shorter than this is waited out; a longer one ends as ConnectionError.
+  void SetStallTimeout(std::chrono::seconds timeout);
+
+  // Starts the transfer on the worker. Creates the temporary file first and throws
+  // DirectoryNotFoundError, AccessDeniedError, DiskFullError, PathTooLongError or IOError when
+  // it cannot (the transfer has then ended as DataProcessingError with FileError() set);
+  // InvalidOperationError when sent twice. After an Abort() it does nothing.
+  void Send();
+
+  HttpResult Result() const;       // InProgress until the worker finishes it
+  bool IsDone() const;             // finished, whatever the result
+  float DownloadProgress() const;  // 0..1; 0 while the length is unknown, 1 on Success
+  std::string Error() const;       // empty on Success ("HTTP/1.1 404 Not Found", ...)
+  long ResponseCode() const;       // HTTP status of the final response; 0 before or for file://
+  uint64_t BytesReceived() const;  // body bytes so far
+  // A file-system failure of the target while running (DiskFullError, IOError, ...); the
+  // result is then DataProcessingError. Null otherwise.
+  std::exception_ptr FileError() const;
+  std::string Text() const;  // the body of a text target once done; empty before
+
+  // Ends a transfer that is not done yet as ConnectionError with the error "Request aborted";
+  // no-op once done. Callable from any thread at any time.
+  void Abort();
+  // Abort() that tells whether it took effect: true exactly when the transfer was not done at
+  // the call, in which case its result will be ConnectionError "Request aborted".
+  bool RequestAbort();
+
+  const std::string& Url() const { return _url; }
+  bool RemoveFileOnAbort() const { return _removeFileOnAbort; }
+
+ private:
+  friend class HttpWorker;
+
+  // What the worker learnt from the library when a transfer ended.
+  struct Completion {
+    enum class Kind { Finished, Failed, BadEncoding };
+    Kind kind = Kind::Finished;
+    std::string message;  // the library's text when it failed
+    long responseCode = 0;
+    int64_t declaredLength = -1;  // the library's view of the body length, -1 unknown
+  };
+
+  // Worker side: called only on the worker thread while the transfer runs.
+  void OnBodyStart(long responseCode, int64_t libraryLength);
+  bool OnBody(const char* data, size_t size);  // false stops the transfer
+  void OnHeader(std::string_view line);
+  void Complete(const Completion& completion);
+  // Also for a transfer that never reached the library; `log` false only at process exit.
+  void CompleteAborted(bool log = true);
+  bool AbortRequested() const { return _abortRequested.load(std::memory_order_acquire); }
+
+  // Publishes the end state and logs it when `log`; `_mutex` is held by the caller.
+  void FinishLocked(HttpResult result, std::string error, bool log);
+  void LogState(HttpResult result, const std::string& error, long code) const;
+  std::string LogName() const;
+
+  const std::string _url;
+
+  // Configuration, fixed by Send().
+  std::string _filePath;
+  bool _removeFileOnAbort = true;
+  bool _textTarget = true;
+  size_t _textLimit = kDefaultTextBytes;
+  std::string _logLabel;
+  std::chrono::seconds _stallTimeout = kDefaultStallTimeout;
+
+  // Worker-only state while running; read by others only after `_done` is published.
+  std::unique_ptr<DownloadFile> _file;
+  std::string _text;
+  bool _textOverflow = false;
+  bool _statusRefused = false;
+  std::string _statusLine;
+  int64_t _headerLength = -1;
+
+  // Shared state.
+  mutable std::mutex _mutex;
+  bool _sent = false;
+  bool _done = false;
+  HttpResult _result = HttpResult::InProgress;
+  std::string _error;
+  std::exception_ptr _fileError;
+  std::atomic<bool> _abortRequested{false};
+  std::atomic<long> _responseCode{0};
+  std::atomic<uint64_t> _received{0};
+  std::atomic<int64_t> _total{-1};
+};
+
+}  // namespace platform

@@ -1,0 +1,272 @@
+#include "platform/net/http_worker.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/event_log.h"
+#include "platform/net/http_transfer.h"
+
+namespace platform {
+
+namespace {
+
+// A large receive buffer means few, large reads from the socket and few callbacks.
+constexpr long kReceiveBufferBytes = 1L << 20;
+constexpr long kConnectTimeoutSeconds = 30;
+constexpr long kMaxRedirects = 10;
+// Longest sleep of the worker: with no transfers, and between stall checks while some run.
+// curl's own timers are honoured inside the poll, and wakeups cut it short.
+constexpr int kIdlePollMs = 1000;
+constexpr int kStallCheckPollMs = 100;
+constexpr const char* kUserAgent = "Tessary/1.0";
+constexpr const char* kProtocols = "http,https,file";
+constexpr const char* kRedirectProtocols = "http,https";
+
+// A plain absolute path is read as a file:// location, every character that means something in
+// a URL escaped. In a file:// URL (a folder joined with a file name) only what curl's URL parser
+// refuses, spaces and control characters, is escaped.
+std::string ToLibraryUrl(const std::string& url) {
+  static const std::string kFileScheme = "file://";
+  bool plainPath = !url.empty() && url.front() == '/';
+  bool fileUrl = url.compare(0, kFileScheme.size(), kFileScheme) == 0;
+  if (!plainPath && !fileUrl) return url;
+  std::string out = plainPath ? kFileScheme : std::string();
+  for (unsigned char c : url) {
+    bool special = plainPath && (c == '%' || c == '?' || c == '#');
+    if (c <= ' ' || c == 0x7F || special) {
+      char escape[4];
+      std::snprintf(escape, sizeof escape, "%%%02X", c);
+      out += escape;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+HttpWorker& HttpWorker::Instance() {
+  static HttpWorker worker;
+  return worker;
+}
+
+HttpWorker::HttpWorker() {
+  // Constructed first, so it is destroyed after us and the shutdown can still log.
+  EventLog::Instance();
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  _multi = curl_multi_init();
+  _thread = std::thread([this] { Run(); });
+}
+
+HttpWorker::~HttpWorker() {
+  {
+    std::lock_guard lock(_mutex);
+    _stopping = true;
+  }
+  curl_multi_wakeup(_multi);
+  if (_thread.joinable()) _thread.join();
+  // Whatever still runs at exit ends as aborted, so no temporary file outlives the process.
+  // Not logged: whoever observes the event log may be gone by now.
+  for (auto& transfer : _pending) transfer->CompleteAborted(false);
+  _pending.clear();
+  while (!_running.empty()) Drop(_running.begin()->first, false);
+  curl_multi_cleanup(_multi);
+  curl_global_cleanup();
+}
+
+void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer) {
+  bool accepted = false;
+  {
+    std::lock_guard lock(_mutex);
+    if (!_stopping) {
+      _pending.push_back(transfer);
+      accepted = true;
+    }
+  }
+  // Sent during exit: it ends at once.
+  if (!accepted) {
+    transfer->CompleteAborted();
+    return;
+  }
+  curl_multi_wakeup(_multi);
+}
+
+void HttpWorker::Wake() {
+  curl_multi_wakeup(_multi);
+}
+
+void HttpWorker::Run() {
+  CURLM* multi = _multi;
+  while (!_stopping) {
+    AdoptPending();
+    ApplyAborts();
+    int stillRunning = 0;
+    curl_multi_perform(multi, &stillRunning);
+    ReadCompletions();
+    EndStalled();
+    curl_multi_poll(multi, nullptr, 0, _running.empty() ? kIdlePollMs : kStallCheckPollMs, nullptr);
+  }
+}
+
+void HttpWorker::AdoptPending() {
+  std::vector<std::shared_ptr<HttpTransfer>> pending;
+  {
+    std::lock_guard lock(_mutex);
+    pending.swap(_pending);
+  }
+  for (auto& transfer : pending) Add(std::move(transfer));
+}
+
+void HttpWorker::Add(std::shared_ptr<HttpTransfer> transfer) {
+  if (transfer->AbortRequested()) {
+    transfer->CompleteAborted();
+    return;
+  }
+  CURL* easy = curl_easy_init();
+  if (!easy) {
+    HttpTransfer::Completion failed;
+    failed.kind = HttpTransfer::Completion::Kind::Failed;
+    failed.message = "Cannot create a transfer";
+    transfer->Complete(failed);
+    return;
+  }
+  Running& running = _running[easy];
+  running.transfer = std::move(transfer);
+  running.easy = easy;
+  running.errorBuffer = std::make_unique<char[]>(CURL_ERROR_SIZE);
+  running.errorBuffer[0] = '\0';
+  running.stopping = &_stopping;
+  running.lastActivity = std::chrono::steady_clock::now();
+
+  std::string url = ToLibraryUrl(running.transfer->Url());
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &running);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running.errorBuffer.get());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpWorker::WriteCallback);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &running);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpWorker::HeaderCallback);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &running);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+
+  if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
+    auto failedTransfer = running.transfer;
+    _running.erase(easy);
+    curl_easy_cleanup(easy);
+    HttpTransfer::Completion failed;
+    failed.kind = HttpTransfer::Completion::Kind::Failed;
+    failed.message = "Cannot start a transfer";
+    failedTransfer->Complete(failed);
+  }
+}
+
+void HttpWorker::ApplyAborts() {
+  std::vector<void*> aborted;
+  for (auto& [easy, running] : _running)
+    if (running.transfer->AbortRequested()) aborted.push_back(easy);
+  for (void* easy : aborted) Drop(easy);
+}
+
+// curl's own low-speed limit averages over several seconds, so a stall would run well past
+// its timeout; the time since the last byte is exact.
+void HttpWorker::EndStalled() {
+  auto now = std::chrono::steady_clock::now();
+  std::vector<void*> stalled;
+  for (auto& [easy, running] : _running)
+    if (now - running.lastActivity > running.transfer->_stallTimeout) stalled.push_back(easy);
+  for (void* easy : stalled) {
+    auto it = _running.find(easy);
+    auto transfer = std::move(it->second.transfer);
+    curl_multi_remove_handle(_multi, easy);
+    _running.erase(it);
+    curl_easy_cleanup(easy);
+    HttpTransfer::Completion completion;
+    completion.kind = HttpTransfer::Completion::Kind::Failed;
+    completion.message =
+        "No data received for " + std::to_string(transfer->_stallTimeout.count()) + " s (stalled)";
+    transfer->Complete(completion);
+  }
+}
+
+void HttpWorker::Drop(void* easy, bool log) {
+  auto it = _running.find(easy);
+  if (it == _running.end()) return;
+  auto transfer = std::move(it->second.transfer);
+  curl_multi_remove_handle(_multi, easy);
+  _running.erase(it);
+  curl_easy_cleanup(easy);
+  transfer->CompleteAborted(log);
+}
+
+void HttpWorker::ReadCompletions() {
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(_multi, &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    CURL* easy = message->easy_handle;
+    CURLcode code = message->data.result;
+    auto it = _running.find(easy);
+    if (it == _running.end()) continue;
+
+    HttpTransfer::Completion completion;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &completion.responseCode);
+    curl_off_t length = -1;
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    completion.declaredLength = length;
+    if (code == CURLE_BAD_CONTENT_ENCODING) {
+      completion.kind = HttpTransfer::Completion::Kind::BadEncoding;
+    } else if (code != CURLE_OK) {
+      completion.kind = HttpTransfer::Completion::Kind::Failed;
+    }
+    if (code != CURLE_OK) {
+      const char* text =
+          it->second.errorBuffer[0] ? it->second.errorBuffer.get() : curl_easy_strerror(code);
+      completion.message = text;
+    }
+
+    auto transfer = std::move(it->second.transfer);
+    curl_multi_remove_handle(_multi, easy);
+    _running.erase(it);
+    curl_easy_cleanup(easy);
+    transfer->Complete(completion);
+  }
+}
+
+size_t HttpWorker::WriteCallback(char* data, size_t size, size_t count, void* user) {
+  auto& running = *static_cast<Running*>(user);
+  size_t bytes = size * count;
+  running.lastActivity = std::chrono::steady_clock::now();
+  // A file:// body is read whole within one call of the library; stop it at exit.
+  if (running.stopping->load(std::memory_order_relaxed)) return 0;
+  if (!running.sawBody) {
+    running.sawBody = true;
+    long responseCode = 0;
+    curl_off_t length = -1;
+    curl_easy_getinfo(running.easy, CURLINFO_RESPONSE_CODE, &responseCode);
+    curl_easy_getinfo(running.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    running.transfer->OnBodyStart(responseCode, length);
+  }
+  return running.transfer->OnBody(data, bytes) ? bytes : 0;
+}
+
+size_t HttpWorker::HeaderCallback(char* data, size_t size, size_t count, void* user) {
+  auto& running = *static_cast<Running*>(user);
+  size_t bytes = size * count;
+  running.lastActivity = std::chrono::steady_clock::now();
+  running.transfer->OnHeader(std::string_view(data, bytes));
+  return bytes;
+}
+
+}  // namespace platform

@@ -1,0 +1,530 @@
+// The HTTP client against a real server on 127.0.0.1, real files and real file-system faults.
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/errors.h"
+#include "platform/core/event_log.h"
+#include "platform/net/http_transfer.h"
+#include "tests/fixtures/http_test_server.h"
+
+namespace platform {
+namespace {
+
+using tessary_test::HttpRoute;
+using tessary_test::HttpTestServer;
+using Kind = HttpRoute::Kind;
+using namespace std::chrono_literals;
+
+// Guards the waits below against a hung transfer; never a measure of speed.
+constexpr auto kGiveUpAfter = 60s;
+constexpr const char* kChildVariable = "TESSARY_NET_TEST_CHILD";
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char pattern[] = "/tmp/tessary-net-XXXXXX";
+    if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    _path = pattern;
+  }
+  ~TempFolder() { std::system(("rm -rf '" + _path + "'").c_str()); }
+  const std::string& Path() const { return _path; }
+  std::string operator/(const std::string& name) const { return _path + "/" + name; }
+
+ private:
+  std::string _path;
+};
+
+std::set<std::string> Entries(const std::string& folder) {
+  std::set<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (dirent* entry = ::readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    ::closedir(dir);
+  }
+  return names;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+  auto giveUp = std::chrono::steady_clock::now() + kGiveUpAfter;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+void WaitDone(const HttpTransfer& transfer) {
+  ASSERT_TRUE(WaitFor([&] { return transfer.IsDone(); })) << "transfer never finished";
+}
+
+std::shared_ptr<HttpTransfer> Download(const std::string& url, const std::string& path,
+                                       std::chrono::seconds stall = 30s) {
+  auto transfer = HttpTransfer::Get(url);
+  transfer->SetFileTarget(path, true);
+  transfer->SetStallTimeout(stall);
+  transfer->Send();
+  return transfer;
+}
+
+// Unmounts when it goes, before the folder under it is removed.
+class Unmount {
+ public:
+  explicit Unmount(std::string path) : _path(std::move(path)) {}
+  ~Unmount() { ::umount(_path.c_str()); }
+
+ private:
+  std::string _path;
+};
+
+// A port on which nothing listens: bound but never listening, so a connect is refused.
+class RefusingPort {
+ public:
+  RefusingPort() {
+    _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length);
+    _port = ntohs(address.sin_port);
+  }
+  ~RefusingPort() { ::close(_fd); }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/x"; }
+
+ private:
+  int _fd = -1;
+  int _port = 0;
+};
+
+class HttpTransferTest : public ::testing::Test {
+ protected:
+  HttpTestServer server;
+  TempFolder folder;
+};
+
+// ---- server behaviours into a file ----
+
+struct ServerCase {
+  const char* name;
+  HttpRoute route;
+  HttpResult result;
+  const char* errorHas;  // a part of the error text; empty on Success
+  std::chrono::seconds stall = 30s;
+};
+
+TEST_F(HttpTransferTest, ServerBehavioursIntoAFile) {
+  RefusingPort refusing;
+  server.Route("/target", {.body = "redirected body"});
+  const std::vector<ServerCase> cases = {
+      {"whole body", {.size = 300000}, HttpResult::Success, ""},
+      {"empty body", {}, HttpResult::Success, ""},
+      {"redirect",
+       {.status = 302, .body = "moved", .headers = {{"Location", server.Url("/target")}}},
+       HttpResult::Success,
+       ""},
+      {"404", {.kind = Kind::Status, .status = 404}, HttpResult::ProtocolError, "404 Not Found"},
+      {"500 with a long body",
+       {.kind = Kind::Status, .status = 500, .size = 200000},
+       HttpResult::ProtocolError,
+       "500"},
+      {"truncated",
+       {.kind = Kind::Truncated, .size = 200000, .sendBytes = 50000},
+       HttpResult::ConnectionError,
+       "remaining"},
+      {"reset",
+       {.kind = Kind::Reset, .size = 200000, .sendBytes = 50000},
+       HttpResult::ConnectionError,
+       "reset"},
+      {"short content length",
+       {.kind = Kind::ShortContentLength, .size = 200000},
+       HttpResult::ConnectionError,
+       "199990 of 200000"},
+      {"stall",
+       {.kind = Kind::Stall, .size = 200000, .sendBytes = 1000},
+       HttpResult::ConnectionError,
+       "stalled",
+       1s},
+      {"refused", {}, HttpResult::ConnectionError, "onnect"},
+  };
+  for (const auto& c : cases) {
+    for (bool earlierCopy : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (earlierCopy ? ", earlier copy" : ", no earlier copy"));
+      std::string path = "/case" + std::to_string(&c - cases.data());
+      server.Route(path, c.route);
+      std::string url = std::string(c.name) == "refused" ? refusing.Url() : server.Url(path);
+      std::string destination = folder / "addon.mcaddon";
+      ::unlink(destination.c_str());
+      if (earlierCopy) WriteFile(destination, "earlier copy");
+
+      auto transfer = Download(url, destination, c.stall);
+      WaitDone(*transfer);
+
+      EXPECT_EQ(HttpResultName(transfer->Result()), std::string(HttpResultName(c.result)));
+      bool success = c.result == HttpResult::Success;
+      if (success) {
+        std::string expected = std::string(c.name) == "redirect"
+                                   ? "redirected body"
+                                   : HttpTestServer::FullBody(c.route);
+        EXPECT_EQ(ReadFile(destination), expected);
+        EXPECT_EQ(transfer->Error(), "");
+      } else {
+        EXPECT_NE(transfer->Error().find(c.errorHas), std::string::npos) << transfer->Error();
+        if (earlierCopy) {
+          EXPECT_EQ(ReadFile(destination), "earlier copy");
+        }
+      }
+      EXPECT_EQ(transfer->FileError(), nullptr);
+      // Nothing but the destination (when there is one): no temporary file is left behind.
+      std::set<std::string> expected;
+      if (success || earlierCopy) expected.insert("addon.mcaddon");
+      EXPECT_EQ(Entries(folder.Path()), expected);
+    }
+  }
+}
+
+TEST_F(HttpTransferTest, ProgressRisesAndEndsAtOne) {
+  constexpr size_t kSize = 4 << 20;
+  server.Route("/big", {.kind = Kind::Stall, .size = kSize, .sendBytes = kSize / 2});
+  auto transfer = Download(server.Url("/big"), folder / "big.bin");
+  EXPECT_EQ(transfer->DownloadProgress(), 0.0f);
+
+  std::vector<float> seen;
+  ASSERT_TRUE(WaitFor([&] {
+    seen.push_back(transfer->DownloadProgress());
+    return transfer->BytesReceived() == kSize / 2;
+  }));
+  // Held by the server mid-body: the worker has drained all there is without any polling.
+  EXPECT_FLOAT_EQ(transfer->DownloadProgress(), 0.5f);
+  EXPECT_FALSE(transfer->IsDone());
+  EXPECT_EQ(transfer->Result(), HttpResult::InProgress);
+
+  server.ReleaseStalls();
+  ASSERT_TRUE(WaitFor([&] {
+    seen.push_back(transfer->DownloadProgress());
+    return transfer->IsDone();
+  }));
+  EXPECT_EQ(transfer->Result(), HttpResult::Success);
+  EXPECT_EQ(transfer->DownloadProgress(), 1.0f);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(ReadFile(folder / "big.bin"), HttpTestServer::GeneratedBody(kSize));
+}
+
+// ---- abort ----
+
+TEST_F(HttpTransferTest, AbortDuringAStallEndsAsAbortedAndLeavesNoFile) {
+  server.Route("/stall", {.kind = Kind::Stall, .size = 100000, .sendBytes = 5000});
+  WriteFile(folder / "addon.mcaddon", "earlier copy");
+  auto transfer = Download(server.Url("/stall"), folder / "addon.mcaddon");
+  ASSERT_TRUE(WaitFor([&] { return transfer->BytesReceived() == 5000; }));
+
+  EXPECT_TRUE(transfer->RequestAbort());
+  WaitDone(*transfer);
+  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
+  // Not the stall timeout (30 s) but the abort ended it.
+  EXPECT_EQ(transfer->Error(), "Request aborted");
+  EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"addon.mcaddon"});
+  EXPECT_EQ(ReadFile(folder / "addon.mcaddon"), "earlier copy");
+
+  // Once done, an abort changes nothing.
+  EXPECT_FALSE(transfer->RequestAbort());
+  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
+}
+
+TEST_F(HttpTransferTest, AbortAfterSuccessChangesNothing) {
+  server.Route("/ok", {.body = "content"});
+  auto transfer = Download(server.Url("/ok"), folder / "ok.bin");
+  WaitDone(*transfer);
+  transfer->Abort();
+  EXPECT_EQ(transfer->Result(), HttpResult::Success);
+  EXPECT_EQ(transfer->Error(), "");
+  EXPECT_EQ(ReadFile(folder / "ok.bin"), "content");
+}
+
+TEST_F(HttpTransferTest, AbortBeforeSendEndsItWithoutTouchingTheFolder) {
+  auto transfer = HttpTransfer::Get(server.Url("/never"));
+  transfer->SetFileTarget(folder / "x.bin", true);
+  transfer->Abort();
+  EXPECT_TRUE(transfer->IsDone());
+  transfer->Send();
+  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
+  EXPECT_EQ(server.RequestCount("/never"), 0);
+  EXPECT_TRUE(Entries(folder.Path()).empty());
+}
+
+// An abort that races with the end of the transfer: RequestAbort() says true exactly when the
+// transfer then ends aborted, and a transfer that was not aborted ends whole.
+TEST_F(HttpTransferTest, AbortRacingTheEndIsDecidedOneWay) {
+  constexpr int kRounds = 40;
+  server.Route("/small", {.size = 64 * 1024});
+  const std::string expected = HttpTestServer::GeneratedBody(64 * 1024);
+  // Spread the aborts over twice the time one whole transfer takes in this build.
+  auto started = std::chrono::steady_clock::now();
+  WaitDone(*Download(server.Url("/small"), folder / "small"));
+  auto span = 2 * (std::chrono::steady_clock::now() - started);
+  int aborted = 0;
+  for (int i = 1; i <= kRounds; ++i) {
+    SCOPED_TRACE(i);
+    std::string destination = folder / ("small" + std::to_string(i));
+    auto transfer = Download(server.Url("/small"), destination);
+    std::this_thread::sleep_for(span * i / kRounds);
+    bool tookEffect = transfer->RequestAbort();
+    WaitDone(*transfer);
+    if (tookEffect) {
+      ++aborted;
+      EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
+      EXPECT_EQ(transfer->Error(), "Request aborted");
+      EXPECT_FALSE(Entries(folder.Path()).count("small" + std::to_string(i)));
+    } else {
+      EXPECT_EQ(transfer->Result(), HttpResult::Success);
+      EXPECT_EQ(ReadFile(destination), expected);
+    }
+  }
+  // Only the destinations of transfers that succeeded, no temporary files.
+  EXPECT_EQ(Entries(folder.Path()).size(), static_cast<size_t>(1 + kRounds - aborted));
+  RecordProperty("aborted", aborted);
+}
+
+// ---- several at once ----
+
+TEST_F(HttpTransferTest, AStalledTransferDoesNotHoldUpOthers) {
+  server.Route("/stall", {.kind = Kind::Stall, .size = 1000, .sendBytes = 10});
+  server.Route("/file", {.size = 500000});
+  auto stalled = Download(server.Url("/stall"), folder / "stalled");
+  std::vector<std::shared_ptr<HttpTransfer>> others;
+  for (int i = 0; i < 6; ++i)
+    others.push_back(Download(server.Url("/file"), folder / ("file" + std::to_string(i))));
+  for (auto& transfer : others) {
+    WaitDone(*transfer);
+    EXPECT_EQ(transfer->Result(), HttpResult::Success);
+  }
+  EXPECT_FALSE(stalled->IsDone());
+  stalled->Abort();
+  WaitDone(*stalled);
+  EXPECT_EQ(server.RequestCount("/file"), 6);
+}
+
+// ---- file:// and text ----
+
+TEST_F(HttpTransferTest, PackagedFilesAreReadThroughFileUrls) {
+  WriteFile(folder / "my addon.mcaddon", "packaged bytes");
+  struct Case {
+    std::string url;
+    HttpResult result;
+  };
+  const std::vector<Case> cases = {
+      {"file://" + (folder / "my addon.mcaddon"), HttpResult::Success},
+      {folder / "my addon.mcaddon", HttpResult::Success},  // a plain path is a file location
+      {"file://" + (folder / "missing.mcaddon"), HttpResult::ConnectionError},
+  };
+  TempFolder data;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto transfer = Download(c.url, data / "copy.mcaddon");
+    WaitDone(*transfer);
+    EXPECT_EQ(transfer->Result(), c.result) << transfer->Error();
+    if (c.result == HttpResult::Success) {
+      EXPECT_EQ(ReadFile(data / "copy.mcaddon"), "packaged bytes");
+      EXPECT_EQ(transfer->DownloadProgress(), 1.0f);
+    } else {
+      EXPECT_FALSE(transfer->Error().empty());
+      EXPECT_TRUE(Entries(data.Path()).empty());
+    }
+    ::unlink((data / "copy.mcaddon").c_str());
+  }
+}
+
+TEST_F(HttpTransferTest, TextGetKeepsASmallBody) {
+  server.Route("/doc.json", {.body = R"({"id":"x"})"});
+  server.Route("/big.json", {.size = 5000});
+  auto text = HttpTransfer::Get(server.Url("/doc.json"));
+  text->Send();
+  auto tooBig = HttpTransfer::Get(server.Url("/big.json"));
+  tooBig->SetTextTarget(4096);
+  tooBig->Send();
+  WaitDone(*text);
+  WaitDone(*tooBig);
+  EXPECT_EQ(text->Result(), HttpResult::Success);
+  EXPECT_EQ(text->Text(), R"({"id":"x"})");
+  EXPECT_EQ(text->ResponseCode(), 200);
+  EXPECT_EQ(tooBig->Result(), HttpResult::DataProcessingError);
+  EXPECT_NE(tooBig->Error().find("4096"), std::string::npos);
+}
+
+// ---- event log ----
+
+TEST_F(HttpTransferTest, EventLogShowsTheLabelInsteadOfTheUrl) {
+  server.Route("/secret-doc", {.body = "{}"});
+  std::vector<nlohmann::json> records;
+  std::mutex mutex;
+  EventLog::Instance().SetObserver([&](const nlohmann::json& record) {
+    std::lock_guard lock(mutex);
+    if (record["event"] == "http") records.push_back(record);
+  });
+  auto transfer = HttpTransfer::Get(server.Url("/secret-doc"));
+  transfer->SetLogLabel("ad id document");
+  transfer->Send();
+  WaitDone(*transfer);
+  EventLog::Instance().SetObserver(nullptr);
+
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0]["url"], "ad id document");
+  EXPECT_EQ(records[0]["state"], "InProgress");
+  EXPECT_EQ(records[1]["url"], "ad id document");
+  EXPECT_EQ(records[1]["state"], "Success");
+  EXPECT_EQ(records[1]["code"], 200);
+  EXPECT_EQ(records[1]["error"], "");
+  for (auto& record : records) EXPECT_EQ(record.dump().find("secret-doc"), std::string::npos);
+}
+
+// ---- target folder faults at Send() ----
+
+TEST_F(HttpTransferTest, SendIntoAMissingFolderThrowsDirectoryNotFound) {
+  auto transfer = HttpTransfer::Get(server.Url("/x"));
+  transfer->SetFileTarget(folder / "no/such/folder/x.bin", true);
+  EXPECT_THROW(transfer->Send(), DirectoryNotFoundError);
+  // It has ended, so whoever polls it sees a finished transfer.
+  EXPECT_TRUE(transfer->IsDone());
+  EXPECT_EQ(transfer->Result(), HttpResult::DataProcessingError);
+  EXPECT_EQ(server.RequestCount("/x"), 0);
+}
+
+TEST_F(HttpTransferTest, SendWithATooLongNameThrowsPathTooLong) {
+  auto transfer = HttpTransfer::Get(server.Url("/x"));
+  transfer->SetFileTarget(folder / std::string(300, 'n'), true);
+  EXPECT_THROW(transfer->Send(), PathTooLongError);
+}
+
+// ---- tests that run part of themselves in a child process ----
+
+std::string SelfPath() {
+  char path[4096];
+  ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
+struct ChildRun {
+  int status = -1;
+  std::string output;
+};
+
+// Runs the current test again in a child process of this program, started through `launcher`
+// (e.g. "unshare -m"), with `environment` ("NAME=value ...") and kChildVariable set.
+ChildRun RunSelf(const std::string& launcher, const std::string& environment) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+  std::string command = environment + " " + kChildVariable + "=1 " + launcher + " '" + SelfPath() +
+                        "' --gtest_filter=" + filter + " 2>&1";
+  ChildRun run;
+  FILE* child = ::popen(command.c_str(), "r");
+  if (!child) return run;
+  char buffer[4096];
+  while (size_t got = std::fread(buffer, 1, sizeof buffer, child)) run.output.append(buffer, got);
+  run.status = ::pclose(child);
+  return run;
+}
+
+bool InsideChild() {
+  return std::getenv(kChildVariable) != nullptr;
+}
+
+// Process exit with a transfer still running: the worker ends it, its temporary file goes, and
+// the exit neither hangs nor leaks (the sanitizers check the child's exit).
+TEST_F(HttpTransferTest, ExitWithARunningTransferLeavesNoTemporaryFile) {
+  if (InsideChild()) {
+    auto transfer = Download(std::getenv("NET_TEST_URL"), std::getenv("NET_TEST_FILE"));
+    ASSERT_TRUE(WaitFor([&] { return transfer->BytesReceived() > 0; }));
+    return;  // and exit while it runs
+  }
+  server.Route("/stall", {.kind = Kind::Stall, .size = 100000, .sendBytes = 1000});
+  ChildRun run = RunSelf(
+      "", "NET_TEST_URL=" + server.Url("/stall") + " NET_TEST_FILE=" + (folder / "addon.mcaddon"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(server.RequestCount("/stall"), 1);
+  EXPECT_TRUE(Entries(folder.Path()).empty());
+}
+
+// Faults that need a private mount namespace run in a child under `unshare -m`, where the test
+// may mount a tiny tmpfs or a read-only bind mount without touching the machine's mounts.
+void RunInMountNamespace() {
+  if (std::system("unshare -m true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "unshare -m is not permitted here (needs CAP_SYS_ADMIN); "
+                    "the file-system fault is not exercised";
+  ChildRun run = RunSelf("unshare -m", "");
+  if (run.output.find("[  SKIPPED ]") != std::string::npos)
+    GTEST_SKIP() << "skipped in the namespace:\n" << run.output;
+  EXPECT_EQ(run.status, 0) << run.output;
+}
+
+class HttpTransferFileSystemFaults : public HttpTransferTest {};
+
+TEST_F(HttpTransferFileSystemFaults, DiskFullDuringTheTransfer) {
+  if (!InsideChild()) return RunInMountNamespace();
+  TempFolder mountPoint;
+  if (::mount("tessary-net-full", mountPoint.Path().c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+  Unmount unmount(mountPoint.Path());
+  std::string destination = mountPoint / "addon.mcaddon";
+  WriteFile(destination, "earlier copy");
+  server.Route("/big", {.size = 4 << 20});
+
+  auto transfer = Download(server.Url("/big"), destination);
+  WaitDone(*transfer);
+
+  EXPECT_EQ(transfer->Result(), HttpResult::DataProcessingError);
+  ASSERT_NE(transfer->FileError(), nullptr);
+  EXPECT_THROW(std::rethrow_exception(transfer->FileError()), DiskFullError);
+  EXPECT_FALSE(transfer->Error().empty());
+  EXPECT_EQ(Entries(mountPoint.Path()), std::set<std::string>{"addon.mcaddon"});
+  EXPECT_EQ(ReadFile(destination), "earlier copy");
+}
+
+TEST_F(HttpTransferFileSystemFaults, SendIntoAReadOnlyFolderThrowsAccessDenied) {
+  if (!InsideChild()) return RunInMountNamespace();
+  if (::mount(folder.Path().c_str(), folder.Path().c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+      ::mount(nullptr, folder.Path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
+          0)
+    GTEST_SKIP() << "cannot make a read-only bind mount: " << std::strerror(errno);
+  Unmount unmount(folder.Path());
+  auto transfer = HttpTransfer::Get(server.Url("/x"));
+  transfer->SetFileTarget(folder / "x.bin", true);
+  EXPECT_THROW(transfer->Send(), AccessDeniedError);
+  EXPECT_TRUE(transfer->IsDone());
+}
+
+}  // namespace
+}  // namespace platform
