@@ -1,0 +1,191 @@
+#include "platform/input/event_system.h"
+
+#include <memory>
+#include <unordered_set>
+
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/ui/box_collider.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/scroll_rect.h"
+
+namespace platform {
+
+namespace {
+
+std::weak_ptr<EventSystem> g_current;
+
+bool TakesInput(const ScreenObject& object, Vector2 point) {
+  for (auto& c : object.Components()) {
+    if (c->HasFailed()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+      if (g->raycastTarget && g->Raycast(point)) return true;
+    } else if (auto* collider = dynamic_cast<BoxCollider*>(c.get())) {
+      if (collider->enabled && RectTransforms::ContainsScreenPoint(object, point)) return true;
+    }
+  }
+  return false;
+}
+
+struct RaycastWalk {
+  Vector2 point;
+  std::unordered_set<const ScreenObject*> viewports;
+
+  // Topmost first: later children over earlier ones, children over their parent.
+  ScreenObject* Hit(ScreenObject& object, bool blocks) {
+    if (!object.ActiveSelf()) return nullptr;
+    for (auto* group : object.GetComponents<CanvasGroup>())
+      blocks = (group->ignoreParentGroups || blocks) && group->blocksRaycasts;
+    // Content of a scroll view is cut off at its viewport, for input as for drawing.
+    if (viewports.count(&object) && !RectTransforms::ContainsScreenPoint(object, point))
+      return nullptr;
+    const auto& children = object.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if (ScreenObject* hit = Hit(**it, blocks)) return hit;
+    if (blocks && object.Parent() && TakesInput(object, point)) return &object;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+void EventSystem::Install(Runtime& runtime) {
+  auto system = std::make_shared<EventSystem>(runtime.GetScene());
+  g_current = system;
+  runtime.AddStepHook(Runtime::Step::EventSystem, [system] {
+    Input::BeginFrame();
+    system->ProcessFrame();
+  });
+}
+
+EventSystem* EventSystem::Current() {
+  return g_current.lock().get();
+}
+
+ScreenObject* EventSystem::RaycastIn(const Scene& scene, Vector2 screenPoint) {
+  RaycastWalk walk{screenPoint, {}};
+  for (Component* c : scene.AllComponents())
+    if (auto* scroll = dynamic_cast<ScrollRect*>(c))
+      if (ScreenObject* view = scroll->ViewportObject()) walk.viewports.insert(view);
+  return walk.Hit(*scene.Root(), true);
+}
+
+ScreenObject* EventSystem::Raycast(Vector2 screenPoint) const {
+  return RaycastIn(_scene, screenPoint);
+}
+
+template <class Handler, class F>
+bool EventSystem::Execute(ScreenObject* object, F&& fn) {
+  if (!object) return false;
+  // A handler may add components; walk the ones that were there when the event started.
+  std::vector<Component*> components;
+  for (auto& c : object->Components()) components.push_back(c.get());
+  bool called = false;
+  for (Component* c : components) {
+    if (!object->ActiveInHierarchy()) break;
+    if (c->HasFailed()) continue;
+    if (auto* handler = dynamic_cast<Handler*>(c)) {
+      fn(*handler);
+      called = true;
+    }
+  }
+  return called;
+}
+
+void EventSystem::Reset() {
+  _pressed = false;
+  _clickPossible = false;
+  _pressObject = _clickObject = _dragObject = nullptr;
+  _data.dragging = false;
+  _data.pointerDrag = nullptr;
+  _data.pointerPress = nullptr;
+}
+
+void EventSystem::PointerDown(Vector2 position) {
+  // A press while one is held (a lost release) ends the old one first.
+  if (_pressed) PointerUp(_lastPosition);
+  _data = PointerEventData{};
+  _data.position = _data.pressPosition = position;
+  _lastPosition = position;
+  ScreenObject* hit = Raycast(position);
+  _data.pointerCurrentRaycast = hit;
+  _pressed = true;
+  _clickPossible = true;
+
+  _clickObject = FindHandlerObject<IPointerClickHandler>(hit);
+  _dragObject = FindHandlerObject<IDragHandler>(hit);
+  _pressObject = FindHandlerObject<IPointerDownHandler>(hit);
+  if (!_pressObject) _pressObject = _clickObject;
+  _data.pointerPress = _pressObject;
+  Execute<IPointerDownHandler>(_pressObject,
+                               [&](IPointerDownHandler& h) { h.OnPointerDown(_data); });
+  Execute<IInitializePotentialDragHandler>(
+      _dragObject, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(_data); });
+}
+
+void EventSystem::PointerMove(Vector2 position) {
+  if (!_pressed) {
+    _lastPosition = position;
+    return;
+  }
+  _data.delta = position - _lastPosition;
+  _data.position = position;
+  _lastPosition = position;
+  _data.pointerCurrentRaycast = nullptr;
+  if (!_data.dragging) {
+    if ((position - _data.pressPosition).Length() < kDragThreshold) return;
+    _clickPossible = false;
+    if (!_dragObject) return;
+    _data.dragging = true;
+    _data.pointerDrag = _dragObject;
+    Execute<IBeginDragHandler>(_dragObject, [&](IBeginDragHandler& h) { h.OnBeginDrag(_data); });
+  }
+  Execute<IDragHandler>(_dragObject, [&](IDragHandler& h) { h.OnDrag(_data); });
+}
+
+void EventSystem::PointerUp(Vector2 position) {
+  if (!_pressed) return;
+  if (position != _lastPosition) PointerMove(position);
+  _data.position = position;
+  ScreenObject* hit = Raycast(position);
+  _data.pointerCurrentRaycast = hit;
+  // The state ends before the handlers run, so a handler that presses again starts afresh.
+  bool dragging = _data.dragging;
+  bool click = !dragging && _clickPossible && _clickObject &&
+               FindHandlerObject<IPointerClickHandler>(hit) == _clickObject;
+  ScreenObject* pressObject = _pressObject;
+  ScreenObject* clickObject = _clickObject;
+  ScreenObject* dragObject = _dragObject;
+  PointerEventData data = _data;
+  Reset();
+  Execute<IPointerUpHandler>(pressObject, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  if (click)
+    Execute<IPointerClickHandler>(clickObject,
+                                  [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+  if (dragging)
+    Execute<IEndDragHandler>(dragObject, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+  _data.position = position;
+}
+
+void EventSystem::ProcessFrame() {
+  for (const RawInput& e : Input::FrameEvents()) {
+    switch (e.kind) {
+      case RawInput::Kind::PointerDown:
+        PointerDown(e.position);
+        break;
+      case RawInput::Kind::PointerMove:
+        PointerMove(e.position);
+        break;
+      case RawInput::Kind::PointerUp:
+        PointerUp(e.position);
+        break;
+      case RawInput::Kind::BackKey:
+        break;
+    }
+  }
+}
+
+}  // namespace platform

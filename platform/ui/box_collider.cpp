@@ -1,0 +1,9 @@
+#include "platform/ui/box_collider.h"
+
+namespace platform {
+
+void BoxCollider::Describe(Describer& d) {
+  d.Field("enabled", enabled);
+}
+
+}  // namespace platform

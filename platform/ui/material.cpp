@@ -1,0 +1,78 @@
+#include "platform/ui/material.h"
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_loader.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kInlineExpected =
+    "a material: \"$name\" of the materials table, an object of float properties such as "
+    "{\"_Size\": 3}, or null";
+
+std::map<std::string, float> ReadFloats(const Json& v, ReadContext& c) {
+  std::map<std::string, float> floats;
+  for (auto& [name, value] : v.items()) {
+    ReadContext::Scope scope(c, name);
+    if (!value.is_number()) c.Fail("a number");
+    floats[name] = value.get<float>();
+  }
+  return floats;
+}
+
+}  // namespace
+
+float Material::GetFloat(const std::string& name) const {
+  auto it = _floats.find(name);
+  return it == _floats.end() ? 0.0f : it->second;
+}
+
+void Material::SetFloat(const std::string& name, float value) {
+  auto it = _floats.find(name);
+  if (it != _floats.end() && it->second == value) return;
+  _floats[name] = value;
+  ++_version;
+}
+
+void Material::InstallSection() {
+  SceneLoader::RegisterAssetSection(
+      AssetKind(), [](const Json& section, ReadContext& ctx, Scene& scene) {
+        for (auto& [name, entry] : section.items()) {
+          ReadContext::Scope item(ctx, name);
+          if (!entry.is_object()) ctx.Fail("an object of float properties such as {\"_Size\": 3}");
+          auto material = std::make_shared<Material>(ReadFloats(entry, ctx));
+          material->SetAssetName(name);
+          scene.AddAsset(AssetKind(), name, material);
+        }
+      });
+}
+
+void FieldTraits<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& f, const Json& v,
+                                                  ReadContext& c) {
+  if (v.is_null()) {
+    f.reset();
+    return;
+  }
+  if (v.is_object()) {
+    f = std::make_shared<Material>(ReadFloats(v, c));
+    return;
+  }
+  if (!v.is_string()) c.Fail(kInlineExpected);
+  auto text = v.get<std::string>();
+  if (text.size() < 2 || text[0] != '$') c.Fail(kInlineExpected);
+  auto* asset = static_cast<Material*>(c.ResolveAsset(text.substr(1), Material::AssetKind()));
+  if (!asset)
+    c.Fail(std::string(kInlineExpected) + " (no material named '" + text.substr(1) + "')");
+  f = asset->shared_from_this();
+}
+
+Json FieldTraits<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& f) {
+  if (!f) return nullptr;
+  if (!f->AssetName().empty()) return "$" + f->AssetName();
+  Json out = Json::object();
+  for (auto& [name, value] : f->Floats()) out[name] = value;
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+// A scroll view: the user drags `content` inside `viewport` (the view's own object when none).
+// Dragging places the content at its position when the drag began plus the pointer's movement
+// since then (in UI units); past the content's bounds an elastic view resists and springs back,
+// a clamped one stops, an unrestricted one goes anywhere. On release the content keeps its
+// velocity (inertia), decaying by decelerationRate per second. The drag handlers and LateUpdate
+// are virtual so that derived views can take over.
+#include <array>
+
+#include "platform/core/component.h"
+#include "platform/core/scene_event.h"
+#include "platform/input/pointer.h"
+#include "platform/ui/rect_layout.h"
+
+namespace platform {
+
+enum class MovementType { Unrestricted, Elastic, Clamped };
+struct MovementTypeName {
+  MovementType value;
+  const char* name;
+};
+const std::array<MovementTypeName, 3>& EnumNames(MovementType);
+
+class ScrollRect : public Component,
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
+ public:
+  ScreenObject* content = nullptr;
+  ScreenObject* viewport = nullptr;
+  bool horizontal = true;
+  bool vertical = true;
+  MovementType movementType = MovementType::Elastic;
+  float elasticity = 0.1f;
+  bool inertia = true;
+  float decelerationRate = 0.135f;
+  float scrollSensitivity = 1;
+  // UI units per second.
+  Vector2 velocity;
+  SceneEvent<Vector2> onValueChanged;
+
+  void Describe(Describer& d) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+  void OnInitializePotentialDrag(PointerEventData& eventData) override;
+  void OnBeginDrag(PointerEventData& eventData) override;
+  void OnDrag(PointerEventData& eventData) override;
+  void OnEndDrag(PointerEventData& eventData) override;
+
+  void StopMovement() { velocity = {}; }
+  bool IsDragging() const { return _dragging; }
+  Vector2 Velocity() const { return velocity; }
+  void SetVelocity(Vector2 value) { velocity = value; }
+
+  // 0..1 per axis: 0 shows the content's left / bottom edge, 1 its right / top edge.
+  Vector2 NormalizedPosition() const;
+  void SetNormalizedPosition(Vector2 value);
+  float HorizontalNormalizedPosition() const;
+  float VerticalNormalizedPosition() const;
+  void SetHorizontalNormalizedPosition(float value);
+  void SetVerticalNormalizedPosition(float value);
+
+  // The viewport's object (the view's own when none is set).
+  ScreenObject* ViewportObject() const;
+  // The content's rectangle in the viewport's local units (relative to the viewport's rect).
+  Rect ContentBoundsInViewport() const;
+  // How far the content is outside where it may rest (0 when inside), for a content moved by
+  // `delta` UI units.
+  Vector2 CalculateOffset(Vector2 delta) const;
+
+ protected:
+  // Moves the content to an anchored position (only the axes the view scrolls), with the
+  // change notification.
+  virtual void SetContentAnchoredPosition(Vector2 position);
+  // The pointer in the viewport's local UI units.
+  Vector2 LocalCursor(const PointerEventData& eventData) const;
+
+  bool _dragging = false;
+  Vector2 _pointerStartLocalCursor;
+  Vector2 _contentStartPosition;
+  Vector2 _prevPosition;
+  bool _hasPrevPosition = false;
+};
+
+}  // namespace platform
