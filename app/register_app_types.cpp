@@ -1,6 +1,7 @@
 #include "app/register_app_types.h"
 
 #include "app/addon_load/addon_loader.h"
+#include "app/ads/register_ads_types.h"
 #include "app/services/register_service_types.h"
 #include "app/ui/animations/register_animation_types.h"
 #include "platform/core/type_registry.h"
@@ -11,4 +12,5 @@ void RegisterAppTypes(platform::TypeRegistry& registry) {
   registry.Register<AddonLoad::AddonLoader>("AddonLoad.AddonLoader");
   UI::Animations::RegisterAnimationTypes(registry);
   Services::RegisterServiceTypes(registry);
+  AD::RegisterAdsTypes(registry);
 }

@@ -1,0 +1,46 @@
+#pragma once
+// The AdMob rewarded ad: loads one ad at a time and reports only an earned reward, on the main
+// thread, then loads the next. Closed before the reward, it reports nothing and loads nothing.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ads/i_ads.h"
+#include "platform/ads/admob/ad_error.h"
+#include "platform/ads/admob/rewarded_ad.h"
+
+namespace AD::Settings {
+class AdSettings;
+}
+
+namespace AD::Admob {
+
+class VideoAd : public AdsInterfaces::IAds {
+ public:
+  explicit VideoAd(Settings::AdSettings* adSettings);
+  ~VideoAd() override;
+  VideoAd(const VideoAd&) = delete;
+  VideoAd& operator=(const VideoAd&) = delete;
+
+  void Initialize(std::string workUnitId);
+  // Without a showable ad the NotReady comes in the next frame update, not during the call.
+  void ShowAd(AdsResultAction resultAction) override;
+  bool IsAdLoaded() override;
+  void LoadAd() override;
+
+ private:
+  using SdkRewarded = platform::ads::admob::RewardedAd;
+
+  void HandleUserEarnedReward(const platform::ads::admob::Reward& reward);
+  void AdCallback(std::shared_ptr<SdkRewarded> ad,
+                  std::optional<platform::ads::admob::AdError> error);
+  void OnAdResult(AdsResult result);
+
+  std::shared_ptr<SdkRewarded> _rewardedAd;
+  Settings::AdSettings* const _adSettings;
+  AdsResultAction _resultAction;
+  std::string _admobId;
+  std::shared_ptr<char> _lifetime = std::make_shared<char>();
+};
+
+}  // namespace AD::Admob

@@ -1,0 +1,39 @@
+#pragma once
+// The native ads of the simulated network: the creatives listed in FOLDER/native.json, with
+// their pictures, handed out in turn.
+//
+//   { "creatives": [ { "headline": "...", "body": "...", "advertiser": "...",
+//                      "callToAction": "Install", "icon": "icon-blocks.png",
+//                      "images": ["image-blocks.png"], "adChoicesLogo": "adchoices.png" } ] }
+//
+// Every member is optional (a creative may lack parts, as real ads do); picture paths are
+// relative to the folder.
+#include <string>
+#include <vector>
+
+#include "platform/ads/native_assets.h"
+
+namespace platform::ads {
+
+class NativeCreatives {
+ public:
+  NativeCreatives() = default;
+  explicit NativeCreatives(std::vector<NativeAssets> creatives)
+      : _creatives(std::move(creatives)) {}
+
+  // Throws IOError when the document or a picture cannot be read, ArgumentError naming the file
+  // and the JSON pointer when the document has the wrong shape. An empty folder gives none.
+  static NativeCreatives Load(const std::string& folder);
+
+  bool Empty() const { return _creatives.empty(); }
+  size_t Count() const { return _creatives.size(); }
+  const std::vector<NativeAssets>& All() const { return _creatives; }
+  // The next creative, round the list.
+  const NativeAssets& Next();
+
+ private:
+  std::vector<NativeAssets> _creatives;
+  size_t _next = 0;
+};
+
+}  // namespace platform::ads
