@@ -1,5 +1,7 @@
 #include "platform/net/http_transfer.h"
 
+#include <vector>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -124,7 +126,29 @@ float HttpTransfer::DownloadProgress() const {
 
 std::string HttpTransfer::Error() const {
   std::lock_guard lock(_mutex);
-  return _error;
+  return Redacted(_error);
+}
+
+std::string HttpTransfer::Redacted(std::string text) const {
+  if (_logLabel.empty()) return text;
+  // The library's messages may name the address or its host ("Could not resolve host: ...").
+  std::vector<std::string> secrets{_url};
+  auto scheme = _url.find("://");
+  if (scheme != std::string::npos) {
+    auto start = scheme + 3;
+    auto end = _url.find_first_of(":/?#", start);
+    std::string host =
+        _url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    auto at = host.rfind('@');
+    if (at != std::string::npos) host = host.substr(at + 1);
+    if (!host.empty()) secrets.push_back(host);
+  }
+  for (const auto& secret : secrets) {
+    for (size_t pos = text.find(secret); pos != std::string::npos;
+         pos = text.find(secret, pos + _logLabel.size()))
+      text.replace(pos, secret.size(), _logLabel);
+  }
+  return text;
 }
 
 long HttpTransfer::ResponseCode() const {
@@ -285,7 +309,7 @@ void HttpTransfer::LogState(HttpResult result, const std::string& error, long co
   nlohmann::json fields = {{"url", LogName()}, {"state", HttpResultName(result)}};
   if (result != HttpResult::InProgress) {
     fields["code"] = code;
-    fields["error"] = error;
+    fields["error"] = Redacted(error);
   }
   EventLog::Instance().Write("http", std::move(fields));
 }

@@ -48,7 +48,8 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   void SetFileTarget(const std::string& path, bool removeFileOnAbort);
   // Keeps a small body in memory (the default target); a longer body is a DataProcessingError.
   void SetTextTarget(size_t maxBytes = kDefaultTextBytes);
-  // Shown instead of the URL in the event log (addresses that are account settings).
+  // Shown instead of the URL in the event log (addresses that are account settings); with a
+  // label, Error() and the log name neither the address nor its host either.
   void SetLogLabel(const std::string& label);
   // A stall shorter than this is waited out; a longer one ends as ConnectionError.
   void SetStallTimeout(std::chrono::seconds timeout);
@@ -105,6 +106,7 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   void FinishLocked(HttpResult result, std::string error, bool log);
   void LogState(HttpResult result, const std::string& error, long code) const;
   std::string LogName() const;
+  std::string Redacted(std::string text) const;
 
   const std::string _url;
 

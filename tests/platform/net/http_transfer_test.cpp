@@ -411,6 +411,29 @@ TEST_F(HttpTransferTest, EventLogShowsTheLabelInsteadOfTheUrl) {
   for (auto& record : records) EXPECT_EQ(record.dump().find("secret-doc"), std::string::npos);
 }
 
+TEST_F(HttpTransferTest, ALabelledTransferNamesNeitherItsAddressNorItsHostInErrors) {
+  RefusingPort port;
+  std::vector<nlohmann::json> records;
+  std::mutex mutex;
+  EventLog::Instance().SetObserver([&](const nlohmann::json& record) {
+    std::lock_guard lock(mutex);
+    if (record["event"] == "http") records.push_back(record);
+  });
+  auto transfer = HttpTransfer::Get(port.Url());
+  transfer->SetTextTarget();
+  transfer->SetLogLabel("ad id document");
+  transfer->Send();
+  WaitDone(*transfer);
+  EventLog::Instance().SetObserver(nullptr);
+
+  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
+  EXPECT_FALSE(transfer->Error().empty());
+  EXPECT_EQ(transfer->Error().find("127.0.0.1"), std::string::npos) << transfer->Error();
+  ASSERT_EQ(records.size(), 2u);
+  for (auto& record : records)
+    EXPECT_EQ(record.dump().find("127.0.0.1"), std::string::npos) << record;
+}
+
 // ---- target folder faults at Send() ----
 
 TEST_F(HttpTransferTest, SendIntoAMissingFolderThrowsDirectoryNotFound) {
