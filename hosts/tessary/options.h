@@ -14,6 +14,11 @@ struct HostOptions {
   std::string openWith = "xdg-open";
   std::string gameDir;
   std::string deviceLanguage;
+  // Headless: the offscreen screen in pixels; window: the window's starting size.
+  int screenWidth = 0;
+  int screenHeight = 0;
+  // Pixels, origin bottom-left; width 0 means the whole screen.
+  float safeArea[4] = {0, 0, 0, 0};
   bool help = false;
 };
 

@@ -9,7 +9,10 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_dump.h"
 #include "platform/core/unhandled_errors.h"
+#include "platform/input/input_queue.h"
+#include "platform/render/renderer.h"
 #include "platform/time/time.h"
+#include "platform/ui/rect_layout.h"
 
 namespace {
 
@@ -21,9 +24,10 @@ struct Syntax {
 };
 
 constexpr Syntax kCommands[] = {
-    {"wait", 1, false, false}, {"frames", 1, false, false}, {"call", 2, true, false},
-    {"set", 2, true, true},    {"dump", 1, false, false},   {"quit", 0, false, false},
-    {"focus", 1, false, false},
+    {"wait", 1, false, false},  {"frames", 1, false, false},     {"call", 2, true, false},
+    {"set", 2, true, true},     {"dump", 1, false, false},       {"quit", 0, false, false},
+    {"focus", 1, false, false}, {"tap", 1, false, false},        {"drag", 3, false, false},
+    {"back", 0, false, false},  {"screenshot", 1, false, false},
 };
 
 const Syntax* FindSyntax(const std::string& name) {
@@ -45,6 +49,12 @@ bool ParseDuration(const std::string& text, double& seconds) {
   else
     return false;
   return true;
+}
+
+bool ParseNumber(const std::string& text, float& value) {
+  char* end = nullptr;
+  value = std::strtof(text.c_str(), &end);
+  return end != text.c_str() && *end == '\0';
 }
 
 // Arguments are JSON when they parse as JSON, otherwise plain text.
@@ -81,7 +91,8 @@ std::vector<ScriptRunner::Command> ScriptRunner::Parse(const std::string& text,
     Command command{number, {word}, ""};
     for (size_t i = 0; i < syntax->fixedWords; ++i) {
       std::string arg;
-      if (!(words >> arg)) fail("'" + word + "' needs " + std::to_string(syntax->fixedWords) + " argument(s)");
+      if (!(words >> arg))
+        fail("'" + word + "' needs " + std::to_string(syntax->fixedWords) + " argument(s)");
       command.words.push_back(arg);
     }
     std::string rest;
@@ -102,6 +113,10 @@ std::vector<ScriptRunner::Command> ScriptRunner::Parse(const std::string& text,
       if (*end != '\0' || n < 0) fail("a number of frames");
     } else if (word == "focus" && command.words[1] != "on" && command.words[1] != "off") {
       fail("focus on or focus off");
+    } else if (word == "drag") {
+      float ignored = 0;
+      if (!ParseNumber(command.words[2], ignored) || !ParseNumber(command.words[3], ignored))
+        fail("drag PATH DX DY, with DX and DY in pixels");
     }
     commands.push_back(std::move(command));
   }
@@ -114,6 +129,12 @@ ScriptRunner::ScriptRunner(platform::Runtime& runtime, std::vector<Command> comm
 
 void ScriptRunner::OnFrame() {
   if (_finished) return;
+  if (!_pendingInput.empty()) {
+    auto feed = std::move(_pendingInput.front());
+    _pendingInput.pop_front();
+    feed();
+    return;
+  }
   if (_framesLeft > 0) {
     if (--_framesLeft > 0) return;
   }
@@ -133,10 +154,12 @@ bool ScriptRunner::Run(const Command& c) {
   const std::string& word = c.words[0];
   auto where = _label + ":" + std::to_string(c.line);
   auto fail = [&](const std::string& why) {
-    platform::EventLog::Instance().Write("error", {{"type", "ScriptError"}, {"message", where + ": " + why}});
+    platform::EventLog::Instance().Write(
+        "error", {{"type", "ScriptError"}, {"message", where + ": " + why}});
   };
   if (word == "quit") {
     _finished = true;
+    _quit = true;
     return true;
   }
   if (word == "wait") {
@@ -153,13 +176,50 @@ bool ScriptRunner::Run(const Command& c) {
     _runtime.SetFocus(c.words[1] == "on");
     return true;
   }
+  if (word == "back") {
+    platform::InputQueue::BackKey();
+    return false;
+  }
+  if (word == "screenshot") {
+    auto* renderer = platform::Renderer::Current();
+    if (!renderer) {
+      fail("no renderer to take a screenshot from");
+      return true;
+    }
+    renderer->RequestScreenshot(c.words[1]);
+    return false;
+  }
   auto* object = _runtime.GetScene().Find(c.words[1]);
   if (!object) {
     fail("no object at " + c.words[1]);
     return true;
   }
+  if (word == "tap" || word == "drag") {
+    if (!object->ActiveInHierarchy()) {
+      fail(c.words[1] + " is not active");
+      return true;
+    }
+    platform::Vector2 from = platform::RectTransforms::WorldRect(*object).Center();
+    platform::InputQueue::PointerDown(from);
+    if (word == "tap") {
+      _pendingInput.push_back([from] { platform::InputQueue::PointerUp(from); });
+      return false;
+    }
+    float dx = 0, dy = 0;
+    ParseNumber(c.words[2], dx);
+    ParseNumber(c.words[3], dy);
+    for (int i = 1; i <= kDragSteps; ++i) {
+      float k = static_cast<float>(i) / kDragSteps;
+      platform::Vector2 at{from.x + dx * k, from.y + dy * k};
+      _pendingInput.push_back([at] { platform::InputQueue::PointerMove(at); });
+    }
+    platform::Vector2 to{from.x + dx, from.y + dy};
+    _pendingInput.push_back([to] { platform::InputQueue::PointerUp(to); });
+    return false;
+  }
   if (word == "dump") {
-    platform::EventLog::Instance().Write("dump", {{"path", c.words[1]}, {"state", platform::SceneDump::Subtree(*object)}});
+    platform::EventLog::Instance().Write(
+        "dump", {{"path", c.words[1]}, {"state", platform::SceneDump::Subtree(*object)}});
     return true;
   }
   platform::ReadContext ctx(where, &_runtime.GetScene());

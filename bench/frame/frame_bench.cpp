@@ -1,0 +1,218 @@
+// Frame cost of a 300-element scene at 1080 x 1920: images, texts, canvas groups and one scroll
+// view, as a page of the app would have them. Three measures (docs/benchmarks.md, "Frames"):
+//   UpdateAndLayout  a frame's update steps and the layout of every rectangle, nothing drawn
+//   WholeFrame       the same plus drawing it all with the software renderer offscreen
+//   StillFrame       a frame in which nothing changed: the renderer walks and draws nothing
+//   WholeFrameBlurred  WholeFrame under a full-screen blurred backdrop ("_Size" 5, the side
+//                    menu's), element 301
+// Each changing frame scrolls the list by a pixel, so layout and drawing have real work.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/type_registry.h"
+#include "platform/register_platform_types.h"
+#include "platform/render/offscreen_target.h"
+#include "platform/render/renderer.h"
+#include "platform/time/clock.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/screen.h"
+
+namespace {
+
+using platform::Json;
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+constexpr int kListItems = 100;  // each an image with a text: 200 elements
+constexpr int kPageCards = 40;   // each an image with a text, in two faded pages: 80 elements
+
+Json Rect(float x, float y, float w, float h) {
+  return {{"anchorMin", {0, 1}},
+          {"anchorMax", {0, 1}},
+          {"pivot", {0, 1}},
+          {"anchoredPosition", {x, -y}},
+          {"sizeDelta", {w, h}}};
+}
+
+Json Stretch() {
+  return {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
+}
+
+Json Image(const char* colour) {
+  return {{"type", "Image"}, {"fields", {{"color", colour}}}};
+}
+
+Json Text(const std::string& text, int size) {
+  return {
+      {"type", "Text"},
+      {"fields",
+       {{"text", text}, {"fontSize", size}, {"alignment", "MiddleLeft"}, {"color", "#202020"}}}};
+}
+
+// Counts: 1 background + 1 title + 2 pages with 40 cards (80) + a list of 100 rows (200) + the
+// list's view, viewport and content (3) + a bottom bar with 6 buttons and labels (13) = 300.
+Json Scene(bool blurred) {
+  Json list = Json::array();
+  for (int i = 0; i < kListItems; ++i)
+    list.push_back(
+        {{"name", "Row" + std::to_string(i)},
+         {"rect", Rect(0, static_cast<float>(i) * 120, 1000, 110)},
+         {"components", {Image(i % 2 ? "#F4F4F4" : "#E8EEF8")}},
+         {"children",
+          {{{"name", "Label"},
+            {"rect", Rect(30, 0, 940, 110)},
+            {"components",
+             {Text("Add-on number " + std::to_string(i) + ": blocks, mobs and more", 40)}}}}}});
+  Json pages = Json::array();
+  for (int p = 0; p < 2; ++p) {
+    Json cards = Json::array();
+    for (int i = 0; i < kPageCards / 2; ++i)
+      cards.push_back({{"name", "Card" + std::to_string(i)},
+                       {"rect", Rect(40 + (i % 2) * 510, 200 + (i / 2) * 90.0f, 490, 80)},
+                       {"components", {Image("#FFFFFF")}},
+                       {"children",
+                        {{{"name", "Caption"},
+                          {"rect", Stretch()},
+                          {"components", {Text("Card " + std::to_string(i), 36)}}}}}});
+    pages.push_back(
+        {{"name", "Page" + std::to_string(p)},
+         {"rect", Stretch()},
+         {"components", {{{"type", "CanvasGroup"}, {"fields", {{"alpha", p == 0 ? 1.0 : 0.4}}}}}},
+         {"children", cards}});
+  }
+  Json bar = Json::array();
+  for (int i = 0; i < 6; ++i)
+    bar.push_back(
+        {{"name", "Tab" + std::to_string(i)},
+         {"rect", Rect(static_cast<float>(i) * 180, 1780, 170, 130)},
+         {"components", {Image("#3050A0"), {{"type", "Button"}}}},
+         {"children",
+          {{{"name", "Label"}, {"rect", Stretch()}, {"components", {Text("Tab", 40)}}}}}});
+  Json children = {
+      {{"name", "Background"}, {"rect", Stretch()}, {"components", {Image("#DDE3EA")}}},
+      {{"name", "Title"},
+       {"rect", Rect(40, 40, 1000, 120)},
+       {"components", {Text("Tessary add-ons", 72)}}},
+  };
+  for (auto& p : pages) children.push_back(p);
+  children.push_back({{"name", "List"},
+                      {"rect", Rect(40, 1100, 1000, 660)},
+                      {"components",
+                       {Image("#FFFFFF"),
+                        {{"type", "ScrollRect"},
+                         {"fields",
+                          {{"content", "/Canvas/List/Viewport/Content"},
+                           {"viewport", "/Canvas/List/Viewport"},
+                           {"horizontal", false},
+                           {"inertia", false}}}}}},
+                      {"children",
+                       {{{"name", "Viewport"},
+                         {"rect", Stretch()},
+                         {"children",
+                          {{{"name", "Content"},
+                            {"rect", Rect(0, 0, 1000, kListItems * 120.0f)},
+                            {"children", list}}}}}}}});
+  children.push_back({{"name", "Bar"}, {"rect", Stretch()}, {"children", bar}});
+  if (blurred) {
+    Json frost = {{"type", "Image"}, {"fields", {{"material", {{"_Size", 5}}}}}};
+    children.push_back(
+        {{"name", "Frost"}, {"rect", Stretch()}, {"components", Json::array({frost})}});
+  }
+  return {{"format", 1},
+          {"canvas", {{"referenceResolution", {kWidth, kHeight}}}},
+          {"objects",
+           {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", children}}}}};
+}
+
+size_t CountObjects(const platform::ScreenObject& o) {
+  size_t n = 1;
+  for (auto& c : o.Children()) n += CountObjects(*c);
+  return n;
+}
+
+void LayoutAll(const platform::ScreenObject& o) {
+  for (auto& c : o.Children()) {
+    benchmark::DoNotOptimize(platform::RectTransforms::WorldRect(*c));
+    LayoutAll(*c);
+  }
+}
+
+struct World {
+  platform::ManualClock clock{60};
+  std::unique_ptr<platform::Runtime> runtime;
+  std::unique_ptr<platform::OffscreenTarget> target;
+  std::unique_ptr<platform::Renderer> renderer;
+  platform::ScreenObject* content = nullptr;
+  float scroll = 0;
+
+  explicit World(bool draw, bool blurred = false) {
+    static bool registered = false;
+    if (!registered) {
+      platform::RegisterPlatformTypes(platform::TypeRegistry::Instance());
+      registered = true;
+    }
+    platform::Screen::SetSize(kWidth, kHeight);
+    runtime = std::make_unique<platform::Runtime>(clock);
+    platform::SceneLoader::LoadJson(Scene(blurred), "frame bench", runtime->GetScene());
+    content = runtime->GetScene().Find("/Canvas/List/Viewport/Content");
+    if (draw) {
+      target = std::make_unique<platform::OffscreenTarget>(kWidth, kHeight);
+      renderer = std::make_unique<platform::Renderer>(*target);
+      renderer->Attach(*runtime);
+    }
+    for (int i = 0; i < 3; ++i) Frame(true);  // starts, caches and textures made
+  }
+
+  void Frame(bool change) {
+    if (change) {
+      scroll = scroll > 5000 ? 0 : scroll + 1;
+      platform::RectTransforms::SetAnchoredPosition(*content, {0, scroll});
+    }
+    runtime->RunFrame();
+  }
+};
+
+void UpdateAndLayout(benchmark::State& state) {
+  World world(false);
+  state.counters["elements"] =
+      static_cast<double>(CountObjects(*world.runtime->GetScene().Root()) - 2);
+  for (auto _ : state) {
+    world.Frame(true);
+    LayoutAll(*world.runtime->GetScene().Root());
+  }
+}
+BENCHMARK(UpdateAndLayout)->Unit(benchmark::kMicrosecond);
+
+void WholeFrame(benchmark::State& state) {
+  World world(true);
+  int64_t drawn = world.renderer->FramesDrawn();
+  for (auto _ : state) world.Frame(true);
+  state.counters["drawn"] = static_cast<double>(world.renderer->FramesDrawn() - drawn) /
+                            static_cast<double>(state.iterations());
+  state.counters["items"] = static_cast<double>(world.renderer->LastList().Items().size());
+}
+BENCHMARK(WholeFrame)->Unit(benchmark::kMillisecond);
+
+void WholeFrameBlurred(benchmark::State& state) {
+  World world(true, true);
+  for (auto _ : state) world.Frame(true);
+}
+BENCHMARK(WholeFrameBlurred)->Unit(benchmark::kMillisecond);
+
+void StillFrame(benchmark::State& state) {
+  World world(true);
+  world.Frame(false);
+  int64_t drawn = world.renderer->FramesDrawn();
+  for (auto _ : state) world.Frame(false);
+  state.counters["drawn"] = static_cast<double>(world.renderer->FramesDrawn() - drawn) /
+                            static_cast<double>(state.iterations());
+}
+BENCHMARK(StillFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

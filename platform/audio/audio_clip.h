@@ -1,0 +1,39 @@
+#pragma once
+// A decoded sound (WAV, OGG, MP3, FLAC: whatever SDL_mixer reads). Scene files name clips in
+// the "sounds" asset table: "sounds": {"tap": {"file": "sounds/tap.wav"}}, the file relative
+// to SceneLoader::AssetRoot().
+#include <memory>
+#include <string>
+
+#include "platform/core/named_asset.h"
+
+namespace platform {
+
+class AudioClip : public NamedAsset {
+ public:
+  static const char* AssetKind() { return "sounds"; }
+
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
+  // Decodes a sound file; throws IOError naming the file and what went wrong.
+  static std::shared_ptr<AudioClip> Load(const std::string& path);
+
+  const std::string& Path() const { return _path; }
+  // Seconds.
+  float Length() const { return _length; }
+  // The decoded samples (a Mix_Chunk), for the audio module.
+  void* Chunk() const { return _chunk; }
+
+  // Installs the "sounds" asset table into the scene loader.
+  static void InstallSection();
+
+ private:
+  AudioClip() = default;
+  std::string _path;
+  void* _chunk = nullptr;
+  float _length = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// Blurring what lies behind a frosted image. A box blur run three times is close to a Gaussian;
+// wide blurs run on a copy shrunk by averaging, which the renderer stretches back smoothly, so the
+// cost stays near one pass over the area whatever the strength.
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class Blur {
+ public:
+  struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // rows from the top
+  };
+
+  // Three box passes of `radius` pixels each way, edges clamped; radius 0 leaves it as it is.
+  static void BoxBlur(Image& image, int radius);
+  // Averages each factor x factor block into one pixel (partial blocks at the edges too). `out`
+  // keeps its storage from call to call, so a blur every frame does not allocate.
+  static void Shrink(const Image& image, int factor, Image& out);
+  // The shrink factor for a blur of `radius` pixels: 1 for small blurs, at most 8.
+  static int FactorFor(int radius);
+};
+
+}  // namespace platform

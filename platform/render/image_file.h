@@ -1,0 +1,20 @@
+#pragma once
+// Pictures from files (PNG, JPEG, anything SDL_image reads) into RGBA pixels, and back to PNG.
+#include <memory>
+#include <string>
+
+#include "platform/ui/texture.h"
+
+namespace platform {
+
+class ImageFile {
+ public:
+  // Throws IOError naming the file and what went wrong.
+  static std::shared_ptr<Texture> Load(const std::string& path);
+  // Decodes pictures held in memory (a download); `label` names them in errors.
+  static std::shared_ptr<Texture> Decode(const void* data, size_t size, const std::string& label);
+  // Writes a PNG; throws IOError.
+  static void SavePng(const Texture& texture, const std::string& path);
+};
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/render/offscreen_target.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/errors.h"
+
+namespace platform {
+
+OffscreenTarget::OffscreenTarget(int width, int height)
+    : _width(std::max(width, 1)), _height(std::max(height, 1)) {
+  Create();
+}
+
+OffscreenTarget::~OffscreenTarget() {
+  Destroy();
+}
+
+void OffscreenTarget::Create() {
+  // SDL's software blitters and fills have their fast paths for ARGB8888.
+  _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!_surface) throw IOError(std::string("cannot make an offscreen surface: ") + SDL_GetError());
+  _renderer = SDL_CreateSoftwareRenderer(_surface);
+  if (!_renderer) {
+    SDL_FreeSurface(_surface);
+    _surface = nullptr;
+    throw IOError(std::string("cannot make a software renderer: ") + SDL_GetError());
+  }
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(_renderer);
+}
+
+void OffscreenTarget::Destroy() {
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_surface) SDL_FreeSurface(_surface);
+  _renderer = nullptr;
+  _surface = nullptr;
+}
+
+bool OffscreenTarget::Resize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width == _width && height == _height) return false;
+  Destroy();
+  _width = width;
+  _height = height;
+  Create();
+  return true;
+}
+
+Texture OffscreenTarget::Capture() {
+  Texture out;
+  out.width = _width;
+  out.height = _height;
+  out.source = "offscreen frame";
+  out.rgba.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
+  SDL_ConvertPixels(_width, _height, _surface->format->format, _surface->pixels, _surface->pitch,
+                    SDL_PIXELFORMAT_RGBA32, out.rgba.data(), _width * 4);
+  // The surface's alpha channel is whatever blending left there; a frame is opaque.
+  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return out;
+}
+
+}  // namespace platform

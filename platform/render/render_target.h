@@ -1,0 +1,26 @@
+#pragma once
+// Where frames are drawn: a window or an offscreen surface. Both hand out an SDL_Renderer whose
+// current drawing surface keeps the last frame, so a frame in which nothing changed needs no
+// drawing and a screenshot can be taken at any time.
+#include "platform/ui/texture.h"
+
+struct SDL_Renderer;
+
+namespace platform {
+
+class RenderTarget {
+ public:
+  virtual ~RenderTarget() = default;
+  virtual SDL_Renderer* Renderer() = 0;
+  // Pixels.
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // Makes the drawing surface this size; true when it changed (its old content is gone).
+  virtual bool Resize(int width, int height) = 0;
+  // Shows what was drawn since the last call (a window presents; offscreen does nothing).
+  virtual void Present() = 0;
+  // The last drawn frame, rows from the top.
+  virtual Texture Capture() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+// Draws the scene into a render target at the last step of every frame. Each frame first lists
+// what it would draw (DisplayList); when that equals the last frame's list, nothing is drawn at
+// all, so a still screen costs only the walk. Screenshots are written after the frame's drawing.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/blur.h"
+#include "platform/render/display_list.h"
+#include "platform/render/texture_cache.h"
+
+namespace platform {
+
+class RenderTarget;
+class Runtime;
+
+class Renderer {
+ public:
+  explicit Renderer(RenderTarget& target);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws at the Render step of every frame of `runtime`, following the screen's size.
+  void Attach(Runtime& runtime);
+  // On demand, attached frames are drawn only when a screenshot asks for one. Nobody looks at a
+  // headless run's frames between screenshots, and each draw starts from a clear target, so the
+  // picture is the same as if every frame had been drawn.
+  void SetOnDemand(bool onDemand) { _onDemand = onDemand; }
+  // The renderer attached to the running runtime, or null.
+  static Renderer* Current();
+
+  // Draws the scene unless nothing changed since the last drawn frame; true when it drew.
+  bool RenderFrame(const Scene& scene);
+  // The next frame draws even when nothing changed (the target lost its pixels).
+  void Invalidate() { _invalid = true; }
+  // Writes the frame as PNG after this frame's drawing, with a `screenshot` event (an `error`
+  // event when the file cannot be written).
+  void RequestScreenshot(std::string path);
+  // Writes the last drawn frame now; throws IOError.
+  void SaveScreenshot(const std::string& path);
+
+  RenderTarget& Target() { return _target; }
+  const DisplayList& LastList() const { return _last; }
+  // Frames drawn and frames skipped as unchanged, since creation.
+  int64_t FramesDrawn() const { return _drawn; }
+  int64_t FramesSkipped() const { return _skipped; }
+
+ private:
+  void Draw(const DisplayList& list);
+  void DrawItemNow(const DrawItem& item);
+  void DrawText(const DrawItem& item);
+  void DrawBackdrop(const DrawItem& item);
+  void DrawParticles(const DrawItem& item);
+  void WritePendingScreenshots();
+
+  RenderTarget& _target;
+  TextureCache _textures;
+  DisplayList _last, _next;
+  bool _invalid = true;
+  bool _onDemand = false;
+  int64_t _drawn = 0, _skipped = 0;
+  std::vector<std::string> _screenshots;
+  // Kept between frames: a frosted pane is redrawn whenever anything changes.
+  Blur::Image _behind, _small;
+  Runtime* _runtime = nullptr;
+};
+
+}  // namespace platform

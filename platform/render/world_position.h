@@ -1,0 +1,18 @@
+#pragma once
+// A screen object's position in the world: its pivot in screen pixels, plus a depth. Setting it
+// moves the object's anchored position so the pivot lands on the point; the depth does not change
+// drawing (the UI is flat) but is kept, so code that places things in depth reads it back.
+#include "platform/core/forward.h"
+#include "platform/render/vector3.h"
+
+namespace platform {
+
+class WorldPosition {
+ public:
+  static Vector3 Get(const ScreenObject& object);
+  static void Set(ScreenObject& object, Vector3 position);
+  // Forgets every stored depth (a new scene).
+  static void Reset();
+};
+
+}  // namespace platform

@@ -1,0 +1,132 @@
+// Sound through SDL_mixer on the dummy driver: the "sounds" table, overlapping one-shots, the
+// global volume, and the `sound` events that are what a headless run can observe.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene_loader.h"
+#include "tests/fixtures/app_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+// A mono 16-bit PCM WAV of a sine tone.
+std::string Wav(double seconds, int rate = 22050) {
+  const uint32_t samples = static_cast<uint32_t>(seconds * rate);
+  std::string out;
+  auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+  out += "RIFF";
+  u32(36 + samples * 2);
+  out += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(static_cast<uint32_t>(rate));
+  u32(static_cast<uint32_t>(rate) * 2);
+  u16(2);
+  u16(16);
+  out += "data";
+  u32(samples * 2);
+  for (uint32_t i = 0; i < samples; ++i)
+    u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
+  return out;
+}
+
+class AudioTest : public tessary_test::AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    platform::Audio::UseDummyDriver(true);
+    platform::Audio::SetVolume(1);
+    platform::SceneLoader::SetAssetRoot(assets);
+    tessary_test::WriteFile(assets + "/tone.wav", Wav(2));
+  }
+  void TearDown() override {
+    platform::Audio::SetVolume(1);
+    platform::Audio::Close();
+    AppFixture::TearDown();
+  }
+
+  platform::AudioSource* Load(json fields) {
+    json scene = {
+        {"format", 1},
+        {"assets", {{"sounds", {{"tone", {{"file", "tone.wav"}}}}}}},
+        {"objects",
+         {{{"name", "Speaker"}, {"components", {{{"type", "AudioSource"}, {"fields", fields}}}}}}}};
+    platform::SceneLoader::LoadJson(scene, "sound scene", runtime->GetScene());
+    return runtime->GetScene().Find("/Speaker")->GetComponent<platform::AudioSource>();
+  }
+};
+
+TEST_F(AudioTest, OneShotsOverlapAndEachPlayIsASoundEvent) {
+  auto* source = Load({{"clip", "$tone"}});
+  ASSERT_TRUE(platform::Audio::IsOpen());
+  EXPECT_EQ(platform::Audio::DriverName(), "dummy");
+  ASSERT_NE(source->clip, nullptr);
+  EXPECT_NEAR(source->clip->Length(), 2, 0.05);
+
+  source->PlayOneShot(source->clip);
+  source->PlayOneShot(source->clip);
+  source->Play();
+  auto sounds = Events("sound");
+  ASSERT_EQ(sounds.size(), 3u);
+  EXPECT_EQ(sounds[0]["clip"], "tone");
+  EXPECT_EQ(sounds[0]["object"], "/Speaker");
+  EXPECT_EQ(sounds[0]["volume"], 1.0);
+  // The two-second tone is still playing when the next starts: they overlap.
+  EXPECT_EQ(sounds[1]["playing"], 2);
+  EXPECT_EQ(sounds[2]["playing"], 3);
+  EXPECT_EQ(platform::Audio::PlayingCount(), 3);
+
+  source->PlayOneShot(nullptr);
+  EXPECT_EQ(Events("sound").size(), 3u) << "no clip, no play";
+}
+
+TEST_F(AudioTest, TheVolumeHeardIsTheGlobalVolumeTimesTheSources) {
+  auto* source = Load({{"clip", "$tone"}, {"volume", 0.5}});
+  struct Case {
+    float global;
+    float scale;
+    bool mute;
+    double heard;
+  } cases[] = {{1, 1, false, 0.5}, {0, 1, false, 0},   {0.5, 1, false, 0.25}, {1, 4, false, 1},
+               {1, 1, true, 0},    {3, 1, false, 0.5}, {-1, 1, false, 0}};
+  for (const auto& c : cases) {
+    events.clear();
+    platform::Audio::SetVolume(c.global);
+    source->mute = c.mute;
+    source->PlayOneShot(source->clip, c.scale);
+    ASSERT_EQ(Events("sound").size(), 1u);
+    EXPECT_NEAR(Events("sound")[0]["volume"].get<double>(), c.heard, 1e-6)
+        << "global " << c.global << " scale " << c.scale << " mute " << c.mute;
+  }
+  EXPECT_EQ(platform::Audio::Volume(), 0) << "clamped";
+}
+
+TEST_F(AudioTest, PlayOnAwakePlaysWhenTheObjectWakes) {
+  Load({{"clip", "$tone"}, {"playOnAwake", true}});
+  EXPECT_EQ(Events("sound").size(), 1u);
+}
+
+TEST_F(AudioTest, AFileThatIsNotASoundFailsTheSceneAtItsPointer) {
+  tessary_test::WriteFile(assets + "/noise.wav", "definitely not RIFF");
+  for (auto [file, mentions] :
+       {std::pair{"noise.wav", "noise.wav"}, {"absent.ogg", "absent.ogg"}}) {
+    platform::Scene scene;
+    json document = {{"format", 1}, {"assets", {{"sounds", {{"tap", {{"file", file}}}}}}}};
+    try {
+      platform::SceneLoader::LoadJson(document, "bad.json", scene);
+      ADD_FAILURE() << file << " loaded";
+    } catch (const platform::SceneError& e) {
+      EXPECT_EQ(e.Pointer(), "/assets/sounds/tap/file");
+      EXPECT_NE(e.Expected().find(mentions), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// The box blur and the shrink that wide blurs run on.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "platform/render/blur.h"
+
+namespace {
+
+using platform::Blur;
+
+Blur::Image Uniform(int w, int h, uint8_t v) {
+  Blur::Image image{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, v)};
+  return image;
+}
+
+// Left half black, right half white.
+Blur::Image Edge(int w, int h) {
+  Blur::Image image = Uniform(w, h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = w / 2; x < w; ++x)
+      for (int c = 0; c < 4; ++c) image.rgba[(static_cast<size_t>(y) * w + x) * 4 + c] = 255;
+  return image;
+}
+
+int Red(const Blur::Image& image, int x, int y) {
+  return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+}
+
+TEST(BlurTest, UniformAreasStayUniformAndRadiusZeroChangesNothing) {
+  for (int radius : {1, 3, 20}) {
+    Blur::Image image = Uniform(17, 9, 93);
+    Blur::BoxBlur(image, radius);
+    for (uint8_t v : image.rgba) ASSERT_EQ(v, 93) << "radius " << radius;
+  }
+  Blur::Image edge = Edge(20, 4);
+  Blur::Image copy = edge;
+  Blur::BoxBlur(copy, 0);
+  EXPECT_EQ(copy.rgba, edge.rgba);
+}
+
+TEST(BlurTest, ASharpEdgeBecomesASymmetricRamp) {
+  const int w = 64, radius = 4;
+  Blur::Image image = Edge(w, 3);
+  Blur::BoxBlur(image, radius);
+  // Far from the edge nothing changes; across it values rise steadily.
+  EXPECT_EQ(Red(image, 0, 1), 0);
+  EXPECT_EQ(Red(image, w - 1, 1), 255);
+  for (int x = 1; x < w; ++x) EXPECT_GE(Red(image, x, 1), Red(image, x - 1, 1));
+  int below = Red(image, w / 2 - 2, 1), above = Red(image, w / 2 + 1, 1);
+  EXPECT_GT(below, 0);
+  EXPECT_LT(above, 255);
+  EXPECT_NEAR(below + above, 255, 2) << "mirror values about the edge";
+  // Every row is blurred alike (the vertical pass keeps a horizontal ramp).
+  for (int x = 0; x < w; ++x) EXPECT_EQ(Red(image, x, 0), Red(image, x, 2));
+}
+
+TEST(BlurTest, ShrinkAveragesBlocksIncludingPartialOnes) {
+  Blur::Image image = Edge(10, 5);
+  Blur::Image small;
+  Blur::Shrink(image, 4, small);
+  EXPECT_EQ(small.width, 3);
+  EXPECT_EQ(small.height, 2);
+  EXPECT_EQ(Red(small, 0, 0), 0);
+  EXPECT_EQ(Red(small, 1, 0), 191) << "columns 4..7: one black, three white";
+  EXPECT_EQ(Red(small, 2, 1), 255) << "the partial block of columns 8..9";
+  Blur::Image same;
+  Blur::Shrink(image, 1, same);
+  EXPECT_EQ(same.rgba, image.rgba);
+  Blur::Shrink(Edge(3, 3), 4, small);
+  EXPECT_EQ(small.width, 1) << "storage reused, size follows the input";
+  EXPECT_EQ(small.rgba.size(), 4u);
+  EXPECT_EQ(Red(small, 0, 0), 170) << "two white columns in three";
+  EXPECT_EQ(Blur::FactorFor(2), 1);
+  EXPECT_EQ(Blur::FactorFor(1000), 8);
+}
+
+}  // namespace
