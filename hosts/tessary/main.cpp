@@ -9,6 +9,8 @@
 #include "app/register_app_types.h"
 #include "hosts/tessary/options.h"
 #include "hosts/tessary/script_runner.h"
+#include "platform/ads/simulated/simulated_ads.h"
+#include "platform/ads/simulated/simulated_ads_settings.h"
 #include "platform/audio/audio.h"
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
@@ -126,6 +128,13 @@ int Run(const HostOptions& options) {
     return kExitFailure;
   }
 
+  // The ad SDKs here are a simulated test network, read from content/ads.
+  auto adSettings = platform::ads::SimulatedAdsSettings::Defaults();
+  adSettings.contentDir = content + "/ads";
+  std::string adFile = options.ads.empty() ? content + "/ads/settings.json" : options.ads;
+  adSettings = platform::ads::SimulatedAdsSettings::FromFile(adFile, adSettings);
+  platform::ads::SimulatedAds ads(adSettings);
+
   std::unique_ptr<platform::Clock> clock;
   if (options.manualClock)
     clock = std::make_unique<platform::ManualClock>(options.fps);
@@ -134,6 +143,8 @@ int Run(const HostOptions& options) {
   int exitCode = 0;
   {
     platform::Runtime runtime(*clock);
+    // Before the scene loads: components may call the SDKs as they wake.
+    ads.Install(runtime);
     try {
       platform::SceneLoader::LoadFile(scenePath, runtime.GetScene());
     } catch (const platform::SceneError& e) {
@@ -150,6 +161,10 @@ int Run(const HostOptions& options) {
         window->onFocus = [&runtime](bool hasFocus) { runtime.SetFocus(hasFocus); };
         runtime.AddStepHook(platform::Runtime::Step::Input, [window] { window->PumpEvents(); });
       }
+      script.SetAdCommand(
+          [&ads](const std::string& network, const std::string& format, const std::string& action) {
+            ads.ScriptCommand(network, format, action);
+          });
       runtime.AddStepHook(platform::Runtime::Step::Input, [&script] { script.OnFrame(); });
       platform::EventSystem::Install(runtime);
       display.renderer->Attach(runtime);
@@ -159,6 +174,8 @@ int Run(const HostOptions& options) {
         while (!script.Finished()) runtime.RunFrame();
       }
     }
+    // The SDK threads run app code that the scene owns: stop them first.
+    ads.Stop();
     runtime.Shutdown();
     if (display.window) display.window->onFocus = nullptr;
   }

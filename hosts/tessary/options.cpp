@@ -63,6 +63,8 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
                           its starting size, default 450x800)
   --safe-area X,Y,W,H     the part of the screen free of notches and bars, pixels from the
                           bottom-left corner (default: the whole screen)
+  --ads FILE              settings of the simulated ad network (latency, fill rate, reward
+                          time...; default content/ads/settings.json)
   --help                  show this help and exit
 )";
 }
@@ -120,6 +122,9 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
     } else if (arg == "--game-dir") {
       if (!needValue("--game-dir")) return std::nullopt;
       options.gameDir = value;
+    } else if (arg == "--ads") {
+      if (!needValue("--ads")) return std::nullopt;
+      options.ads = value;
     } else if (arg == "--device-language") {
       if (!needValue("--device-language")) return std::nullopt;
       options.deviceLanguage = value;

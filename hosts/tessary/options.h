@@ -14,6 +14,7 @@ struct HostOptions {
   std::string openWith = "xdg-open";
   std::string gameDir;
   std::string deviceLanguage;
+  std::string ads;
   // Headless: the offscreen screen in pixels; window: the window's starting size.
   int screenWidth = 0;
   int screenHeight = 0;

@@ -27,7 +27,7 @@ constexpr Syntax kCommands[] = {
     {"wait", 1, false, false},  {"frames", 1, false, false},     {"call", 2, true, false},
     {"set", 2, true, true},     {"dump", 1, false, false},       {"quit", 0, false, false},
     {"focus", 1, false, false}, {"tap", 1, false, false},        {"drag", 3, false, false},
-    {"back", 0, false, false},  {"screenshot", 1, false, false},
+    {"back", 0, false, false},  {"screenshot", 1, false, false}, {"ad", 3, false, false},
 };
 
 const Syntax* FindSyntax(const std::string& name) {
@@ -174,6 +174,18 @@ bool ScriptRunner::Run(const Command& c) {
   }
   if (word == "focus") {
     _runtime.SetFocus(c.words[1] == "on");
+    return true;
+  }
+  if (word == "ad") {
+    if (!_adCommand) {
+      fail("no simulated ad network in this run");
+      return true;
+    }
+    try {
+      _adCommand(c.words[1], c.words[2], c.words[3]);
+    } catch (const std::exception& e) {
+      fail(e.what());
+    }
     return true;
   }
   if (word == "back") {

@@ -9,6 +9,8 @@
 //                       centre + (DX, DY) pixels (y up), frame 8 release there
 //   back                the back key; the next command runs in the next frame
 //   screenshot FILE     writes the frame as drawn at the end of this frame; next frame goes on
+//   ad NETWORK FORMAT ACTION   drives the simulated ad network (load-ok, load-fail, close,
+//                       reward, display-fail)
 #include <deque>
 #include <functional>
 #include <string>
@@ -36,6 +38,11 @@ class ScriptRunner {
   // The script ended with `quit` (a window stays open after a script that just ends).
   bool QuitRequested() const { return _quit; }
 
+  // Where `ad NETWORK FORMAT ACTION` goes; without one the command is an error event.
+  using AdCommand = std::function<void(const std::string& network, const std::string& format,
+                                       const std::string& action)>;
+  void SetAdCommand(AdCommand command) { _adCommand = std::move(command); }
+
   // Frames over which `drag` moves the pointer.
   static constexpr int kDragSteps = 6;
 
@@ -51,6 +58,7 @@ class ScriptRunner {
   bool _quit = false;
   // Input still to feed, one entry per frame.
   std::deque<std::function<void()>> _pendingInput;
+  AdCommand _adCommand;
   double _waitUntil = -1;
   long _framesLeft = 0;
 };

@@ -141,17 +141,20 @@ TEST(InterstitialButtonHeadlessTest, HostRun) {
   EXPECT_EQ(AdmobInterstitialShows(records), 1u);
   EXPECT_EQ(RewardRuns(records), 2u);
   // The first reward follows the close; the dump taken while the ad showed saw a stopped clock.
-  int64_t closeFrame = -1, firstReward = -1;
-  for (auto& e : records) {
-    if (closeFrame < 0 && e["event"] == "ad_event" && e["format"] == "interstitial" &&
+  // (The script's close runs at the frame's input step; the hand-off reaches the app in the same
+  // frame's main-thread step, so the order of the records is what tells.)
+  int64_t closeAt = -1, firstRewardAt = -1;
+  for (size_t i = 0; i < records.size(); ++i) {
+    auto& e = records[i];
+    if (closeAt < 0 && e["event"] == "ad_event" && e["format"] == "interstitial" &&
         e["what"] == "closed")
-      closeFrame = e["frame"];
-    if (firstReward < 0 && e["event"] == "http" && e["state"] == "InProgress" &&
+      closeAt = static_cast<int64_t>(i);
+    if (firstRewardAt < 0 && e["event"] == "http" && e["state"] == "InProgress" &&
         e["url"].get<std::string>().find("reward.mcaddon") != std::string::npos)
-      firstReward = e["frame"];
+      firstRewardAt = static_cast<int64_t>(i);
   }
-  EXPECT_GE(closeFrame, 0);
-  EXPECT_GT(firstReward, closeFrame);
+  EXPECT_GE(closeAt, 0);
+  EXPECT_GT(firstRewardAt, closeAt);
   for (auto& e : records) EXPECT_NE(e["event"], "error") << e;
 }
 
