@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ads/ad_mediation_base_class.h"
-#include "app/ads/i_ads.h"
+#include "app/ads/full_screen_mediation.h"
 
 namespace platform {
 class CanvasGroup;
@@ -20,21 +19,18 @@ namespace AppLovin {
 class AppLovinInterstitialAd;
 }
 
-class InterAdMediation : public AdMediationBaseClass {
+class InterAdMediation : public FullScreenMediation {
  public:
   InterAdMediation(Settings::AdSettings* adSettings, platform::CanvasGroup* blockingImage);
   ~InterAdMediation() override;
 
   void InitializeAdmob(std::string workUnitId);
   void InitializeAppLovin();
-  void ShowAd(AdsResultAction resultAction) override;
-  bool IsAdLoaded() override;
-  // Loads on AdMob, then on AppLovin.
-  void LoadAd() override;
+
+ protected:
+  float CoolDownSeconds() const override;
 
  private:
-  AdsInterfaces::IAds* LoadedAd();
-
   const std::unique_ptr<Admob::InterAd> _admobInterAd;
   const std::unique_ptr<AppLovin::AppLovinInterstitialAd> _applovinInterAd;
 };

@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ads/ad_mediation_base_class.h"
-#include "app/ads/i_ads.h"
+#include "app/ads/full_screen_mediation.h"
 
 namespace AD {
 
@@ -16,21 +15,18 @@ namespace AppLovin {
 class AppLovinRewardedAd;
 }
 
-class VideoAdMediation : public AdMediationBaseClass {
+class VideoAdMediation : public FullScreenMediation {
  public:
   explicit VideoAdMediation(Settings::AdSettings* adSettings);
   ~VideoAdMediation() override;
 
   void InitializeAdmob(std::string workUnitId);
   void InitializeAppLovin();
-  void ShowAd(AdsResultAction resultAction) override;
-  bool IsAdLoaded() override;
-  // Loads on AdMob, then on AppLovin.
-  void LoadAd() override;
+
+ protected:
+  float CoolDownSeconds() const override;
 
  private:
-  AdsInterfaces::IAds* LoadedAd();
-
   const std::unique_ptr<Admob::VideoAd> _admobVideoAd;
   const std::unique_ptr<AppLovin::AppLovinRewardedAd> _appLovinRewardedAd;
 };
