@@ -1,5 +1,6 @@
 // The bundled demo, run headless with its own script: ads start with the scene, the button's
-// interstitial pays for the add-on, and the file is handed over.
+// interstitial pays for the add-on, and the file is handed over. On the real clock, since the
+// script's waits must cover a real file transfer.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -14,7 +15,7 @@ TEST(DemoSceneTest, ButtonRunsTheInterstitialWhoseRewardLoadsTheAddon) {
   tessary_test::TempDir dir;
   std::filesystem::create_directories(dir.File("game"));
   std::string source = TESSARY_SOURCE_DIR;
-  std::string command = std::string(TESSARY_EXE) + " --headless --clock manual --scene " + source +
+  std::string command = std::string(TESSARY_EXE) + " --headless --scene " + source +
                         "/content/scenes/demo.json --script " + source +
                         "/content/scenes/demo.script --events " + dir.File("events.jsonl") +
                         " --data-dir " + dir.File("data") + " --game-dir " + dir.File("game") +

@@ -226,7 +226,7 @@ TEST_F(RenderRunTest, WindowModeDrawsTheSameFrameOnADisplaylessDriver) {
   EXPECT_EQ(shot.At(90, 70), (std::array<int, 3>{0, 0, 0}));
 }
 
-TEST_F(RenderRunTest, WindowModeWithoutADisplaySaysWhatToDo) {
+TEST_F(RenderRunTest, WindowModeWithoutADisplayPointsToHeadlessAndXvfb) {
   auto run = Tessary("quit\n", "", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.stderrText.find("--headless"), std::string::npos) << run.stderrText;

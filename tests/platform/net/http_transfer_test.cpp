@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/temp_dir.h"
+
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
 #include "platform/net/http_transfer.h"
@@ -40,20 +42,7 @@ using namespace std::chrono_literals;
 constexpr auto kGiveUpAfter = 60s;
 constexpr const char* kChildVariable = "TESSARY_NET_TEST_CHILD";
 
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/tessary-net-XXXXXX";
-    if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    _path = pattern;
-  }
-  ~TempFolder() { std::system(("rm -rf '" + _path + "'").c_str()); }
-  const std::string& Path() const { return _path; }
-  std::string operator/(const std::string& name) const { return _path + "/" + name; }
-
- private:
-  std::string _path;
-};
+using TempFolder = tessary_test::TempDir;
 
 std::set<std::string> Entries(const std::string& folder) {
   std::set<std::string> names;

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include "tests/fixtures/temp_dir.h"
 
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
@@ -34,9 +36,7 @@ using nlohmann::json;
 class CrashReporterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tessary-crash-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _folder = pattern;
+    _folder = _dir.Path();
     _reportFile = _folder + "/crash-reports.jsonl";
     CrashReporter::Instance().SetReportFile(_reportFile);
     EventLog::Instance().SetObserver([this](const json& record) { _events.push_back(record); });
@@ -45,7 +45,6 @@ class CrashReporterTest : public ::testing::Test {
     CrashReporter::Instance().SetReportFile("");
     EventLog::Instance().SetObserver(nullptr);
     Log::SetQuiet(false);
-    fs::remove_all(_folder);
   }
 
   std::vector<std::string> Lines() const {
@@ -63,6 +62,7 @@ class CrashReporterTest : public ::testing::Test {
     return found;
   }
 
+  tessary_test::TempDir _dir;
   std::string _folder;
   std::string _reportFile;
   std::vector<json> _events;

@@ -21,7 +21,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include "tests/fixtures/temp_dir.h"
 
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
@@ -34,23 +36,7 @@ using nlohmann::json;
 
 constexpr uid_t kNobody = 65534;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tessary-prefs-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    _path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(_path, ignored);
-  }
-  const std::string& Path() const { return _path; }
-  std::string File(const std::string& name) const { return _path + "/" + name; }
-
- private:
-  std::string _path;
-};
+using TempFolder = tessary_test::TempDir;
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
