@@ -57,6 +57,9 @@ bool Input::GetKeyDown(KeyCode key) {
 bool Input::BackPressed() {
   return g_state.back;
 }
+void Input::ConsumeBackKey() {
+  g_state.back = false;
+}
 int Input::TouchCount() {
   return g_state.held || g_state.down ? 1 : 0;
 }

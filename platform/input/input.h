@@ -22,6 +22,8 @@ class Input {
   static bool GetKeyDown(KeyCode key);
   // The back key (Escape) was pressed during this frame.
   static bool BackPressed();
+  // Something on top of the app (a full-screen ad) took this frame's back key.
+  static void ConsumeBackKey();
   static int TouchCount();
 
   // The frame's raw events in order, for the event system.

@@ -318,6 +318,8 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
   // A tap (press and release within the drag threshold) on a registered native element.
   void OnInput() {
     if (stopped) return;
+    // A full-screen ad is its own screen on a phone: the back key goes to it, not to the app.
+    if (showing) Input::ConsumeBackKey();
     for (const auto& e : Input::FrameEvents()) {
       if (showing) {
         pressed = false;  // the full-screen ad takes every tap

@@ -283,6 +283,12 @@ TEST_F(SimulatedAdsTest, AFullScreenAdCoversTheSceneTakesEveryTapAndClosesByItsB
   Tap(CentreOf(under));
   EXPECT_EQ(sceneClicks, 0) << "the ad takes the tap";
   EXPECT_EQ(closed, 0);
+  // And the back key: the app does not see it while the ad is up.
+  int backs = 0;
+  runtime->AddStepHook(Runtime::Step::Update, [&] { backs += Input::BackPressed() ? 1 : 0; });
+  InputQueue::BackKey();
+  runtime->RunFrame();
+  EXPECT_EQ(backs, 0);
 
   ScreenObject* close = overlay->Find("Close");
   ASSERT_NE(close, nullptr);
@@ -293,6 +299,9 @@ TEST_F(SimulatedAdsTest, AFullScreenAdCoversTheSceneTakesEveryTapAndClosesByItsB
 
   Tap(CentreOf(under));
   EXPECT_EQ(sceneClicks, 1);
+  InputQueue::BackKey();
+  runtime->RunFrame();
+  EXPECT_EQ(backs, 1) << "with the ad closed the back key reaches the app";
 
   // Shown once: a second show fails at once, with the ad untouched on screen.
   std::string failure;
