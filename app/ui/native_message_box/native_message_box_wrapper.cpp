@@ -14,7 +14,8 @@ constexpr const char* kMessageBoxClass = "com.velthorn.tessary.MessageBox";
 
 struct WrapperState {
   bool initialised = false;
-  std::string failure;  // set when the first use failed
+  bool failed = false;
+  std::string failure;  // what the first use failed with
   std::shared_ptr<platform::JavaObject> _androidMessageBoxObject;
 };
 
@@ -26,7 +27,7 @@ WrapperState& State() {
 void InitialiseOnce() {
   auto& state = State();
   if (state.initialised) {
-    if (!state.failure.empty()) {
+    if (state.failed) {
       throw platform::TypeInitializationError(
           "The type initializer for 'NativeMessageBoxWrapper' threw an exception: " +
           state.failure);
@@ -40,9 +41,16 @@ void InitialiseOnce() {
     auto activity = player->GetStaticObjectField("currentActivity");
     state._androidMessageBoxObject = platform::NewJavaObject(kMessageBoxClass, {activity});
     player->Dispose();
-  } catch (const std::exception& e) {
+  } catch (...) {
     if (player) player->Dispose();
-    state.failure = e.what();
+    state.failed = true;
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      state.failure = e.what();
+    } catch (...) {
+      state.failure = "unknown error";
+    }
     throw platform::TypeInitializationError(
         "The type initializer for 'NativeMessageBoxWrapper' threw an exception: " + state.failure);
   }
@@ -56,6 +64,8 @@ void NativeMessageBoxWrapper::Show(const std::string& message) {
   platform::Log::Info(message);
 }
 
-void NativeMessageBoxWrapper::ResetForTests() { State() = WrapperState{}; }
+void NativeMessageBoxWrapper::ResetForTests() {
+  State() = WrapperState{};
+}
 
 }  // namespace UI::NativeMessageBox

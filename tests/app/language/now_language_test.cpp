@@ -3,7 +3,9 @@
 
 #include <optional>
 
+#include "app/language/localized_sprite.h"
 #include "app/language/now_language.h"
+#include "platform/core/scene.h"
 #include "platform/device/device.h"
 #include "tests/fixtures/app_fixture.h"
 
@@ -21,12 +23,12 @@ TEST_F(NowLanguageTest, FirstChoiceFromStoredValueThenDeviceThenEnglish) {
     LanguageId expected;
   };
   const Case cases[] = {
-      {std::nullopt, "de_DE.UTF-8", LanguageId::German},   // first launch on a German device
-      {std::nullopt, "fr", LanguageId::English},            // not a possible language
-      {std::nullopt, "xx", LanguageId::English},            // unknown device language
+      {std::nullopt, "de_DE.UTF-8", LanguageId::German},  // first launch on a German device
+      {std::nullopt, "fr", LanguageId::English},          // not a possible language
+      {std::nullopt, "xx", LanguageId::English},          // unknown device language
       {std::nullopt, "pt_BR", LanguageId::Portuguese},
-      {14, "ru", LanguageId::English},                       // stored French is invalid: English, not the device
-      {30, "es", LanguageId::Russian},                       // a valid stored choice wins
+      {14, "ru", LanguageId::English},  // stored French is invalid: English, not the device
+      {30, "es", LanguageId::Russian},  // a valid stored choice wins
       {-5, "de", LanguageId::English},
       {20, "en", LanguageId::Indonesian},
   };
@@ -69,6 +71,29 @@ TEST_F(NowLanguageTest, SetterWritesBeforeCallbacksAndSkipsNoChange) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first:34:stored 34", "second"}));
   Relaunch();
   EXPECT_EQ(NowLanguage::Instance().Language(), LanguageId::Spanish);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalizedSpriteTest, ListsReadFromASceneWithEmptyEntriesAllowed) {
+  platform::Scene scene;
+  auto flag = std::make_shared<platform::Sprite>();
+  scene.AddAsset("sprites", "flag", flag);
+  platform::ReadContext ctx("sprites.json", &scene);
+  std::vector<Language::LocalizedSprite> sprites;
+  platform::OpsFor<std::vector<Language::LocalizedSprite>>().read(
+      &sprites,
+      nlohmann::json::parse(
+          R"([{"Language": "Russian", "Item": "$flag"}, {"Language": "English", "Item": null}])"),
+      ctx);
+  EXPECT_EQ(sprites, (std::vector<Language::LocalizedSprite>{{LanguageId::Russian, flag.get()},
+                                                             {LanguageId::English, nullptr}}));
+  EXPECT_THROW(
+      platform::OpsFor<std::vector<Language::LocalizedSprite>>().read(
+          &sprites, nlohmann::json::parse(R"([{"Language": "English", "Item": "$missing"}])"), ctx),
+      platform::SceneError);
 }
 
 }  // namespace

@@ -24,8 +24,12 @@ TEST_F(MessageBoxTest, ShowsCurrentLanguageElseEnglishElseFailsShowingNothing) {
     const char* shown;  // nullptr: Show fails
   };
   const std::vector<Case> cases = {
-      {LanguageId::Russian, {{LanguageId::English, "Hello"}, {LanguageId::Russian, "Привет"}}, "Привет"},
-      {LanguageId::German, {{LanguageId::English, "Hello"}, {LanguageId::Russian, "Привет"}}, "Hello"},
+      {LanguageId::Russian,
+       {{LanguageId::English, "Hello"}, {LanguageId::Russian, "Привет"}},
+       "Привет"},
+      {LanguageId::German,
+       {{LanguageId::English, "Hello"}, {LanguageId::Russian, "Привет"}},
+       "Hello"},
       {LanguageId::Spanish, {{LanguageId::Russian, "Привет"}}, nullptr},
   };
   for (const auto& c : cases) {
@@ -74,6 +78,20 @@ TEST_F(MessageBoxTest, AFailedFirstUseLeavesTheWrapperUnusable) {
   EXPECT_EQ(platform::DesktopJavaClasses::ReleasedHandles(), releasedBefore + 1)
       << "the class handle is released on failure too";
   platform::Device::InstallDesktopClasses(nullptr);  // the class is back, the wrapper stays broken
+  EXPECT_THROW(box.Show(), platform::TypeInitializationError);
+  EXPECT_TRUE(Events("native_message").empty());
+}
+
+TEST_F(MessageBoxTest, AFirstUseFailingWithoutAMessageStillLeavesTheWrapperUnusable) {
+  platform::DesktopJavaClasses::Register(
+      "com.velthorn.tessary.MessageBox",
+      {[](const std::vector<platform::JavaValue>&) -> std::shared_ptr<platform::JavaObject> {
+         throw std::runtime_error("");
+       },
+       {}});
+  MessageBox box({{LanguageId::English, "text"}});
+  EXPECT_THROW(box.Show(), platform::TypeInitializationError);
+  platform::Device::InstallDesktopClasses(nullptr);
   EXPECT_THROW(box.Show(), platform::TypeInitializationError);
   EXPECT_TRUE(Events("native_message").empty());
 }
