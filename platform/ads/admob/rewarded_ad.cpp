@@ -3,43 +3,24 @@
 #include "platform/ads/ad_backend.h"
 #include "platform/ads/ad_log.h"
 #include "platform/ads/ad_object.h"
+#include "platform/ads/admob/full_screen_load.h"
 
 namespace platform::ads::admob {
 
 void RewardedAd::Load(const std::string& adUnitId, const AdRequest& request,
                       LoadCallback callback) {
-  AdLog::Call(AdNetwork::Admob, AdFormat::Rewarded, "load", {{"extras", request.GetExtras()}});
-  auto ad = std::make_shared<AdObject>(AdNetwork::Admob, AdFormat::Rewarded, adUnitId);
-  std::weak_ptr<AdObject> weakAd = ad;
-  auto made = std::make_shared<std::weak_ptr<RewardedAd>>();
-  AdObject::Handlers handlers;
-  handlers.loaded = [weakAd, made, callback](const NativeAssets&) {
-    auto object = weakAd.lock();
-    if (!object) return;
-    auto rewarded = std::make_shared<RewardedAd>(PrivateTag{}, object);
-    *made = rewarded;
-    if (callback) callback(rewarded, std::nullopt);
-  };
-  handlers.loadFailed = [callback](const AdFailure& failure) {
-    if (callback) callback(nullptr, AdError(failure));
-  };
-  handlers.opened = [made] {
-    if (auto self = made->lock()) self->OnAdFullScreenContentOpened.Invoke();
-  };
-  handlers.closed = [made] {
-    if (auto self = made->lock()) self->OnAdFullScreenContentClosed.Invoke();
-  };
-  handlers.displayFailed = [made](const AdFailure& failure) {
-    if (auto self = made->lock()) self->OnAdFullScreenContentFailed.Invoke(AdError(failure));
-  };
-  handlers.rewarded = [made] {
-    auto self = made->lock();
-    if (!self) return;
-    if (auto onReward = self->TakeRewardCallback()) onReward(Reward{});
-  };
-  ad->SetHandlers(std::move(handlers));
-  ad->BeginLoad(request.GetExtras());
-  if (auto* backend = AdBackend::Current()) backend->Load(ad);
+  detail::LoadFullScreen<RewardedAd>(
+      AdFormat::Rewarded, adUnitId, request, std::move(callback),
+      [](std::shared_ptr<AdObject> object) {
+        return std::make_shared<RewardedAd>(PrivateTag{}, std::move(object));
+      },
+      [](AdObject::Handlers& handlers, const std::shared_ptr<std::weak_ptr<RewardedAd>>& made) {
+        handlers.rewarded = [made] {
+          auto self = made->lock();
+          if (!self) return;
+          if (auto onReward = self->TakeRewardCallback()) onReward(Reward{});
+        };
+      });
 }
 
 RewardedAd::RewardedAd(PrivateTag, std::shared_ptr<AdObject> ad) : _ad(std::move(ad)) {}
