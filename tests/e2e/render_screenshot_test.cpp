@@ -9,6 +9,7 @@
 
 #include "platform/render/image_file.h"
 #include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/scene_builders.h"
 
 namespace {
 
@@ -28,25 +29,8 @@ struct RunResult {
   }
 };
 
-// An object anchored at the bottom-left corner of its parent, in UI units.
-json Box(const std::string& name, float x, float y, float w, float h,
-         json components = json::array(), json children = json::array()) {
-  return {{"name", name},
-          {"rect",
-           {{"anchorMin", {0, 0}},
-            {"anchorMax", {0, 0}},
-            {"pivot", {0, 0}},
-            {"anchoredPosition", {x, y}},
-            {"sizeDelta", {w, h}}}},
-          {"components", components},
-          {"children", children}};
-}
-
-json Solid(const std::string& colour, json more = json::object()) {
-  json fields = {{"color", colour}};
-  fields.update(more);
-  return {{"type", "Image"}, {"fields", fields}};
-}
+using tessary_test::Box;
+using tessary_test::Solid;
 
 // A 16-bit mono WAV of a quarter second.
 std::string Wav() {

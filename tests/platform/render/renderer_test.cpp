@@ -13,6 +13,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/text.h"
 #include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/scene_builders.h"
 
 namespace {
 
@@ -30,25 +31,8 @@ std::ostream& operator<<(std::ostream& out, const Pixel& p) {
   return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
 }
 
-// An object anchored at the bottom-left corner of its parent: x, y, w, h in UI units.
-json Box(const std::string& name, float x, float y, float w, float h,
-         json components = json::array(), json children = json::array()) {
-  return {{"name", name},
-          {"rect",
-           {{"anchorMin", {0, 0}},
-            {"anchorMax", {0, 0}},
-            {"pivot", {0, 0}},
-            {"anchoredPosition", {x, y}},
-            {"sizeDelta", {w, h}}}},
-          {"components", components},
-          {"children", children}};
-}
-
-json Solid(const std::string& colour, json more = json::object()) {
-  json fields = {{"color", colour}};
-  fields.update(more);
-  return {{"type", "Image"}, {"fields", fields}};
-}
+using tessary_test::Box;
+using tessary_test::Solid;
 
 class RendererTest : public tessary_test::AppFixture {
  protected:
