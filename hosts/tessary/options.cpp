@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,77 +70,71 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
 )";
 }
 
+namespace {
+
+// Options whose value is kept as it is.
+constexpr std::pair<std::string_view, std::string HostOptions::*> kTextOptions[] = {
+    {"--scene", &HostOptions::scene},
+    {"--script", &HostOptions::script},
+    {"--events", &HostOptions::events},
+    {"--data-dir", &HostOptions::dataDir},
+    {"--assets-dir", &HostOptions::assetsDir},
+    {"--open-with", &HostOptions::openWith},
+    {"--game-dir", &HostOptions::gameDir},
+    {"--ads", &HostOptions::ads},
+    {"--device-language", &HostOptions::deviceLanguage},
+};
+
+// Options whose value must be read; false with `error` set when it does not fit.
+bool ReadValue(std::string_view name, const std::string& value, HostOptions& options,
+               std::string& error) {
+  for (auto& [option, member] : kTextOptions) {
+    if (name == option) {
+      options.*member = value;
+      return true;
+    }
+  }
+  if (name == "--fps") {
+    char* end = nullptr;
+    options.fps = std::strtod(value.c_str(), &end);
+    if (end && *end == '\0' && options.fps > 0 && options.fps <= 1000) return true;
+    error = "--fps needs a number between 0 and 1000";
+  } else if (name == "--clock") {
+    options.manualClock = value == "manual";
+    if (value == "real" || value == "manual") return true;
+    error = "--clock is real or manual";
+  } else if (name == "--screen") {
+    if (ParseSize(value, options.screenWidth, options.screenHeight)) return true;
+    error = "--screen needs WIDTHxHEIGHT in pixels, such as 1080x1920";
+  } else if (name == "--safe-area") {
+    if (ParseArea(value, options.safeArea)) return true;
+    error = "--safe-area needs X,Y,WIDTH,HEIGHT in pixels, such as 0,80,1080,1760";
+  }
+  return false;
+}
+
+bool TakesValue(std::string_view name) {
+  for (auto& [option, member] : kTextOptions)
+    if (name == option) return true;
+  return name == "--fps" || name == "--clock" || name == "--screen" || name == "--safe-area";
+}
+
+}  // namespace
+
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& error) {
   HostOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    std::string value;
-    auto needValue = [&](const char* name) -> bool {
-      if (i + 1 >= argc) {
-        error = std::string("option ") + name + " needs a value";
-        return false;
-      }
-      value = argv[++i];
-      return true;
-    };
     if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--headless") {
       options.headless = true;
-    } else if (arg == "--scene") {
-      if (!needValue("--scene")) return std::nullopt;
-      options.scene = value;
-    } else if (arg == "--script") {
-      if (!needValue("--script")) return std::nullopt;
-      options.script = value;
-    } else if (arg == "--events") {
-      if (!needValue("--events")) return std::nullopt;
-      options.events = value;
-    } else if (arg == "--fps") {
-      if (!needValue("--fps")) return std::nullopt;
-      char* end = nullptr;
-      options.fps = std::strtod(value.c_str(), &end);
-      if (!end || *end != '\0' || options.fps <= 0 || options.fps > 1000) {
-        error = "--fps needs a number between 0 and 1000";
+    } else if (TakesValue(arg)) {
+      if (i + 1 >= argc) {
+        error = "option " + std::string(arg) + " needs a value";
         return std::nullopt;
       }
-    } else if (arg == "--clock") {
-      if (!needValue("--clock")) return std::nullopt;
-      if (value != "real" && value != "manual") {
-        error = "--clock is real or manual";
-        return std::nullopt;
-      }
-      options.manualClock = value == "manual";
-    } else if (arg == "--data-dir") {
-      if (!needValue("--data-dir")) return std::nullopt;
-      options.dataDir = value;
-    } else if (arg == "--assets-dir") {
-      if (!needValue("--assets-dir")) return std::nullopt;
-      options.assetsDir = value;
-    } else if (arg == "--open-with") {
-      if (!needValue("--open-with")) return std::nullopt;
-      options.openWith = value;
-    } else if (arg == "--game-dir") {
-      if (!needValue("--game-dir")) return std::nullopt;
-      options.gameDir = value;
-    } else if (arg == "--ads") {
-      if (!needValue("--ads")) return std::nullopt;
-      options.ads = value;
-    } else if (arg == "--device-language") {
-      if (!needValue("--device-language")) return std::nullopt;
-      options.deviceLanguage = value;
-    } else if (arg == "--screen") {
-      if (!needValue("--screen")) return std::nullopt;
-      if (!ParseSize(value, options.screenWidth, options.screenHeight)) {
-        error = "--screen needs WIDTHxHEIGHT in pixels, such as 1080x1920";
-        return std::nullopt;
-      }
-    } else if (arg == "--safe-area") {
-      if (!needValue("--safe-area")) return std::nullopt;
-      if (!ParseArea(value, options.safeArea)) {
-        error = "--safe-area needs X,Y,WIDTH,HEIGHT in pixels, such as 0,80,1080,1760";
-        return std::nullopt;
-      }
+      if (!ReadValue(arg, argv[++i], options, error)) return std::nullopt;
     } else {
       error = "unknown option '" + std::string(arg) + "'";
       return std::nullopt;

@@ -29,11 +29,6 @@ void MainThread::Drain() {
   }
 }
 
-size_t MainThread::PendingCount() {
-  std::lock_guard lock(g_mutex);
-  return g_queue.size();
-}
-
 void MainThread::Clear() {
   std::lock_guard lock(g_mutex);
   g_queue.clear();

@@ -12,7 +12,6 @@ class MainThread {
   static void Post(std::function<void()> fn);
   // Runs everything posted so far (functions posted meanwhile wait for the next drain).
   static void Drain();
-  static size_t PendingCount();
   static void Clear();
 };
 

@@ -36,7 +36,6 @@ class Component {
   ScreenObject* Object() const { return _object; }
   // The registered dotted type name ("AddonLoad.AddonLoader").
   const std::string& TypeName() const { return _typeName; }
-  bool IsAwake() const { return _awoken; }
   bool HasFailed() const { return _failed; }
 
   template <class T>

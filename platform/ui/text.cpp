@@ -23,11 +23,6 @@ const std::array<TextAnchorName, 9>& EnumNames(TextAnchor) {
 
 namespace {
 
-// The two enumerations list the same nine places in the same order.
-TextAlign ToAlign(TextAnchor anchor) {
-  return static_cast<TextAlign>(static_cast<int>(anchor));
-}
-
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
   return a.font == b.font && a.size == b.size && a.wrap == b.wrap && a.align == b.align &&
          a.richText == b.richText && a.lineSpacing == b.lineSpacing;
@@ -72,7 +67,7 @@ TextStyle Text::Style() const {
   style.font = font ? font : TextEngine::DefaultFont();
   style.size = fontSize;
   style.wrap = wrap;
-  style.align = ToAlign(alignment);
+  style.align = alignment;
   style.richText = richText;
   style.lineSpacing = lineSpacing;
   return style;

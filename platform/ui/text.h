@@ -11,17 +11,9 @@
 
 namespace platform {
 
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
+// The nine places of a text in its rectangle: the text engine's own alignment, named as scenes
+// write it.
+using TextAnchor = TextAlign;
 struct TextAnchorName {
   TextAnchor value;
   const char* name;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/host_run.h"
 
 namespace {
 
@@ -23,12 +24,10 @@ TEST(DemoSceneTest, ButtonRunsTheInterstitialWhoseRewardLoadsTheAddon) {
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-  std::istringstream lines(tessary_test::ReadFile(dir.File("events.jsonl")));
   std::vector<std::string> trail;
   bool closed = false;  // the reload after the close races the script's own wait; leave it out
-  for (std::string line; std::getline(lines, line);) {
-    auto e = nlohmann::json::parse(line);
-    if (e["event"] == "error") ADD_FAILURE() << line;
+  for (const auto& e : tessary_test::ReadEventLog(dir.File("events.jsonl"))) {
+    if (e["event"] == "error") ADD_FAILURE() << e;
     if (e["event"] == "ad_event" && e["format"] == "interstitial" && e["network"] == "admob" &&
         !(closed && e["what"] == "loaded")) {
       trail.push_back("interstitial " + e["what"].get<std::string>());

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/host_run.h"
 #include "tests/fixtures/http_test_server.h"
 
 namespace {
@@ -14,22 +15,7 @@ using nlohmann::json;
 using tessary_test::ReadFile;
 using tessary_test::WriteFile;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string stderrText;
-  std::vector<json> events;
-  std::vector<std::string> Texts(const std::string& event, const std::string& field) const {
-    std::vector<std::string> out;
-    for (auto& e : events)
-      if (e["event"] == event && e.contains(field)) out.push_back(e[field].dump());
-    return out;
-  }
-  size_t Count(const std::string& event) const {
-    size_t n = 0;
-    for (auto& e : events) n += e["event"] == event;
-    return n;
-  }
-};
+using RunResult = tessary_test::HostRun;
 
 class HeadlessTest : public ::testing::Test {
  protected:
@@ -38,23 +24,15 @@ class HeadlessTest : public ::testing::Test {
     std::filesystem::create_directories(dir.File("game"));
   }
 
-  RunResult Run(const std::string& scene, const std::string& script, const std::string& extra = "") {
+  RunResult Run(const std::string& scene, const std::string& script,
+                const std::string& extra = "") {
     WriteFile(dir.File("script.txt"), script);
-    std::string command = std::string(TESSARY_EXE) + " --headless --scene '" + scene + "' --script '" +
-                          dir.File("script.txt") + "' --events '" + dir.File("events.jsonl") +
-                          "' --data-dir '" + dir.File("data") + "' --assets-dir '" + dir.File("assets") +
-                          "' --game-dir '" + dir.File("game") + "' --open-with '' " + extra + " 2>'" +
-                          dir.File("stderr.txt") + "'";
-    RunResult result;
-    int status = std::system(command.c_str());
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.stderrText = ReadFile(dir.File("stderr.txt"));
-    std::istringstream lines(ReadFile(dir.File("events.jsonl")));
-    std::string line;
-    while (std::getline(lines, line)) {
-      if (!line.empty()) result.events.push_back(json::parse(line));
-    }
-    return result;
+    std::string command = std::string(TESSARY_EXE) + " --headless --scene '" + scene +
+                          "' --script '" + dir.File("script.txt") + "' --events '" +
+                          dir.File("events.jsonl") + "' --data-dir '" + dir.File("data") +
+                          "' --assets-dir '" + dir.File("assets") + "' --game-dir '" +
+                          dir.File("game") + "' --open-with '' " + extra;
+    return tessary_test::RunHost(command, dir.File("events.jsonl"), dir.File("stderr.txt"));
   }
 
   std::string scene = std::string(TESSARY_SOURCE_DIR) + "/tests/e2e/scenes/loader.json";
@@ -63,10 +41,12 @@ class HeadlessTest : public ::testing::Test {
 
 TEST_F(HeadlessTest, PackagedAddonIsLoadedAndHandedToTheGame) {
   WriteFile(dir.File("assets/pack.mcaddon"), std::string(100000, 'z'));
-  auto run = Run(scene, "call /Canvas/Loader AddonLoad\nwait 500ms\ncall /Canvas/Loader OpenAddon\nquit\n");
+  auto run = Run(
+      scene, "call /Canvas/Loader AddonLoad\nwait 500ms\ncall /Canvas/Loader OpenAddon\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(ReadFile(dir.File("data/pack.mcaddon")), std::string(100000, 'z'));
-  EXPECT_EQ(run.Texts("open_file", "path"), std::vector<std::string>{json(dir.File("data/pack.mcaddon")).dump()});
+  EXPECT_EQ(run.Texts("open_file", "path"),
+            std::vector<std::string>{json(dir.File("data/pack.mcaddon")).dump()});
   EXPECT_EQ(run.Count("native_message"), 0u);
   EXPECT_GE(run.Count("http"), 2u) << "sent and finished";
   EXPECT_EQ(run.Count("error"), 0u);
@@ -78,12 +58,16 @@ TEST_F(HeadlessTest, ServerFailureShowsTheMessageInTheStoredLanguageAndReportsIt
   server.Route("/gone.mcaddon", {.kind = tessary_test::HttpRoute::Kind::Status, .status = 404});
   auto run = Run(scene,
                  "set /Canvas/Loader IsLoadFromServer true\n"
-                 "set /Canvas/Loader ServerPathToMod " + server.Url("/gone.mcaddon") + "\n"
-                 "call /Canvas/Loader AddonLoad\nwait 500ms\nquit\n",
+                 "set /Canvas/Loader ServerPathToMod " +
+                     server.Url("/gone.mcaddon") +
+                     "\n"
+                     "call /Canvas/Loader AddonLoad\nwait 500ms\nquit\n",
                  "--device-language ru_RU.UTF-8");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_EQ(run.Texts("native_message", "text"), std::vector<std::string>{json("неизвестная ошибка").dump()});
-  EXPECT_EQ(run.Texts("prefs_set", "value"), std::vector<std::string>{"30"}) << "first use stores it";
+  EXPECT_EQ(run.Texts("native_message", "text"),
+            std::vector<std::string>{json("неизвестная ошибка").dump()});
+  EXPECT_EQ(run.Texts("prefs_set", "value"), std::vector<std::string>{"30"})
+      << "first use stores it";
   EXPECT_EQ(run.Count("crash_report"), 1u);
   auto reports = ReadFile(dir.File("data/crash-reports.jsonl"));
   EXPECT_EQ(json::parse(reports.substr(0, reports.find('\n')))["stackTrace"], "ProtocolError");
@@ -96,7 +80,9 @@ TEST_F(HeadlessTest, BadSceneStartsNothingAndNamesFilePointerAndExpectation) {
   WriteFile(dir.File("bad.json"), text);
   auto run = Run(dir.File("bad.json"), "call /Canvas/Loader AddonLoad\nquit\n");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.stderrText.find(dir.File("bad.json") + ": at /objects/0/children/0/components/0/fields/ModName: expected a string"),
+  EXPECT_NE(run.stderrText.find(
+                dir.File("bad.json") +
+                ": at /objects/0/children/0/components/0/fields/ModName: expected a string"),
             std::string::npos)
       << run.stderrText;
   EXPECT_EQ(run.Count("http"), 0u);
@@ -106,7 +92,8 @@ TEST_F(HeadlessTest, BadSceneStartsNothingAndNamesFilePointerAndExpectation) {
 TEST_F(HeadlessTest, BadScriptLineIsNamedAndNothingRuns) {
   auto run = Run(scene, "frames 1\nfly /Canvas\n");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.stderrText.find("script.txt:2: unknown command 'fly'"), std::string::npos) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("script.txt:2: unknown command 'fly'"), std::string::npos)
+      << run.stderrText;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/render/image_file.h"
 #include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/host_run.h"
 #include "tests/fixtures/scene_builders.h"
 
 namespace {
@@ -17,17 +18,7 @@ using nlohmann::json;
 using tessary_test::ReadFile;
 using tessary_test::WriteFile;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string stderrText;
-  std::vector<json> events;
-  std::vector<json> Of(const std::string& name) const {
-    std::vector<json> out;
-    for (auto& e : events)
-      if (e["event"] == name) out.push_back(e);
-    return out;
-  }
-};
+using RunResult = tessary_test::HostRun;
 
 using tessary_test::Box;
 using tessary_test::Solid;
@@ -97,17 +88,8 @@ class RenderRunTest : public ::testing::Test {
     std::string command = env + " " + TESSARY_EXE + " --scene '" + WriteScene() + "' --script '" +
                           dir.File("script.txt") + "' --events '" + dir.File("events.jsonl") +
                           "' --data-dir '" + dir.File("data") + "' --assets-dir '" +
-                          dir.File("assets") + "' --open-with '' --clock manual " + flags + " 2>'" +
-                          dir.File("stderr.txt") + "'";
-    RunResult run;
-    int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.stderrText = ReadFile(dir.File("stderr.txt"));
-    std::istringstream lines(ReadFile(dir.File("events.jsonl")));
-    std::string line;
-    while (std::getline(lines, line))
-      if (!line.empty()) run.events.push_back(json::parse(line));
-    return run;
+                          dir.File("assets") + "' --open-with '' --clock manual " + flags;
+    return tessary_test::RunHost(command, dir.File("events.jsonl"), dir.File("stderr.txt"));
   }
 
   tessary_test::TempDir dir;

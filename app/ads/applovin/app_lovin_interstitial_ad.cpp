@@ -8,8 +8,7 @@
 namespace AD::AppLovin {
 
 AppLovinInterstitialAd::AppLovinInterstitialAd(::AD::Settings::AdSettings* adSettings)
-    : _adSettings(adSettings),
-      _unit(adSettings->appLovinInterstitialAdUnitId.Value(),
+    : _unit(adSettings->appLovinInterstitialAdUnitId.Value(),
             {&platform::ads::applovin::Sdk::Interstitial(), true, ::AD::AdsResult::Error, nullptr,
              "Interstitial failed to display with error code: ", "Interstitial dismissed"}) {}
 

@@ -8,8 +8,7 @@
 namespace AD::AppLovin {
 
 AppLovinRewardedAd::AppLovinRewardedAd(::AD::Settings::AdSettings* adSettings)
-    : _adSettings(adSettings),
-      _unit(adSettings->appLovinRewardedAdUnitId.Value(),
+    : _unit(adSettings->appLovinRewardedAdUnitId.Value(),
             {&platform::ads::applovin::Sdk::Rewarded(), false, ::AD::AdsResult::NotReady,
              "rewardedAd loadAdError Message is ",
              "Rewarded ad failed to display with error code: ", nullptr}) {}

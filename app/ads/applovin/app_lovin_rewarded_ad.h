@@ -25,7 +25,6 @@ class AppLovinRewardedAd : public ::AD::AdsInterfaces::IAds {
   int RetryAttempt() const { return _unit.RetryAttempt(); }
 
  private:
-  ::AD::Settings::AdSettings* const _adSettings;
   ::AD::AppLovin::FullScreenUnit _unit;
 };
 

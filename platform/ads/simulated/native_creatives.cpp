@@ -1,13 +1,12 @@
 #include "platform/ads/simulated/native_creatives.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/simulated/json_file.h"
 #include "platform/core/errors.h"
 #include "platform/render/image_file.h"
 
@@ -20,16 +19,7 @@ using Json = nlohmann::json;
 NativeCreatives NativeCreatives::Load(const std::string& folder) {
   if (folder.empty()) return {};
   std::string path = (std::filesystem::path(folder) / "native.json").string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw IOError("cannot read the native ad creatives '" + path + "'");
-  std::stringstream text;
-  text << in.rdbuf();
-  Json document;
-  try {
-    document = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    throw ArgumentError(path + ": not a JSON document: " + e.what());
-  }
+  Json document = ReadJsonFile(path, "native ad creatives");
   auto fail = [&path](const std::string& pointer, const std::string& expected) {
     throw ArgumentError(path + ": at " + pointer + ": expected " + expected);
   };

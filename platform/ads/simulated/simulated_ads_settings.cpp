@@ -1,11 +1,10 @@
 #include "platform/ads/simulated/simulated_ads_settings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 
+#include "platform/ads/simulated/json_file.h"
 #include "platform/core/errors.h"
 
 namespace platform::ads {
@@ -138,16 +137,7 @@ SimulatedAdsSettings SimulatedAdsSettings::FromJson(const Json& document, const 
 
 SimulatedAdsSettings SimulatedAdsSettings::FromFile(const std::string& path,
                                                     const SimulatedAdsSettings& base) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw IOError("cannot read the ad settings file '" + path + "'");
-  std::stringstream text;
-  text << in.rdbuf();
-  Json document;
-  try {
-    document = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    throw ArgumentError(path + ": not a JSON document: " + e.what());
-  }
+  Json document = ReadJsonFile(path, "ad settings file");
   std::string dir = std::filesystem::path(path).parent_path().string();
   return FromJson(document, path, dir, base);
 }

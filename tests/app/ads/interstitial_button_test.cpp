@@ -16,6 +16,7 @@
 #include "platform/time/time.h"
 #include "platform/ui/rect_layout.h"
 #include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/host_run.h"
 
 namespace {
 
@@ -134,9 +135,7 @@ TEST(InterstitialButtonHeadlessTest, HostRun) {
                         dir.File("data") + " --assets-dir " + dir.File("assets") + " > " +
                         dir.File("out.txt") + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << tessary_test::ReadFile(dir.File("out.txt"));
-  std::vector<nlohmann::json> records;
-  std::ifstream in(events);
-  for (std::string line; std::getline(in, line);) records.push_back(nlohmann::json::parse(line));
+  std::vector<nlohmann::json> records = tessary_test::ReadEventLog(events);
 
   EXPECT_EQ(AdmobInterstitialShows(records), 1u);
   EXPECT_EQ(RewardRuns(records), 2u);
