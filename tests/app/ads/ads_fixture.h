@@ -10,6 +10,7 @@
 #include "app/ads/settings/ad_settings.h"
 #include "app/ads/settings/admob_settings.h"
 #include "app/ads/settings/applovin_settings.h"
+#include "platform/async/main_thread.h"
 #include "platform/ads/fake/fake_ads.h"
 #include "platform/core/scene.h"
 #include "platform/input/event_system.h"
@@ -65,6 +66,8 @@ class AdsFixture : public tessary_test::AppFixture {
     AD::AdsController::ResetForTests();
     AppFixture::TearDown();
     fake.reset();
+    // The fake's thread may have handed work to the main thread until it was joined just now.
+    platform::MainThread::Clear();
     platform::InputQueue::Clear();
   }
 
