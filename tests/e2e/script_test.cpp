@@ -69,7 +69,7 @@ TEST_F(ScriptTest, WaitForEndsOnARecordOrAStateAndATimeoutIsAScriptError) {
        "",
        3,
        {"script.txt:3: wait-for dump timed out after 0.1s"}},
-      {"a record before an earlier match still counts",
+      {"a record after the one an earlier wait-for took still counts",
        "dump /Canvas/Loader\ndump /Canvas\nwait-for 2s dump path=/Canvas/Loader\n"
        "wait-for 2s dump path=/Canvas\n",
        "",
