@@ -1,20 +1,24 @@
 // tessary: runs the app's scene in a window or headless with a script and an event log.
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/register_app_types.h"
 #include "hosts/tessary/options.h"
+#include "hosts/tessary/script_parser.h"
 #include "hosts/tessary/script_runner.h"
 #include "platform/ads/simulated/simulated_ads.h"
 #include "platform/ads/simulated/simulated_ads_settings.h"
 #include "platform/audio/audio.h"
+#include "platform/core/errors.h"
 #include "platform/core/event_log.h"
-#include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_error.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
 #include "platform/device/device.h"
@@ -32,11 +36,20 @@
 
 namespace {
 
-constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitScriptError = 3;
 // A phone-shaped window that fits a laptop screen.
 constexpr int kWindowWidth = 450;
 constexpr int kWindowHeight = 800;
+
+// Where a run reads and writes.
+struct RunPaths {
+  std::string content = TESSARY_DEFAULT_CONTENT_DIR;
+  std::string scene;
+  std::string assets;
+  std::string data;
+};
 
 // Where frames go: an offscreen surface (headless) or a window.
 struct Display {
@@ -44,6 +57,67 @@ struct Display {
   std::unique_ptr<platform::OffscreenTarget> offscreen;
   std::unique_ptr<platform::Renderer> renderer;
 };
+
+std::string Absolute(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved)) return resolved;
+  return path;
+}
+
+// Bad input that stops the run before it starts: the message goes to stderr, the exit status is 1.
+void RequireFile(const std::string& path, const std::string& what) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error))
+    throw std::runtime_error(what + " '" + path + "' not found");
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read '" + path + "'");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+// ---- setting up -------------------------------------------------------------------------------
+
+RunPaths ResolvePaths(const HostOptions& options) {
+  RunPaths paths;
+  paths.scene = options.scene.empty() ? paths.content + "/scenes/demo.json" : options.scene;
+  paths.assets =
+      Absolute(options.assetsDir.empty() ? paths.content + "/assets" : options.assetsDir);
+  paths.data = options.dataDir.empty() ? platform::AppFolders::DefaultDataPath() : options.dataDir;
+  return paths;
+}
+
+std::vector<ScriptCommand> LoadScript(const HostOptions& options) {
+  if (options.script.empty()) return {};
+  RequireFile(options.script, "script");
+  return ScriptParser::Parse(ReadText(options.script), options.script);
+}
+
+// The app's services of this run: stored settings, crash reports, the device, types, fonts, sound.
+std::unique_ptr<platform::KeyValueStore> SetUpServices(RunPaths& paths,
+                                                       const HostOptions& options) {
+  // Setting the folders creates the data folder, which then has a full path.
+  platform::AppFolders::Set(paths.data, paths.assets);
+  paths.data = Absolute(paths.data);
+  platform::AppFolders::Set(paths.data, paths.assets);
+  auto prefs = std::make_unique<platform::KeyValueStore>(
+      platform::Paths::Combine(paths.data, "prefs.sqlite"));
+  platform::KeyValueStore::SetInstance(prefs.get());
+  platform::CrashReporter::Instance().SetReportFile(
+      platform::Paths::Combine(paths.data, "crash-reports.jsonl"));
+
+  platform::Device::Configure({options.openWith, options.gameDir, options.deviceLanguage});
+  platform::Device::InstallDesktopClasses(nullptr);
+
+  RegisterAppTypes(platform::TypeRegistry::Instance());
+  platform::SceneLoader::SetAssetRoot(paths.assets);
+  platform::FontCache::Instance().SetDefaultFontFile(paths.content + "/fonts/DejaVuSans.ttf");
+  platform::Audio::UseDummyDriver(options.headless);
+  return prefs;
+}
 
 Display OpenDisplay(const HostOptions& options) {
   Display d;
@@ -70,53 +144,10 @@ Display OpenDisplay(const HostOptions& options) {
   return d;
 }
 
-std::string Absolute(const std::string& path) {
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved)) return resolved;
-  return path;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read '" + path + "'");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-int Run(const HostOptions& options) {
-  const std::string content = TESSARY_DEFAULT_CONTENT_DIR;
-  std::string scenePath = options.scene.empty() ? content + "/scenes/demo.json" : options.scene;
-  std::string assets =
-      Absolute(options.assetsDir.empty() ? content + "/assets" : options.assetsDir);
-  std::string data =
-      options.dataDir.empty() ? platform::AppFolders::DefaultDataPath() : options.dataDir;
-
-  if (!options.events.empty()) platform::EventLog::Instance().Open(options.events);
-
-  std::vector<ScriptRunner::Command> commands;
-  if (!options.script.empty())
-    commands = ScriptRunner::Parse(ReadText(options.script), options.script);
-
-  platform::AppFolders::Set(data, assets);
-  data = Absolute(data);
-  platform::AppFolders::Set(data, assets);
-  platform::KeyValueStore prefs(platform::Paths::Combine(data, "prefs.sqlite"));
-  platform::KeyValueStore::SetInstance(&prefs);
-  platform::CrashReporter::Instance().SetReportFile(
-      platform::Paths::Combine(data, "crash-reports.jsonl"));
-
-  platform::Device::Configure({options.openWith, options.gameDir, options.deviceLanguage});
-  platform::Device::InstallDesktopClasses(nullptr);
-
-  RegisterAppTypes(platform::TypeRegistry::Instance());
-  platform::SceneLoader::SetAssetRoot(assets);
-  platform::FontCache::Instance().SetDefaultFontFile(content + "/fonts/DejaVuSans.ttf");
-  platform::Audio::UseDummyDriver(options.headless);
-
-  Display display;
+// Nothing when a window cannot open; the message says what to do instead.
+std::optional<Display> OpenDisplayOrExplain(const HostOptions& options) {
   try {
-    display = OpenDisplay(options);
+    return OpenDisplay(options);
   } catch (const platform::IOError& e) {
     if (options.headless) throw;
     std::cerr << "tessary: " << e.what()
@@ -124,64 +155,111 @@ int Run(const HostOptions& options) {
                  "'tessary --help'), or on a virtual display: xvfb-run -s '-screen 0 1280x1024x24' "
                  "tessary ..."
               << std::endl;
-    platform::EventLog::Instance().Close();
-    return kExitFailure;
+    return std::nullopt;
   }
+}
 
-  // The ad SDKs here are a simulated test network, read from content/ads.
-  auto adSettings = platform::ads::SimulatedAdsSettings::Defaults();
-  adSettings.contentDir = content + "/ads";
-  std::string adFile = options.ads.empty() ? content + "/ads/settings.json" : options.ads;
-  adSettings = platform::ads::SimulatedAdsSettings::FromFile(adFile, adSettings);
-  platform::ads::SimulatedAds ads(adSettings);
+// The ad SDKs here are a simulated test network, read from content/ads.
+std::unique_ptr<platform::ads::SimulatedAds> MakeAds(const RunPaths& paths,
+                                                     const HostOptions& options) {
+  auto settings = platform::ads::SimulatedAdsSettings::Defaults();
+  settings.contentDir = paths.content + "/ads";
+  std::string file = options.ads.empty() ? paths.content + "/ads/settings.json" : options.ads;
+  settings = platform::ads::SimulatedAdsSettings::FromFile(file, settings);
+  return std::make_unique<platform::ads::SimulatedAds>(settings);
+}
 
-  std::unique_ptr<platform::Clock> clock;
-  if (options.manualClock)
-    clock = std::make_unique<platform::ManualClock>(options.fps);
-  else
-    clock = std::make_unique<platform::RealClock>(options.fps);
+std::unique_ptr<platform::Clock> MakeClock(const HostOptions& options) {
+  if (options.manualClock) return std::make_unique<platform::ManualClock>(options.fps);
+  return std::make_unique<platform::RealClock>(options.fps);
+}
+
+// ---- running ----------------------------------------------------------------------------------
+
+bool LoadScene(const std::string& path, platform::Runtime& runtime) {
+  try {
+    platform::SceneLoader::LoadFile(path, runtime.GetScene());
+    return true;
+  } catch (const platform::SceneError& e) {
+    std::cerr << "tessary: " << e.what() << std::endl;
+    platform::EventLog::Instance().Write("error", {{"type", "SceneError"}, {"message", e.what()}});
+    return false;
+  }
+}
+
+// Raw input first (window events, script commands), then the platform takes it in.
+void ConnectInput(platform::Runtime& runtime, Display& display, ScriptRunner& script,
+                  platform::ads::SimulatedAds& ads) {
+  if (auto* window = display.window.get()) {
+    window->onFocus = [&runtime](bool hasFocus) { runtime.SetFocus(hasFocus); };
+    runtime.AddStepHook(platform::Runtime::Step::Input, [window] { window->PumpEvents(); });
+  }
+  script.SetAdCommand(
+      [&ads](const std::string& network, const std::string& format, const std::string& action) {
+        ads.ScriptCommand(network, format, action);
+      });
+  runtime.AddStepHook(platform::Runtime::Step::Input, [&script] { script.OnFrame(); });
+  platform::EventSystem::Install(runtime);
+  display.renderer->Attach(runtime);
+}
+
+// Headless: until the script ends; in a window: until it is closed or the script quits.
+void RunFrames(platform::Runtime& runtime, Display& display, const ScriptRunner& script) {
+  if (auto* window = display.window.get()) {
+    while (!window->CloseRequested() && !script.QuitRequested()) runtime.RunFrame();
+  } else {
+    while (!script.Finished()) runtime.RunFrame();
+  }
+}
+
+// Loads the scene and runs it with the script; the exit status.
+int RunScene(const RunPaths& paths, const HostOptions& options, Display& display,
+             std::vector<ScriptCommand> commands, std::unique_ptr<EventWatch> watch) {
+  auto ads = MakeAds(paths, options);
+  auto clock = MakeClock(options);
   int exitCode = 0;
   {
     platform::Runtime runtime(*clock);
     // Before the scene loads: components may call the SDKs as they wake.
-    ads.Install(runtime);
-    try {
-      platform::SceneLoader::LoadFile(scenePath, runtime.GetScene());
-    } catch (const platform::SceneError& e) {
-      std::cerr << "tessary: " << e.what() << std::endl;
-      platform::EventLog::Instance().Write("error",
-                                           {{"type", "SceneError"}, {"message", e.what()}});
+    ads->Install(runtime);
+    if (LoadScene(paths.scene, runtime)) {
+      ScriptRunner script(runtime, std::move(commands), options.script, std::move(watch));
+      ConnectInput(runtime, display, script, *ads);
+      RunFrames(runtime, display, script);
+      if (script.Errors() > 0 && !options.keepGoing) exitCode = kExitScriptError;
+    } else {
       exitCode = kExitFailure;
     }
-    if (exitCode == 0) {
-      ScriptRunner script(runtime, std::move(commands), options.script);
-      // Raw input first (window events, script commands), then the platform takes it in.
-      platform::WindowTarget* window = display.window.get();
-      if (window) {
-        window->onFocus = [&runtime](bool hasFocus) { runtime.SetFocus(hasFocus); };
-        runtime.AddStepHook(platform::Runtime::Step::Input, [window] { window->PumpEvents(); });
-      }
-      script.SetAdCommand(
-          [&ads](const std::string& network, const std::string& format, const std::string& action) {
-            ads.ScriptCommand(network, format, action);
-          });
-      runtime.AddStepHook(platform::Runtime::Step::Input, [&script] { script.OnFrame(); });
-      platform::EventSystem::Install(runtime);
-      display.renderer->Attach(runtime);
-      if (window) {
-        while (!window->CloseRequested() && !script.QuitRequested()) runtime.RunFrame();
-      } else {
-        while (!script.Finished()) runtime.RunFrame();
-      }
-    }
     // The SDK threads run app code that the scene owns: stop them first.
-    ads.Stop();
+    ads->Stop();
     runtime.Shutdown();
     if (display.window) display.window->onFocus = nullptr;
   }
+  return exitCode;
+}
+
+void CloseDisplay(Display& display) {
   display.renderer.reset();
   display.window.reset();
   display.offscreen.reset();
+}
+
+int Run(const HostOptions& options) {
+  RunPaths paths = ResolvePaths(options);
+  RequireFile(paths.scene, "scene");
+  std::vector<ScriptCommand> commands = LoadScript(options);
+
+  if (!options.events.empty()) platform::EventLog::Instance().Open(options.events);
+  // From the first record on: what the script waits for may come before the scene has loaded.
+  auto watch = ScriptRunner::WatchFor(commands);
+  auto prefs = SetUpServices(paths, options);
+
+  int exitCode = kExitFailure;
+  if (auto display = OpenDisplayOrExplain(options)) {
+    exitCode = RunScene(paths, options, *display, std::move(commands), std::move(watch));
+    CloseDisplay(*display);
+  }
+  watch.reset();
   platform::Audio::Close();
   platform::KeyValueStore::SetInstance(nullptr);
   platform::EventLog::Instance().Close();
@@ -199,6 +277,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::cout << HostUsage();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "tessary " << TESSARY_VERSION << std::endl;
     return 0;
   }
   try {

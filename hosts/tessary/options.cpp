@@ -1,5 +1,7 @@
 #include "hosts/tessary/options.h"
 
+#include "hosts/tessary/script_numbers.h"
+
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
@@ -7,6 +9,9 @@
 #include <vector>
 
 namespace {
+
+constexpr double kMinFps = 1;
+constexpr double kMaxFps = 1000;
 
 // "1080x1920"
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -47,9 +52,10 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
 
   --headless              run without a window (offscreen; scripted input)
   --scene FILE            scene file (default: the bundled content/scenes/demo.json)
-  --script FILE           headless script, one command a line (see docs/command-line.md)
+  --script FILE           headless script, one command a line (below; docs/command-line.md)
   --events FILE           write the event log as JSON lines to FILE ("-": standard output)
-  --fps N                 frames per second (default 60)
+  --keep-going            a failed script command does not change the exit status
+  --fps N                 frames per second, 1 to 1000 (default 60)
   --clock real|manual     real: frames paced in wall time (default); manual: each frame
                           advances time by exactly 1/fps, as fast as the CPU allows
   --data-dir DIR          persistent data folder (default $XDG_DATA_HOME/tessary, else
@@ -66,7 +72,23 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
                           bottom-left corner (default: the whole screen)
   --ads FILE              settings of the simulated ad network (latency, fill rate, reward
                           time...; default content/ads/settings.json)
+  --version               print the version and exit
   --help                  show this help and exit
+
+Script commands: wait 1.5s | frames N | wait-for TIMEOUT CONDITION | tap PATH |
+drag PATH DX DY | back | focus on|off | call PATH METHOD [ARG] | set PATH NAME VALUE |
+dump PATH | screenshot FILE | ad NETWORK FORMAT ACTION | quit
+
+  wait-for 10s http state=Success
+  wait-for 5s /Canvas/OpenMod/OpenButton activeInHierarchy=true
+                          run frames until an event-log record with those fields is written
+                          (since the previous wait-for), or until the object's state (as
+                          `dump` names it) has those values; TIMEOUT is wall time on either
+                          clock, and running out of it is a script error
+
+Exit status: 0 when the run ended; 1 when the scene or script is bad or missing, or the run
+could not start; 2 on a usage error; 3 when a script command failed or a wait-for timed out
+(the script still runs to its end; --keep-going makes that 0).
 )";
 }
 
@@ -95,10 +117,12 @@ bool ReadValue(std::string_view name, const std::string& value, HostOptions& opt
     }
   }
   if (name == "--fps") {
-    char* end = nullptr;
-    options.fps = std::strtod(value.c_str(), &end);
-    if (end && *end == '\0' && options.fps > 0 && options.fps <= 1000) return true;
-    error = "--fps needs a number between 0 and 1000";
+    auto fps = ScriptNumbers::Decimal(value);
+    if (fps && *fps >= kMinFps && *fps <= kMaxFps) {
+      options.fps = *fps;
+      return true;
+    }
+    error = "--fps needs a number between 1 and 1000";
   } else if (name == "--clock") {
     options.manualClock = value == "manual";
     if (value == "real" || value == "manual") return true;
@@ -127,8 +151,12 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--keep-going") {
+      options.keepGoing = true;
     } else if (TakesValue(arg)) {
       if (i + 1 >= argc) {
         error = "option " + std::string(arg) + " needs a value";

@@ -20,7 +20,10 @@ struct HostOptions {
   int screenHeight = 0;
   // Pixels, origin bottom-left; width 0 means the whole screen.
   float safeArea[4] = {0, 0, 0, 0};
+  // A script error leaves the exit status at 0.
+  bool keepGoing = false;
   bool help = false;
+  bool version = false;
 };
 
 // Parses the command line; on a usage error returns nothing and sets `error`.

@@ -1,8 +1,7 @@
 #include "hosts/tessary/script_runner.h"
 
-#include <cstdlib>
-#include <sstream>
-#include <stdexcept>
+#include <iostream>
+#include <set>
 
 #include "platform/core/event_log.h"
 #include "platform/core/members.h"
@@ -16,246 +15,239 @@
 
 namespace {
 
-struct Syntax {
-  const char* name;
-  size_t fixedWords;  // words after the command that are required
-  bool takesRest;     // the remainder of the line is one more argument
-  bool restRequired;
-};
-
-constexpr Syntax kCommands[] = {
-    {"wait", 1, false, false},  {"frames", 1, false, false},     {"call", 2, true, false},
-    {"set", 2, true, true},     {"dump", 1, false, false},       {"quit", 0, false, false},
-    {"focus", 1, false, false}, {"tap", 1, false, false},        {"drag", 3, false, false},
-    {"back", 0, false, false},  {"screenshot", 1, false, false}, {"ad", 3, false, false},
-};
-
-const Syntax* FindSyntax(const std::string& name) {
-  for (auto& s : kCommands)
-    if (name == s.name) return &s;
-  return nullptr;
-}
-
-// "1.5s", "500ms", "2" (seconds).
-bool ParseDuration(const std::string& text, double& seconds) {
-  char* end = nullptr;
-  double value = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || value < 0) return false;
-  std::string unit(end);
-  if (unit.empty() || unit == "s")
-    seconds = value;
-  else if (unit == "ms")
-    seconds = value / 1000.0;
-  else
-    return false;
-  return true;
-}
-
-bool ParseNumber(const std::string& text, float& value) {
-  char* end = nullptr;
-  value = std::strtof(text.c_str(), &end);
-  return end != text.c_str() && *end == '\0';
-}
+using Kind = ScriptCommand::Kind;
 
 // Arguments are JSON when they parse as JSON, otherwise plain text.
 platform::Json ParseValue(const std::string& text) {
   if (text.empty()) return platform::Json();
-  try {
-    return platform::Json::parse(text);
-  } catch (const platform::Json::parse_error&) {
-    return platform::Json(text);
-  }
+  auto value = platform::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  return value.is_discarded() ? platform::Json(text) : value;
+}
+
+std::string SecondsText(double seconds) {
+  std::string text = std::to_string(seconds);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text + "s";
 }
 
 }  // namespace
 
-std::vector<ScriptRunner::Command> ScriptRunner::Parse(const std::string& text,
-                                                       const std::string& label) {
-  std::vector<Command> commands;
-  std::istringstream in(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    auto hash = line.find('#');
-    if (hash != std::string::npos) line.resize(hash);
-    std::istringstream words(line);
-    std::string word;
-    if (!(words >> word)) continue;
-    const Syntax* syntax = FindSyntax(word);
-    auto fail = [&](const std::string& why) {
-      throw std::runtime_error(label + ":" + std::to_string(number) + ": " + why);
-    };
-    if (!syntax) fail("unknown command '" + word + "'");
-    Command command{number, {word}, ""};
-    for (size_t i = 0; i < syntax->fixedWords; ++i) {
-      std::string arg;
-      if (!(words >> arg))
-        fail("'" + word + "' needs " + std::to_string(syntax->fixedWords) + " argument(s)");
-      command.words.push_back(arg);
-    }
-    std::string rest;
-    std::getline(words, rest);
-    auto first = rest.find_first_not_of(" \t");
-    rest = first == std::string::npos ? "" : rest.substr(first);
-    auto last = rest.find_last_not_of(" \t");
-    if (last != std::string::npos) rest.resize(last + 1);
-    if (!rest.empty() && !syntax->takesRest) fail("too many arguments for '" + word + "'");
-    if (rest.empty() && syntax->restRequired) fail("'" + word + "' needs a value");
-    command.rest = rest;
-    if (word == "wait") {
-      double seconds = 0;
-      if (!ParseDuration(command.words[1], seconds)) fail("a duration such as 1.5s or 200ms");
-    } else if (word == "frames") {
-      char* end = nullptr;
-      long n = std::strtol(command.words[1].c_str(), &end, 10);
-      if (*end != '\0' || n < 0) fail("a number of frames");
-    } else if (word == "focus" && command.words[1] != "on" && command.words[1] != "off") {
-      fail("focus on or focus off");
-    } else if (word == "drag") {
-      float ignored = 0;
-      if (!ParseNumber(command.words[2], ignored) || !ParseNumber(command.words[3], ignored))
-        fail("drag PATH DX DY, with DX and DY in pixels");
-    }
-    commands.push_back(std::move(command));
-  }
-  return commands;
+std::unique_ptr<EventWatch> ScriptRunner::WatchFor(const std::vector<ScriptCommand>& commands) {
+  std::set<std::string> events;
+  for (auto& c : commands)
+    if (c.kind == Kind::WaitFor && c.condition.GetKind() == WaitCondition::Kind::Event)
+      events.insert(c.condition.Subject());
+  if (events.empty()) return nullptr;
+  return std::make_unique<EventWatch>(std::move(events));
 }
 
-ScriptRunner::ScriptRunner(platform::Runtime& runtime, std::vector<Command> commands,
-                           std::string label)
-    : _runtime(runtime), _commands(std::move(commands)), _label(std::move(label)) {}
+ScriptRunner::ScriptRunner(platform::Runtime& runtime, std::vector<ScriptCommand> commands,
+                           std::string label, std::unique_ptr<EventWatch> watch)
+    : _runtime(runtime),
+      _commands(std::move(commands)),
+      _label(std::move(label)),
+      _watch(watch ? std::move(watch) : WatchFor(_commands)) {}
+
+// ---- the frame ----------------------------------------------------------------------------
 
 void ScriptRunner::OnFrame() {
-  if (_finished) return;
-  if (!_pendingInput.empty()) {
-    auto feed = std::move(_pendingInput.front());
-    _pendingInput.pop_front();
-    feed();
-    return;
-  }
-  if (_framesLeft > 0) {
-    if (--_framesLeft > 0) return;
-  }
-  if (_waitUntil >= 0) {
-    if (platform::Time::RealtimeSinceStartup() + 1e-9 < _waitUntil) return;
-    _waitUntil = -1;
-  }
+  if (_finished || !Waited()) return;
   while (_next < _commands.size()) {
-    const Command& command = _commands[_next++];
+    const ScriptCommand& command = _commands[_next++];
     if (!Run(command)) return;
     if (_finished) return;
   }
   _finished = true;
 }
 
-bool ScriptRunner::Run(const Command& c) {
-  const std::string& word = c.words[0];
-  auto where = _label + ":" + std::to_string(c.line);
-  auto fail = [&](const std::string& why) {
-    platform::EventLog::Instance().Write(
-        "error", {{"type", "ScriptError"}, {"message", where + ": " + why}});
-  };
-  if (word == "quit") {
-    _finished = true;
-    _quit = true;
-    return true;
-  }
-  if (word == "wait") {
-    double seconds = 0;
-    ParseDuration(c.words[1], seconds);
-    _waitUntil = platform::Time::RealtimeSinceStartup() + seconds;
+bool ScriptRunner::Waited() {
+  if (!_pendingInput.empty()) {
+    auto feed = std::move(_pendingInput.front());
+    _pendingInput.pop_front();
+    feed();
     return false;
   }
-  if (word == "frames") {
-    _framesLeft = std::strtol(c.words[1].c_str(), nullptr, 10);
-    return _framesLeft == 0;
+  if (_framesLeft > 0 && --_framesLeft > 0) return false;
+  if (_waitUntil >= 0) {
+    if (platform::Time::RealtimeSinceStartup() + 1e-9 < _waitUntil) return false;
+    _waitUntil = -1;
   }
-  if (word == "focus") {
-    _runtime.SetFocus(c.words[1] == "on");
-    return true;
-  }
-  if (word == "ad") {
-    if (!_adCommand) {
-      fail("no simulated ad network in this run");
+  return !_waitFor || WaitForDone();
+}
+
+bool ScriptRunner::Run(const ScriptCommand& c) {
+  switch (c.kind) {
+    case Kind::Quit:
+      _finished = true;
+      _quit = true;
       return true;
-    }
-    try {
-      _adCommand(c.words[1], c.words[2], c.words[3]);
-    } catch (const std::exception& e) {
-      fail(e.what());
-    }
-    return true;
-  }
-  if (word == "back") {
-    platform::InputQueue::BackKey();
-    return false;
-  }
-  if (word == "screenshot") {
-    auto* renderer = platform::Renderer::Current();
-    if (!renderer) {
-      fail("no renderer to take a screenshot from");
+    case Kind::Wait:
+      return StartWait(c);
+    case Kind::Frames:
+      return StartFrames(c);
+    case Kind::WaitFor:
+      return StartWaitFor(c);
+    case Kind::Focus:
+      _runtime.SetFocus(c.words[1] == "on");
       return true;
-    }
-    renderer->RequestScreenshot(c.words[1]);
-    return false;
+    case Kind::Ad:
+      return RunAd(c);
+    case Kind::Back:
+      platform::InputQueue::BackKey();
+      return false;
+    case Kind::Screenshot:
+      return RunScreenshot(c);
+    case Kind::Tap:
+    case Kind::Drag:
+    case Kind::Dump:
+    case Kind::Set:
+    case Kind::Call:
+      break;
   }
   auto* object = _runtime.GetScene().Find(c.words[1]);
   if (!object) {
-    fail("no object at " + c.words[1]);
+    Fail(c, "no object at " + c.words[1]);
     return true;
   }
-  if (word == "tap" || word == "drag") {
-    if (!object->ActiveInHierarchy()) {
-      fail(c.words[1] + " is not active");
-      return true;
-    }
-    platform::Vector2 from = platform::RectTransforms::WorldRect(*object).Center();
-    platform::InputQueue::PointerDown(from);
-    if (word == "tap") {
-      _pendingInput.push_back([from] { platform::InputQueue::PointerUp(from); });
-      return false;
-    }
-    float dx = 0, dy = 0;
-    ParseNumber(c.words[2], dx);
-    ParseNumber(c.words[3], dy);
-    for (int i = 1; i <= kDragSteps; ++i) {
-      float k = static_cast<float>(i) / kDragSteps;
-      platform::Vector2 at{from.x + dx * k, from.y + dy * k};
-      _pendingInput.push_back([at] { platform::InputQueue::PointerMove(at); });
-    }
-    platform::Vector2 to{from.x + dx, from.y + dy};
-    _pendingInput.push_back([to] { platform::InputQueue::PointerUp(to); });
-    return false;
+  if (c.kind == Kind::Tap || c.kind == Kind::Drag) return RunPointer(c, *object);
+  if (c.kind == Kind::Dump) return RunDump(c, *object);
+  return RunMember(c, *object);
+}
+
+// ---- waits ----------------------------------------------------------------------------------
+
+bool ScriptRunner::StartWait(const ScriptCommand& c) {
+  _waitUntil = platform::Time::RealtimeSinceStartup() + c.seconds;
+  return false;
+}
+
+bool ScriptRunner::StartFrames(const ScriptCommand& c) {
+  _framesLeft = c.frames;
+  return _framesLeft == 0;
+}
+
+bool ScriptRunner::StartWaitFor(const ScriptCommand& c) {
+  _waitFor = &c;
+  _waitForLastSeen.clear();
+  _waitForDeadline = WallClock::now() + std::chrono::duration_cast<WallClock::duration>(
+                                            std::chrono::duration<double>(c.seconds));
+  return WaitForDone();
+}
+
+bool ScriptRunner::WaitForDone() {
+  const ScriptCommand& c = *_waitFor;
+  const WaitCondition& condition = c.condition;
+  bool holds = false;
+  if (condition.GetKind() == WaitCondition::Kind::Event) {
+    holds = _watch->TakeFirst([&](const nlohmann::json& r) { return condition.MatchesRecord(r); })
+                .has_value();
+  } else if (auto* object = _runtime.GetScene().Find(condition.Subject())) {
+    holds = condition.MatchesState(platform::SceneDump::Subtree(*object), _waitForLastSeen);
+  } else {
+    _waitForLastSeen = "no object at " + condition.Subject();
   }
-  if (word == "dump") {
-    platform::EventLog::Instance().Write(
-        "dump", {{"path", c.words[1]}, {"state", platform::SceneDump::Subtree(*object)}});
-    return true;
-  }
-  platform::ReadContext ctx(where, &_runtime.GetScene());
-  try {
-    if (word == "set") {
-      for (auto& component : object->Components()) {
-        if (platform::SetMember(*component, c.words[2], ParseValue(c.rest), ctx)) return true;
-      }
-      fail("no component on " + c.words[1] + " declares '" + c.words[2] + "'");
-      return true;
-    }
-    if (word == "call") {
-      for (auto& component : object->Components()) {
-        if (auto bound = platform::BindMethod(*component, c.words[2], ParseValue(c.rest), ctx)) {
-          bound(platform::Json());
-          return true;
-        }
-      }
-      fail("no component on " + c.words[1] + " declares a method '" + c.words[2] + "'");
-    }
-  } catch (const platform::SceneError& e) {
-    fail(e.what());
-  } catch (...) {
-    platform::UnhandledErrors::Report(std::current_exception(), where + " " + word);
+  if (!holds && WallClock::now() < _waitForDeadline) return false;
+  _waitFor = nullptr;
+  // A match took the records up to it; any other end leaves everything so far behind.
+  bool matchedEvent = holds && condition.GetKind() == WaitCondition::Kind::Event;
+  if (_watch && !matchedEvent) _watch->DropAll();
+  if (!holds) {
+    std::string why = "wait-for " + condition.Text() + " timed out after " + SecondsText(c.seconds);
+    if (!_waitForLastSeen.empty()) why += " (" + _waitForLastSeen + ")";
+    Fail(c, why);
   }
   return true;
+}
+
+// ---- commands -------------------------------------------------------------------------------
+
+bool ScriptRunner::RunAd(const ScriptCommand& c) {
+  if (!_adCommand) {
+    Fail(c, "no simulated ad network in this run");
+    return true;
+  }
+  try {
+    _adCommand(c.words[1], c.words[2], c.words[3]);
+  } catch (const std::exception& e) {
+    Fail(c, e.what());
+  }
+  return true;
+}
+
+bool ScriptRunner::RunScreenshot(const ScriptCommand& c) {
+  auto* renderer = platform::Renderer::Current();
+  if (!renderer) {
+    Fail(c, "no renderer to take a screenshot from");
+    return true;
+  }
+  renderer->RequestScreenshot(c.words[1]);
+  return false;
+}
+
+bool ScriptRunner::RunPointer(const ScriptCommand& c, platform::ScreenObject& object) {
+  if (!object.ActiveInHierarchy()) {
+    Fail(c, c.words[1] + " is not active");
+    return true;
+  }
+  platform::Vector2 from = platform::RectTransforms::WorldRect(object).Center();
+  platform::InputQueue::PointerDown(from);
+  if (c.kind == Kind::Tap) {
+    _pendingInput.push_back([from] { platform::InputQueue::PointerUp(from); });
+    return false;
+  }
+  for (int i = 1; i <= kDragSteps; ++i) {
+    float k = static_cast<float>(i) / kDragSteps;
+    platform::Vector2 at{from.x + c.dx * k, from.y + c.dy * k};
+    _pendingInput.push_back([at] { platform::InputQueue::PointerMove(at); });
+  }
+  platform::Vector2 to{from.x + c.dx, from.y + c.dy};
+  _pendingInput.push_back([to] { platform::InputQueue::PointerUp(to); });
+  return false;
+}
+
+bool ScriptRunner::RunDump(const ScriptCommand& c, platform::ScreenObject& object) {
+  platform::EventLog::Instance().Write(
+      "dump", {{"path", c.words[1]}, {"state", platform::SceneDump::Subtree(object)}});
+  return true;
+}
+
+// `set` and `call`, through the components' declared members.
+bool ScriptRunner::RunMember(const ScriptCommand& c, platform::ScreenObject& object) {
+  platform::ReadContext ctx(Where(c), &_runtime.GetScene());
+  try {
+    for (auto& component : object.Components()) {
+      if (c.kind == Kind::Set) {
+        if (platform::SetMember(*component, c.words[2], ParseValue(c.rest), ctx)) return true;
+      } else if (auto bound =
+                     platform::BindMethod(*component, c.words[2], ParseValue(c.rest), ctx)) {
+        bound(platform::Json());
+        return true;
+      }
+    }
+    Fail(c, "no component on " + c.words[1] + " declares " +
+                (c.kind == Kind::Set ? "'" : "a method '") + c.words[2] + "'");
+  } catch (const platform::SceneError& e) {
+    Report(e.what());  // names the place through `ctx`
+  } catch (...) {
+    ++_errors;
+    platform::UnhandledErrors::Report(std::current_exception(), Where(c) + " " + c.words[0]);
+  }
+  return true;
+}
+
+// ---- errors ---------------------------------------------------------------------------------
+
+std::string ScriptRunner::Where(const ScriptCommand& c) const {
+  return _label + ":" + std::to_string(c.line);
+}
+
+void ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
+  Report(Where(c) + ": " + why);
+}
+
+void ScriptRunner::Report(const std::string& message) {
+  ++_errors;
+  std::cerr << "tessary: " << message << std::endl;
+  platform::EventLog::Instance().Write("error", {{"type", "ScriptError"}, {"message", message}});
 }

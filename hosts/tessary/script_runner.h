@@ -1,8 +1,8 @@
 #pragma once
-// Runs a headless script: one command a line, '#' starts a comment. Commands run at the input
-// step of a frame; `wait` and `frames` let frames pass. Pointer commands feed the platform's
-// input queue over several frames (press, moves, release) and the script goes on in the frame
-// after the release, so what the input caused has run by then:
+// Runs a headless script (ScriptParser reads it). Commands run at the input step of a frame;
+// `wait`, `frames` and `wait-for` let frames pass. Pointer commands feed the platform's input
+// queue over several frames (press, moves, release) and the script goes on in the frame after
+// the release, so what the input caused has run by then:
 //   tap PATH            frame 1 press at the centre of the object's screen rectangle,
 //                       frame 2 release there; the next command runs in frame 3
 //   drag PATH DX DY     frame 1 press at the centre, frames 2..7 moves in equal steps to
@@ -11,34 +11,43 @@
 //   screenshot FILE     writes the frame as drawn at the end of this frame; next frame goes on
 //   ad NETWORK FORMAT ACTION   drives the simulated ad network (load-ok, load-fail, close,
 //                       reward, display-fail)
+//   wait-for TIMEOUT CONDITION   tests the condition at once, then at the input step of every
+//                       frame; the next command runs in the frame where it holds. TIMEOUT is wall
+//                       time on either clock; running out of it is a script error.
+// A command that fails writes an `error` event and the script goes on; Errors() counts them.
+#include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "hosts/tessary/event_watch.h"
+#include "hosts/tessary/script_command.h"
+
 namespace platform {
 class Runtime;
-}
+class ScreenObject;
+}  // namespace platform
 
 class ScriptRunner {
  public:
-  struct Command {
-    int line;
-    std::vector<std::string> words;
-    std::string rest;  // the text after the command word and its fixed arguments
-  };
+  // The watch that event conditions need, or null when the script has none. Make it before
+  // anything the script may wait for can be written (records from then on count), and hand it
+  // to the runner; without one the runner makes its own.
+  static std::unique_ptr<EventWatch> WatchFor(const std::vector<ScriptCommand>& commands);
 
-  // Parses the file; throws std::runtime_error "FILE:LINE: ..." on a bad command.
-  static std::vector<Command> Parse(const std::string& text, const std::string& label);
-
-  ScriptRunner(platform::Runtime& runtime, std::vector<Command> commands, std::string label);
+  ScriptRunner(platform::Runtime& runtime, std::vector<ScriptCommand> commands, std::string label,
+               std::unique_ptr<EventWatch> watch);
   // Called at the input step of every frame.
   void OnFrame();
   bool Finished() const { return _finished; }
   // The script ended with `quit` (a window stays open after a script that just ends).
   bool QuitRequested() const { return _quit; }
+  // Failed commands and timed-out waits so far.
+  int Errors() const { return _errors; }
 
-  // Where `ad NETWORK FORMAT ACTION` goes; without one the command is an error event.
+  // Where `ad NETWORK FORMAT ACTION` goes; without one the command is an error.
   using AdCommand = std::function<void(const std::string& network, const std::string& format,
                                        const std::string& action)>;
   void SetAdCommand(AdCommand command) { _adCommand = std::move(command); }
@@ -47,18 +56,43 @@ class ScriptRunner {
   static constexpr int kDragSteps = 6;
 
  private:
+  using WallClock = std::chrono::steady_clock;
+
+  // Lets frames pass for what made the script wait; true when the script may go on now.
+  bool Waited();
   // Runs one command; returns false when it made the script wait.
-  bool Run(const Command& command);
+  bool Run(const ScriptCommand& command);
+  bool StartWait(const ScriptCommand& command);
+  bool StartFrames(const ScriptCommand& command);
+  bool StartWaitFor(const ScriptCommand& command);
+  // Tests the running wait-for; true once it holds or has timed out.
+  bool WaitForDone();
+  bool RunAd(const ScriptCommand& command);
+  bool RunScreenshot(const ScriptCommand& command);
+  bool RunPointer(const ScriptCommand& command, platform::ScreenObject& object);
+  bool RunDump(const ScriptCommand& command, platform::ScreenObject& object);
+  bool RunMember(const ScriptCommand& command, platform::ScreenObject& object);
+  // Writes the `error` event of a failed command; `why` gets the command's place in front.
+  void Fail(const ScriptCommand& command, const std::string& why);
+  // The same with a message that names the place already.
+  void Report(const std::string& message);
+  std::string Where(const ScriptCommand& command) const;
 
   platform::Runtime& _runtime;
-  std::vector<Command> _commands;
+  std::vector<ScriptCommand> _commands;
   std::string _label;
+  std::unique_ptr<EventWatch> _watch;
   size_t _next = 0;
   bool _finished = false;
   bool _quit = false;
+  int _errors = 0;
   // Input still to feed, one entry per frame.
   std::deque<std::function<void()>> _pendingInput;
   AdCommand _adCommand;
   double _waitUntil = -1;
-  long _framesLeft = 0;
+  int64_t _framesLeft = 0;
+  // The running wait-for, and when it times out.
+  const ScriptCommand* _waitFor = nullptr;
+  WallClock::time_point _waitForDeadline;
+  std::string _waitForLastSeen;  // why the state did not match last time
 };

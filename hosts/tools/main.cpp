@@ -3,7 +3,8 @@
 //   tessary-tools describe FILE [--by-language]   paragraphs of a description file as JSON
 //   tessary-tools pack FOLDER                     the folder's add-on files in one .mcaddon
 //
-// GNU conventions: options and operands in any order, "--" ends the options, --help anywhere.
+// GNU conventions: options and operands in any order, "--" ends the options, --help and
+// --version anywhere.
 // Exit status 0 on success, 1 when the tool fails, 2 on a usage error; errors go to stderr as
 // "tessary-tools: ...".
 #include <unistd.h>
@@ -53,6 +54,7 @@ Commands:
 
 Options:
   -h, --help      Print this help and exit.
+      --version   Print the version and exit.
 
 Exit status: 0 on success, 1 when the tool fails, 2 on a usage error.
 )";
@@ -64,6 +66,7 @@ struct UsageError {
 
 struct CommandLine {
   bool help = false;
+  bool version = false;
   bool byLanguage = false;
   std::vector<std::string> operands;
 };
@@ -79,9 +82,12 @@ CommandLine Parse(int argc, char** argv) {
       optionsEnded = true;
     } else if (arg == "-h" || arg == "--help") {
       line.help = true;
+    } else if (arg == "--version") {
+      line.version = true;
     } else if (arg == "--by-language") {
       line.byLanguage = true;
-    } else if (arg.starts_with("--help=") || arg.starts_with("--by-language=")) {
+    } else if (arg.starts_with("--help=") || arg.starts_with("--version=") ||
+               arg.starts_with("--by-language=")) {
       throw UsageError{"option '" + arg.substr(0, arg.find('=')) + "' doesn't allow an argument"};
     } else if (arg.starts_with("--")) {
       throw UsageError{"unrecognized option '" + arg + "'"};
@@ -218,6 +224,10 @@ int Run(int argc, char** argv) {
   CommandLine line = Parse(argc, argv);
   if (line.help) {
     std::cout << kHelp;
+    return FinishOutput();
+  }
+  if (line.version) {
+    std::cout << kProgram << ' ' << TESSARY_VERSION << '\n';
     return FinishOutput();
   }
   if (line.operands.empty()) throw UsageError{"missing command"};

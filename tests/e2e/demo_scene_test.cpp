@@ -1,6 +1,6 @@
 // The bundled demo, run headless with its own script: ads start with the scene, the button's
-// interstitial pays for the add-on, and the file is handed over. On the real clock, since the
-// script's waits must cover a real file transfer.
+// interstitial pays for the add-on, and the file is handed over. On the manual clock: the script
+// waits for the real I/O (the ad-id document, the add-on's transfer) with wait-for.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -16,7 +16,7 @@ TEST(DemoSceneTest, ButtonRunsTheInterstitialWhoseRewardLoadsTheAddon) {
   tessary_test::TempDir dir;
   std::filesystem::create_directories(dir.File("game"));
   std::string source = TESSARY_SOURCE_DIR;
-  std::string command = std::string(TESSARY_EXE) + " --headless --scene " + source +
+  std::string command = std::string(TESSARY_EXE) + " --headless --clock manual --scene " + source +
                         "/content/scenes/demo.json --script " + source +
                         "/content/scenes/demo.script --events " + dir.File("events.jsonl") +
                         " --data-dir " + dir.File("data") + " --game-dir " + dir.File("game") +

@@ -41,8 +41,10 @@ class HeadlessTest : public ::testing::Test {
 
 TEST_F(HeadlessTest, PackagedAddonIsLoadedAndHandedToTheGame) {
   WriteFile(dir.File("assets/pack.mcaddon"), std::string(100000, 'z'));
-  auto run = Run(
-      scene, "call /Canvas/Loader AddonLoad\nwait 500ms\ncall /Canvas/Loader OpenAddon\nquit\n");
+  auto run =
+      Run(scene,
+          "call /Canvas/Loader AddonLoad\nwait-for 10s http state=Success\ncall /Canvas/Loader "
+          "OpenAddon\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(ReadFile(dir.File("data/pack.mcaddon")), std::string(100000, 'z'));
   EXPECT_EQ(run.Texts("open_file", "path"),
@@ -61,7 +63,7 @@ TEST_F(HeadlessTest, ServerFailureShowsTheMessageInTheStoredLanguageAndReportsIt
                  "set /Canvas/Loader ServerPathToMod " +
                      server.Url("/gone.mcaddon") +
                      "\n"
-                     "call /Canvas/Loader AddonLoad\nwait 500ms\nquit\n",
+                     "call /Canvas/Loader AddonLoad\nwait-for 10s native_message\nquit\n",
                  "--device-language ru_RU.UTF-8");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.Texts("native_message", "text"),

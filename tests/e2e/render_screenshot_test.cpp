@@ -151,15 +151,24 @@ TEST_F(RenderRunTest, TapClicksDragScrollsAndTheScriptGoesOnAfterwards) {
   EXPECT_EQ(shot.At(160, 52), (std::array<int, 3>{0, 255, 0}));
 }
 
-TEST_F(RenderRunTest, ScriptErrorsAreReportedAndTheRunGoesOn) {
-  auto run = Tessary("tap /Canvas/Nothing\nscreenshot /no/such/folder/x.png\nframes 1\n",
-                     "--headless --screen 200x100");
-  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  auto errors = run.Of("error");
-  ASSERT_EQ(errors.size(), 2u);
-  EXPECT_NE(errors[0]["message"].get<std::string>().find("/Canvas/Nothing"), std::string::npos);
-  EXPECT_NE(errors[1]["message"].get<std::string>().find("/no/such/folder/x.png"),
-            std::string::npos);
+TEST_F(RenderRunTest, ScriptErrorsAreReportedTheRunGoesOnAndEndsWithStatus3) {
+  const std::string script = "tap /Canvas/Nothing\nscreenshot /no/such/folder/x.png\nframes 1\n";
+  // --keep-going changes only the exit status.
+  for (auto [flags, exitCode] : {std::pair{"--headless --screen 200x100", 3},
+                                 std::pair{"--headless --screen 200x100 --keep-going", 0}}) {
+    auto run = Tessary(script, flags);
+    EXPECT_EQ(run.exitCode, exitCode) << flags << run.stderrText;
+    auto errors = run.Of("error");
+    ASSERT_EQ(errors.size(), 2u) << flags;
+    // The place once, then what went wrong.
+    EXPECT_EQ(errors[0]["message"], dir.File("script.txt") + ":1: no object at /Canvas/Nothing");
+    EXPECT_NE(errors[1]["message"].get<std::string>().find("/no/such/folder/x.png"),
+              std::string::npos);
+    EXPECT_EQ(run.Of("screenshot").size(), 0u);
+    EXPECT_NE(run.stderrText.find(dir.File("script.txt") + ":1: no object at /Canvas/Nothing"),
+              std::string::npos)
+        << run.stderrText;
+  }
 
   struct Case {
     std::string script, flags;
@@ -167,6 +176,8 @@ TEST_F(RenderRunTest, ScriptErrorsAreReportedAndTheRunGoesOn) {
     std::string says;
   } cases[] = {
       {"drag /Canvas/List up 3\n", "--headless", 1, "drag PATH DX DY"},
+      {"drag /Canvas/List nan 3\n", "--headless", 1, "script.txt:1: drag PATH DX DY"},
+      {"drag /Canvas/List 0 1e400\n", "--headless", 1, "script.txt:1: drag PATH DX DY"},
       {"tap\n", "--headless", 1, "'tap' needs 1"},
       {"", "--headless --screen 200", 2, "--screen"},
       {"", "--headless --screen 0x100", 2, "--screen"},

@@ -117,18 +117,14 @@ TEST_F(InterstitialButtonTest, TapShowsCloseRewardsSecondTapRewardsAtOnce) {
   EXPECT_EQ(Count(events, "log", "level", "error"), 0u);
 }
 
-// The same run through the headless host, its script and its event log.
+// The same run through the headless host, its script and its event log. The script waits for
+// AdMob's interstitial to load before its tap: AdMob starts only once the ad-id document has come
+// through the HTTP worker, after a number of frames that differs from run to run.
 TEST(InterstitialButtonHeadlessTest, HostRun) {
   tessary_test::TempDir dir;
   std::filesystem::create_directories(dir.File("assets"));
   tessary_test::WriteFile(dir.File("assets/ads-ids.json"), kIds);
   tessary_test::WriteFile(dir.File("assets/reward.mcaddon"), "PK add-on");
-  std::string help = dir.File("help.txt");
-  std::string helpCommand = std::string(TESSARY_EXE) + " --help > " + help + " 2>&1";
-  ASSERT_EQ(std::system(helpCommand.c_str()), 0);
-  if (tessary_test::ReadFile(help).find("--ads") == std::string::npos)
-    GTEST_SKIP() << "this host has no simulated ad network (--ads) yet";
-
   std::string events = dir.File("events.jsonl");
   std::string command = std::string(TESSARY_EXE) + " --headless --clock manual --scene " + kScene +
                         " --script " + kScript + " --events " + events + " --data-dir " +
@@ -138,6 +134,11 @@ TEST(InterstitialButtonHeadlessTest, HostRun) {
   std::vector<nlohmann::json> records = tessary_test::ReadEventLog(events);
 
   EXPECT_EQ(AdmobInterstitialShows(records), 1u);
+  size_t interstitialShows = 0;
+  for (auto& e : records)
+    interstitialShows +=
+        e["event"] == "ad_call" && e["format"] == "interstitial" && e["what"] == "show";
+  EXPECT_EQ(interstitialShows, 1u) << "no other network's interstitial showed";
   EXPECT_EQ(RewardRuns(records), 2u);
   // The first reward follows the close; the dump taken while the ad showed saw a stopped clock.
   // (The script's close runs at the frame's input step; the hand-off reaches the app in the same

@@ -1,0 +1,147 @@
+#include "hosts/tessary/script_parser.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include "hosts/tessary/script_numbers.h"
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct Syntax {
+  const char* name;
+  Kind kind;
+  size_t fixedWords;  // words after the command that are required
+  bool takesRest;     // the remainder of the line is one more argument
+  bool restRequired;
+};
+
+constexpr Syntax kCommands[] = {
+    {"wait", Kind::Wait, 1, false, false},       {"frames", Kind::Frames, 1, false, false},
+    {"wait-for", Kind::WaitFor, 1, true, false}, {"call", Kind::Call, 2, true, false},
+    {"set", Kind::Set, 2, true, true},           {"dump", Kind::Dump, 1, false, false},
+    {"quit", Kind::Quit, 0, false, false},       {"focus", Kind::Focus, 1, false, false},
+    {"tap", Kind::Tap, 1, false, false},         {"drag", Kind::Drag, 3, false, false},
+    {"back", Kind::Back, 0, false, false},       {"screenshot", Kind::Screenshot, 1, false, false},
+    {"ad", Kind::Ad, 3, false, false},
+};
+
+const Syntax* FindSyntax(const std::string& name) {
+  for (auto& s : kCommands)
+    if (name == s.name) return &s;
+  return nullptr;
+}
+
+std::string Trimmed(const std::string& text) {
+  auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+// Blank-separated words, where a double-quoted part (JSON string escapes) may hold blanks.
+bool SplitWords(const std::string& text, std::vector<std::string>& words) {
+  std::string word;
+  bool quoted = false, any = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (!quoted && (c == ' ' || c == '\t')) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+      continue;
+    }
+    any = true;
+    word += c;
+    if (quoted && c == '\\' && i + 1 < text.size()) {
+      word += text[++i];
+    } else if (c == '"') {
+      quoted = !quoted;
+    }
+  }
+  if (any) words.push_back(word);
+  return !quoted;
+}
+
+// Reads the arguments that need more than a word count; returns what is wrong, or "".
+std::string CheckArguments(ScriptCommand& command) {
+  const auto& w = command.words;
+  switch (command.kind) {
+    case Kind::Wait:
+      if (auto seconds = ScriptNumbers::Duration(w[1])) {
+        command.seconds = *seconds;
+        return "";
+      }
+      return "wait needs a duration such as 1.5s or 200ms, at most 86400s";
+    case Kind::Frames:
+      if (auto frames = ScriptNumbers::Frames(w[1])) {
+        command.frames = *frames;
+        return "";
+      }
+      return "frames needs a whole number of frames, at most 100000000";
+    case Kind::WaitFor: {
+      auto seconds = ScriptNumbers::Duration(w[1]);
+      if (!seconds) return "wait-for needs a timeout such as 10s or 500ms, at most 86400s";
+      command.seconds = *seconds;
+      std::vector<std::string> words;
+      if (!SplitWords(command.rest, words)) return "a quoted value has no closing quote";
+      std::string error;
+      auto condition = WaitCondition::Parse(words, error);
+      if (!condition) return error;
+      command.condition = std::move(*condition);
+      return "";
+    }
+    case Kind::Focus:
+      return w[1] == "on" || w[1] == "off" ? "" : "focus on or focus off";
+    case Kind::Drag: {
+      auto dx = ScriptNumbers::Pixels(w[2]), dy = ScriptNumbers::Pixels(w[3]);
+      if (!dx || !dy) return "drag PATH DX DY, with DX and DY in pixels";
+      command.dx = *dx;
+      command.dy = *dy;
+      return "";
+    }
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+std::vector<ScriptCommand> ScriptParser::Parse(const std::string& text, const std::string& label) {
+  std::vector<ScriptCommand> commands;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    auto fail = [&](const std::string& why) {
+      throw std::runtime_error(label + ":" + std::to_string(number) + ": " + why);
+    };
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word)) continue;
+    const Syntax* syntax = FindSyntax(word);
+    if (!syntax) fail("unknown command '" + word + "'");
+    ScriptCommand command;
+    command.kind = syntax->kind;
+    command.line = number;
+    command.words.push_back(word);
+    for (size_t i = 0; i < syntax->fixedWords; ++i) {
+      std::string arg;
+      if (!(words >> arg))
+        fail("'" + word + "' needs " + std::to_string(syntax->fixedWords) + " argument(s)");
+      command.words.push_back(arg);
+    }
+    std::string rest;
+    std::getline(words, rest);
+    command.rest = Trimmed(rest);
+    if (!command.rest.empty() && !syntax->takesRest) fail("too many arguments for '" + word + "'");
+    if (command.rest.empty() && syntax->restRequired) fail("'" + word + "' needs a value");
+    if (auto why = CheckArguments(command); !why.empty()) fail(why);
+    commands.push_back(std::move(command));
+  }
+  return commands;
+}

@@ -1,0 +1,51 @@
+// What both programs say about themselves, and the host's answers to input it cannot use.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/fixtures/host_run.h"
+#include "tests/fixtures/temp_dir.h"
+
+namespace {
+
+TEST(CommandLineTest, VersionNamesTheProgramAndItsVersion) {
+  tessary_test::TempDir dir;
+  for (std::string program : {TESSARY_EXE, TESSARY_TOOLS_EXE}) {
+    std::string name = program.substr(program.rfind('/') + 1);
+    auto run = tessary_test::RunHost(program + " --version > '" + dir.File("out.txt") + "'",
+                                     dir.File("none.jsonl"), dir.File("err.txt"));
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_TRUE(std::regex_match(tessary_test::ReadFile(dir.File("out.txt")),
+                                 std::regex(name + " [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << tessary_test::ReadFile(dir.File("out.txt"));
+  }
+}
+
+TEST(CommandLineTest, MissingFilesAndBadValuesAreNamedOnOneLine) {
+  tessary_test::TempDir dir;
+  tessary_test::WriteFile(dir.File("script.txt"), "frames 1\n");
+  std::string scene = std::string(TESSARY_SOURCE_DIR) + "/tests/e2e/scenes/loader.json";
+  struct Case {
+    std::string flags;
+    int exitCode;
+    std::string says;
+  } cases[] = {
+      {"--scene " + dir.File("nothing.json"), 1,
+       "tessary: scene '" + dir.File("nothing.json") + "' not found\n"},
+      {"--scene " + scene + " --script " + dir.File("nothing.txt"), 1,
+       "tessary: script '" + dir.File("nothing.txt") + "' not found\n"},
+      {"--fps 0", 2, "tessary: --fps needs a number between 1 and 1000\n"},
+      {"--fps 1001", 2, "tessary: --fps needs a number between 1 and 1000\n"},
+      {"--fps inf", 2, "tessary: --fps needs a number between 1 and 1000\n"},
+  };
+  for (const auto& c : cases) {
+    auto run =
+        tessary_test::RunHost(std::string(TESSARY_EXE) + " --headless " + c.flags + " --data-dir " +
+                                  dir.File("data") + " --events " + dir.File("events.jsonl"),
+                              dir.File("events.jsonl"), dir.File("err.txt"));
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.flags;
+    EXPECT_EQ(run.stderrText.substr(0, run.stderrText.find('\n') + 1), c.says) << c.flags;
+  }
+}
+
+}  // namespace
