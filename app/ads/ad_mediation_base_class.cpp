@@ -9,10 +9,10 @@ AdMediationBaseClass::AdMediationBaseClass(Settings::AdSettings* adSettings)
 
 platform::Task<void> AdMediationBaseClass::WaitForCoolDown(int millieseconds) {
   _isCoolDownEnd = false;
-  std::weak_ptr<char> alive = _lifetime;
+  auto link = _handOff.GetLink();
   // RealDelay always suspends; a wait that is already over must not cost a frame.
   if (millieseconds > 0) co_await platform::RealDelay(millieseconds);
-  if (alive.expired()) co_return;
+  if (!link.OwnerAlive()) co_return;
   _isCoolDownEnd = true;
 }
 

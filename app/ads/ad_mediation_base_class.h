@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/ads/ads_result.h"
+#include "platform/async/hand_off.h"
 #include "platform/async/task.h"
 
 namespace AD {
@@ -36,7 +37,7 @@ class AdMediationBaseClass {
 
  private:
   // A wait that outlives its object must not touch it.
-  std::shared_ptr<char> _lifetime = std::make_shared<char>();
+  platform::HandOff _handOff;
 };
 
 }  // namespace AD

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Download benchmark: a 1 GiB file from a local nginx, fetched in interleaved rounds by the curl
-# command line and by download_bench (our HTTP client polled by a 60 fps frame loop).
+# command line and by us: download_bench (the AddonLoader driven by a 60 fps frame loop) for the
+# throughput, and the `tessary` host itself, headless on a one-object scene loading the file as a
+# user runs it, for the memory. Odd rounds run curl first, even rounds ours first, so neither
+# always gets the warmer page cache or the quieter machine.
 #
-#   bench/download/run.sh [ROUNDS]        (default 3; SIZE_MIB=1024 and BUILD_DIR can be set)
+#   bench/download/run.sh [ROUNDS]        (default 3; SIZE_MIB=1024 and BUILD_DIR can be set;
+#                                          HOST_WAIT=8s is how long the host's script waits)
 #
 # Prints one line per run and a summary: median throughput of each, the ratio ours/curl, and
-# the peak resident memory of each (growth over the RSS before the transfer for ours).
+# the peak resident memory of curl and of the tessary host (both through /usr/bin/time -f %M).
 set -euo pipefail
 
 ROUNDS="${1:-3}"
@@ -15,13 +19,16 @@ BUILD_DIR="${BUILD_DIR:-$SOURCE_DIR/build-bench}"
 
 command -v nginx >/dev/null || { echo "nginx is missing (apt-get install nginx-light)" >&2; exit 1; }
 command -v curl >/dev/null || { echo "curl is missing (apt-get install curl)" >&2; exit 1; }
+[[ -x /usr/bin/time ]] || { echo "/usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
 
 if ! log="$(cmake -S "$SOURCE_DIR" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DTESSARY_BENCH=ON -DTESSARY_TESTS=OFF 2>&1 && ninja -C "$BUILD_DIR" download_bench 2>&1)"; then
+      -DTESSARY_BENCH=ON -DTESSARY_TESTS=OFF 2>&1 && ninja -C "$BUILD_DIR" download_bench tessary 2>&1)"; then
   echo "$log" >&2
   exit 1
 fi
 BENCH="$BUILD_DIR/bench/download_bench"
+HOST="$BUILD_DIR/hosts/tessary"
+HOST_WAIT="${HOST_WAIT:-8s}"
 
 WORK="$(mktemp -d /tmp/tessary-download-bench-XXXXXX)"
 NGINX_PID=""
@@ -35,7 +42,7 @@ cleanup() {
 trap cleanup EXIT
 
 # nginx's workers run as nobody: the served folder must be readable by them.
-mkdir -p "$WORK/www" "$WORK/logs" "$WORK/temp" "$WORK/out"
+mkdir -p "$WORK/www" "$WORK/logs" "$WORK/temp" "$WORK/out" "$WORK/host/assets" "$WORK/host/game"
 chmod 755 "$WORK" "$WORK/www"
 echo "making a $SIZE_MIB MiB file ..." >&2
 head -c "$((SIZE_MIB * 1024 * 1024))" /dev/urandom >"$WORK/www/file.bin"
@@ -70,24 +77,53 @@ NGINX_PID=$!
 URL="http://127.0.0.1:$PORT/file.bin"
 for _ in $(seq 50); do curl -sf -o /dev/null -r 0-0 "$URL" && break; sleep 0.1; done
 
-TIME=""
-[[ -x /usr/bin/time ]] && TIME="/usr/bin/time -f %M"
+TIME="/usr/bin/time -f %M"
+SIZE_BYTES=$((SIZE_MIB * 1024 * 1024))
 
-declare -a CURL_SPEEDS OURS_SPEEDS CURL_RSS OURS_GROWTH OURS_PEAK
-for round in $(seq "$ROUNDS"); do
+run_curl() {
   rm -f "$WORK/out/"*
+  local line speed size rss
   line="$( { $TIME curl -s -o "$WORK/out/curl.bin" -w '%{speed_download} %{size_download}' "$URL"; } 2>"$WORK/curl.time")"
   read -r speed size <<<"$line"
-  rss="$(tail -n1 "$WORK/curl.time" 2>/dev/null || true)"
-  echo "round $round curl bytes=$size bytes_per_s=$speed peak_rss_kib=${rss:-?}"
-  CURL_SPEEDS+=("$speed"); CURL_RSS+=("${rss:-0}")
-  rm -f "$WORK/out/"*
+  rss="$(tail -n1 "$WORK/curl.time")"
+  echo "round $round curl bytes=$size bytes_per_s=$speed peak_rss_kib=$rss"
+  CURL_SPEEDS+=("$speed"); CURL_RSS+=("$rss")
+}
 
+run_ours() {
+  rm -f "$WORK/out/"*
+  local line
   line="$("$BENCH" "$URL" "$WORK/out/ours.bin")"
   echo "round $round $line"
   OURS_SPEEDS+=("$(sed -E 's/.*bytes_per_s=([0-9]+).*/\1/' <<<"$line")")
-  OURS_GROWTH+=("$(sed -E 's/.*growth_kib=(-?[0-9]+).*/\1/' <<<"$line")")
-  OURS_PEAK+=("$(sed -E 's/.*peak_rss_kib=([0-9]+).*/\1/' <<<"$line")")
+  rm -f "$WORK/out/"*
+
+  # The host as a user runs it: its whole process, from start to quit, measured from outside.
+  rm -rf "$WORK/host/data"
+  printf 'call /Loader AddonLoad "%s"\nwait %s\nquit\n' "$URL" "$HOST_WAIT" >"$WORK/host/script"
+  $TIME -o "$WORK/host.time" "$HOST" --headless --scene "$SOURCE_DIR/bench/download/loader_scene.json" \
+    --script "$WORK/host/script" --events "$WORK/host/events.jsonl" --data-dir "$WORK/host/data" \
+    --assets-dir "$WORK/host/assets" --game-dir "$WORK/host/game" --open-with '' >/dev/null 2>"$WORK/host.err" \
+    || { cat "$WORK/host.err" >&2; exit 1; }
+  local got rss
+  got="$(stat -c %s "$WORK/host/data/file.bin" 2>/dev/null || echo 0)"
+  if [[ "$got" != "$SIZE_BYTES" ]]; then
+    echo "the host loaded $got of $SIZE_BYTES bytes within $HOST_WAIT (raise HOST_WAIT)" >&2
+    exit 1
+  fi
+  rss="$(tail -n1 "$WORK/host.time")"
+  echo "round $round host bytes=$got peak_rss_kib=$rss"
+  HOST_RSS+=("$rss")
+  rm -rf "$WORK/host/data"
+}
+
+declare -a CURL_SPEEDS OURS_SPEEDS CURL_RSS HOST_RSS
+for round in $(seq "$ROUNDS"); do
+  if (( round % 2 )); then
+    run_curl; run_ours
+  else
+    run_ours; run_curl
+  fi
 done
 
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
@@ -95,10 +131,10 @@ max() { printf '%s\n' "$@" | sort -g | tail -n1; }
 curl_median="$(median "${CURL_SPEEDS[@]}")"
 ours_median="$(median "${OURS_SPEEDS[@]}")"
 awk -v c="$curl_median" -v o="$ours_median" -v cr="$(max "${CURL_RSS[@]}")" \
-    -v op="$(max "${OURS_PEAK[@]}")" -v og="$(max "${OURS_GROWTH[@]}")" -v n="$ROUNDS" \
+    -v hp="$(max "${HOST_RSS[@]}")" -v n="$ROUNDS" \
     -v mib="$SIZE_MIB" 'BEGIN {
   printf "summary: %d rounds of %d MiB\n", n, mib
   printf "  curl median %.0f MiB/s, peak RSS %.1f MiB\n", c / 1048576, cr / 1024
-  printf "  ours median %.0f MiB/s, peak RSS %.1f MiB, growth %.1f MiB (max over rounds)\n", o / 1048576, op / 1024, og / 1024
+  printf "  ours median %.0f MiB/s; tessary host peak RSS %.1f MiB (max over rounds)\n", o / 1048576, hp / 1024
   printf "  ratio ours/curl %.2f\n", o / c
 }'

@@ -2,7 +2,6 @@
 
 #include "app/ads/settings/ad_settings.h"
 #include "app/ads/settings/admob_settings.h"
-#include "platform/ads/admob/main_thread_executor.h"
 #include "platform/core/log.h"
 
 namespace AD::Admob {
@@ -11,7 +10,6 @@ using platform::ads::admob::AdError;
 using platform::ads::admob::AdPosition;
 using platform::ads::admob::AdSize;
 using platform::ads::admob::BannerView;
-using platform::ads::admob::MainThreadExecutor;
 
 BannerAd::BannerAd(Settings::AdSettings* adSettings) : _adSettings(adSettings) {}
 
@@ -23,21 +21,17 @@ BannerAd::~BannerAd() {
 
 void BannerAd::Initialize(std::string workUnitId) {
   _bannerAd = BannerView::Create(workUnitId, AdSize::Banner(), AdPosition::Bottom);
-  std::weak_ptr<char> alive = _lifetime;
+  auto link = _handOff.GetLink();
   // Only the first load counts: the handler leaves at once, on the SDK's thread, so a refresh
   // that comes before the hand-off has run raises nothing. It touches only what it captured.
   auto handle = std::make_shared<platform::EventHandle>(0);
   std::weak_ptr<BannerView> view = _bannerAd;
-  *handle = _loadedHandle = _bannerAd->OnBannerAdLoaded.Add([this, alive, view, handle] {
+  *handle = _loadedHandle = _bannerAd->OnBannerAdLoaded.Add([this, link, view, handle] {
     if (auto v = view.lock()) v->OnBannerAdLoaded.Remove(*handle);
-    MainThreadExecutor::ExecuteInUpdate([this, alive] {
-      if (!alive.expired()) OnBannerLoaded();
-    });
+    link.Post([this] { OnBannerLoaded(); });
   });
-  _failedHandle = _bannerAd->OnBannerAdLoadFailed.Add([this, alive](const AdError& error) {
-    MainThreadExecutor::ExecuteInUpdate([this, alive, error] {
-      if (!alive.expired()) OnBannerFailedToLoad(error);
-    });
+  _failedHandle = _bannerAd->OnBannerAdLoadFailed.Add([this, link](const AdError& error) {
+    link.Post([this, error] { OnBannerFailedToLoad(error); });
   });
   LoadAd();
 }

@@ -8,6 +8,7 @@
 #include "app/ads/i_banner.h"
 #include "platform/ads/admob/ad_error.h"
 #include "platform/ads/admob/banner_view.h"
+#include "platform/async/hand_off.h"
 
 namespace AD::Settings {
 class AdSettings;
@@ -39,7 +40,7 @@ class BannerAd : public AdsInterfaces::IBanner {
   platform::Event<IBanner*> _onLoadedEvent;
   platform::EventHandle _loadedHandle = 0;
   platform::EventHandle _failedHandle = 0;
-  std::shared_ptr<char> _lifetime = std::make_shared<char>();
+  platform::HandOff _handOff;
 };
 
 }  // namespace AD::Admob

@@ -4,7 +4,6 @@
 
 #include "app/ads/settings/ad_settings.h"
 #include "app/ads/settings/admob_settings.h"
-#include "platform/ads/admob/main_thread_executor.h"
 #include "platform/core/log.h"
 #include "platform/time/time.h"
 #include "platform/ui/canvas_group.h"
@@ -12,7 +11,6 @@
 namespace AD::Admob {
 
 using platform::ads::admob::AdError;
-using platform::ads::admob::MainThreadExecutor;
 
 InterAd::InterAd(Settings::AdSettings* adSettings, platform::CanvasGroup* blockingImage)
     : _adSettings(adSettings), _blockingImage(blockingImage) {}
@@ -32,14 +30,11 @@ void InterAd::LoadAd() {
   if (_workUnitId.empty()) return;
   auto* admob = _adSettings->AdmobSettings();
   if (!admob || !admob->IsEnabled()) return;
-  std::weak_ptr<char> alive = _lifetime;
-  SdkInterstitial::Load(
-      _workUnitId, admob->GetBuildedRequest(),
-      [this, alive](std::shared_ptr<SdkInterstitial> ad, std::optional<AdError> error) {
-        MainThreadExecutor::ExecuteInUpdate([this, alive, ad = std::move(ad), error] {
-          if (!alive.expired()) AdCallback(ad, error);
-        });
-      });
+  SdkInterstitial::Load(_workUnitId, admob->GetBuildedRequest(),
+                        [this, link = _handOff.GetLink()](std::shared_ptr<SdkInterstitial> ad,
+                                                          std::optional<AdError> error) {
+                          link.Post([this, ad = std::move(ad), error] { AdCallback(ad, error); });
+                        });
 }
 
 void InterAd::AdCallback(std::shared_ptr<SdkInterstitial> ad, std::optional<AdError> error) {
@@ -49,14 +44,13 @@ void InterAd::AdCallback(std::shared_ptr<SdkInterstitial> ad, std::optional<AdEr
     return;
   }
   _interstitialAd = std::move(ad);
-  // The ad's events come on the SDK's thread; OnAdResult hands them over.
-  std::weak_ptr<char> alive = _lifetime;
-  _interstitialAd->OnAdFullScreenContentClosed.Add([this, alive] {
-    if (!alive.expired()) OnInterAdClosed();
-  });
-  _interstitialAd->OnAdFullScreenContentFailed.Add([this, alive](const AdError&) {
-    if (!alive.expired()) OnAdResult(AdsResult::Error);
-  });
+  // The ad's events come on the SDK's thread: they touch nothing of the unit there and hand the
+  // result over.
+  auto link = _handOff.GetLink();
+  _interstitialAd->OnAdFullScreenContentClosed.Add(
+      [this, link] { link.Post([this] { OnInterAdClosed(); }); });
+  _interstitialAd->OnAdFullScreenContentFailed.Add(
+      [this, link](const AdError&) { link.Post([this] { OnAdResult(AdsResult::Error); }); });
 }
 
 bool InterAd::IsAdLoaded() {
@@ -89,15 +83,11 @@ void InterAd::OnInterAdClosed() {
 }
 
 void InterAd::OnAdResult(AdsResult result) {
-  std::weak_ptr<char> alive = _lifetime;
-  MainThreadExecutor::ExecuteInUpdate([this, alive, result] {
-    if (alive.expired()) return;
-    UnblockScreen();
-    // Taken out first, so a show requested from inside the callback keeps its own callback.
-    auto action = std::exchange(_resultAction, nullptr);
-    if (action) action(result);
-    LoadAd();
-  });
+  UnblockScreen();
+  // Taken out first, so a show requested from inside the callback keeps its own callback.
+  auto action = std::exchange(_resultAction, nullptr);
+  if (action) action(result);
+  LoadAd();
 }
 
 }  // namespace AD::Admob

@@ -9,6 +9,7 @@
 #include "app/ads/i_ads.h"
 #include "platform/ads/admob/ad_error.h"
 #include "platform/ads/admob/interstitial_ad.h"
+#include "platform/async/hand_off.h"
 
 namespace platform {
 class CanvasGroup;
@@ -40,7 +41,7 @@ class InterAd : public AdsInterfaces::IAds {
 
   void BlockScreen();
   void UnblockScreen();
-  // Hands the result to the main thread, where it unblocks, reports and loads the next ad.
+  // On the main thread: unblocks, reports and loads the next ad.
   void OnAdResult(AdsResult result);
   void AdCallback(std::shared_ptr<SdkInterstitial> ad,
                   std::optional<platform::ads::admob::AdError> error);
@@ -52,7 +53,7 @@ class InterAd : public AdsInterfaces::IAds {
   std::shared_ptr<SdkInterstitial> _interstitialAd;
   AdsResultAction _resultAction;
   // Hand-offs from the SDK's thread that arrive after the unit is gone do nothing.
-  std::shared_ptr<char> _lifetime = std::make_shared<char>();
+  platform::HandOff _handOff;
 };
 
 }  // namespace AD::Admob

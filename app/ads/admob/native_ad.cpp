@@ -3,13 +3,11 @@
 #include "app/ads/native/native_components_container.h"
 #include "app/ads/settings/ad_settings.h"
 #include "app/ads/settings/admob_settings.h"
-#include "platform/ads/admob/main_thread_executor.h"
 #include "platform/core/log.h"
 
 namespace AD::Admob {
 
 using platform::ads::admob::AdError;
-using platform::ads::admob::MainThreadExecutor;
 
 NativeAd::NativeAd(Settings::AdSettings* adSettings, const std::vector<Container*>& nativeAdViews)
     : _adSettings(adSettings) {
@@ -32,24 +30,18 @@ void NativeAd::LoadAd() {
   auto* admob = _adSettings->AdmobSettings();
   if (_admobId.empty() || !admob || !admob->IsEnabled()) return;
   auto loader = Loader::Builder(_admobId).ForNativeAd().Build();
-  std::weak_ptr<char> alive = _lifetime;
+  auto link = _handOff.GetLink();
   // Raised on the SDK's thread, one at a time; handed over in that order.
   loader->OnAdFailedToLoad.Add(
-      [this, alive](const std::shared_ptr<Loader>& sender, const AdError& error) {
-        MainThreadExecutor::ExecuteInUpdate([this, alive, sender, error] {
-          if (!alive.expired()) OnNativeAdFailedToLoad(sender, error);
-        });
+      [this, link](const std::shared_ptr<Loader>& sender, const AdError& error) {
+        link.Post([this, sender, error] { OnNativeAdFailedToLoad(sender, error); });
       });
-  loader->OnNativeAdClicked.Add([this, alive](const std::shared_ptr<Loader>& sender) {
-    MainThreadExecutor::ExecuteInUpdate([this, alive, sender] {
-      if (!alive.expired()) OnNativeAdClicked(sender);
-    });
+  loader->OnNativeAdClicked.Add([this, link](const std::shared_ptr<Loader>& sender) {
+    link.Post([this, sender] { OnNativeAdClicked(sender); });
   });
   loader->OnNativeAdLoaded.Add(
-      [this, alive](const std::shared_ptr<Loader>& sender, const std::shared_ptr<SdkNativeAd>& ad) {
-        MainThreadExecutor::ExecuteInUpdate([this, alive, sender, ad] {
-          if (!alive.expired()) OnNativeAdLoaded(sender, ad);
-        });
+      [this, link](const std::shared_ptr<Loader>& sender, const std::shared_ptr<SdkNativeAd>& ad) {
+        link.Post([this, sender, ad] { OnNativeAdLoaded(sender, ad); });
       });
   loader->LoadAd(admob->GetBuildedRequest());
 }

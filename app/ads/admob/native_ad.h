@@ -15,6 +15,7 @@
 #include "platform/ads/admob/ad_error.h"
 #include "platform/ads/admob/ad_loader.h"
 #include "platform/ads/admob/native_ad.h"
+#include "platform/async/hand_off.h"
 
 namespace AD::Settings {
 class AdSettings;
@@ -62,7 +63,7 @@ class NativeAd {
   // By the loader's identity: a loader stands for exactly one ad.
   std::map<std::shared_ptr<Loader>, Container*> _usedNativeAdViews;
   std::deque<Native::LoadedNativeLinks> _unusedNativeAds;
-  std::shared_ptr<char> _lifetime = std::make_shared<char>();
+  platform::HandOff _handOff;
 };
 
 }  // namespace AD::Admob

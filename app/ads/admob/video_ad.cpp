@@ -4,13 +4,11 @@
 
 #include "app/ads/settings/ad_settings.h"
 #include "app/ads/settings/admob_settings.h"
-#include "platform/ads/admob/main_thread_executor.h"
 #include "platform/core/log.h"
 
 namespace AD::Admob {
 
 using platform::ads::admob::AdError;
-using platform::ads::admob::MainThreadExecutor;
 
 VideoAd::VideoAd(Settings::AdSettings* adSettings) : _adSettings(adSettings) {}
 
@@ -29,12 +27,10 @@ void VideoAd::LoadAd() {
   if (_admobId.empty()) return;
   auto* admob = _adSettings->AdmobSettings();
   if (!admob || !admob->IsEnabled()) return;
-  std::weak_ptr<char> alive = _lifetime;
   SdkRewarded::Load(_admobId, admob->GetBuildedRequest(),
-                    [this, alive](std::shared_ptr<SdkRewarded> ad, std::optional<AdError> error) {
-                      MainThreadExecutor::ExecuteInUpdate([this, alive, ad = std::move(ad), error] {
-                        if (!alive.expired()) AdCallback(ad, error);
-                      });
+                    [this, link = _handOff.GetLink()](std::shared_ptr<SdkRewarded> ad,
+                                                      std::optional<AdError> error) {
+                      link.Post([this, ad = std::move(ad), error] { AdCallback(ad, error); });
                     });
 }
 
@@ -54,13 +50,15 @@ bool VideoAd::IsAdLoaded() {
 void VideoAd::ShowAd(AdsResultAction resultAction) {
   _resultAction = std::move(resultAction);
   if (_rewardedAd && _rewardedAd->CanShowAd()) {
-    std::weak_ptr<char> alive = _lifetime;
-    _rewardedAd->Show([this, alive](const platform::ads::admob::Reward& reward) {
-      if (!alive.expired()) HandleUserEarnedReward(reward);
-    });
+    // The reward comes on the SDK's thread.
+    _rewardedAd->Show(
+        [this, link = _handOff.GetLink()](const platform::ads::admob::Reward& reward) {
+          link.Post([this, reward] { HandleUserEarnedReward(reward); });
+        });
     return;
   }
-  OnAdResult(AdsResult::NotReady);
+  // Reported at the next frame, as a shown ad's result would be.
+  _handOff.Post([this] { OnAdResult(AdsResult::NotReady); });
 }
 
 void VideoAd::HandleUserEarnedReward(const platform::ads::admob::Reward&) {
@@ -68,13 +66,9 @@ void VideoAd::HandleUserEarnedReward(const platform::ads::admob::Reward&) {
 }
 
 void VideoAd::OnAdResult(AdsResult result) {
-  std::weak_ptr<char> alive = _lifetime;
-  MainThreadExecutor::ExecuteInUpdate([this, alive, result] {
-    if (alive.expired()) return;
-    auto action = std::exchange(_resultAction, nullptr);
-    if (action) action(result);
-    LoadAd();
-  });
+  auto action = std::exchange(_resultAction, nullptr);
+  if (action) action(result);
+  LoadAd();
 }
 
 }  // namespace AD::Admob

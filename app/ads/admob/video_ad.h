@@ -8,6 +8,7 @@
 #include "app/ads/i_ads.h"
 #include "platform/ads/admob/ad_error.h"
 #include "platform/ads/admob/rewarded_ad.h"
+#include "platform/async/hand_off.h"
 
 namespace AD::Settings {
 class AdSettings;
@@ -34,13 +35,15 @@ class VideoAd : public AdsInterfaces::IAds {
   void HandleUserEarnedReward(const platform::ads::admob::Reward& reward);
   void AdCallback(std::shared_ptr<SdkRewarded> ad,
                   std::optional<platform::ads::admob::AdError> error);
+  // On the main thread: reports and loads the next ad.
   void OnAdResult(AdsResult result);
 
   std::shared_ptr<SdkRewarded> _rewardedAd;
   Settings::AdSettings* const _adSettings;
   AdsResultAction _resultAction;
   std::string _admobId;
-  std::shared_ptr<char> _lifetime = std::make_shared<char>();
+  // Hand-offs from the SDK's thread that arrive after the unit is gone do nothing.
+  platform::HandOff _handOff;
 };
 
 }  // namespace AD::Admob

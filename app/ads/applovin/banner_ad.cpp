@@ -3,7 +3,6 @@
 #include "app/ads/settings/ad_settings.h"
 #include "app/ads/settings/applovin_settings.h"
 #include "platform/ads/applovin/sdk.h"
-#include "platform/async/main_thread.h"
 #include "platform/core/log.h"
 
 namespace AD::AppLovin {
@@ -16,23 +15,19 @@ using platform::ads::applovin::Sdk;
 
 BannerAd::BannerAd(Settings::AdSettings* adSettings)
     : _adSettings(adSettings), _workUnitId(adSettings->appLovinBannerAdUnitId.Value()) {
-  std::weak_ptr<char> alive = _lifetime;
+  auto link = _handOff.GetLink();
   auto& banners = Sdk::Banner();
   // Only the first load counts: the handler leaves at once, on the SDK's thread, so nothing that
   // comes after it raises anything.
   auto handle = std::make_shared<platform::EventHandle>(0);
   *handle = _loadedHandle =
-      banners.OnAdLoadedEvent.Add([this, alive, handle](const std::string&, const AdInfo&) {
+      banners.OnAdLoadedEvent.Add([this, link, handle](const std::string&, const AdInfo&) {
         Sdk::Banner().OnAdLoadedEvent.Remove(*handle);
-        platform::MainThread::Post([this, alive] {
-          if (!alive.expired()) OnBannerLoaded();
-        });
+        link.Post([this] { OnBannerLoaded(); });
       });
   _failedHandle =
-      banners.OnAdLoadFailedEvent.Add([this, alive](const std::string&, const ErrorInfo& error) {
-        platform::MainThread::Post([this, alive, error] {
-          if (!alive.expired()) OnBannerFailedToLoad(error);
-        });
+      banners.OnAdLoadFailedEvent.Add([this, link](const std::string&, const ErrorInfo& error) {
+        link.Post([this, error] { OnBannerFailedToLoad(error); });
       });
 }
 

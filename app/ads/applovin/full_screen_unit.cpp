@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/async/main_thread.h"
 #include "platform/async/scheduler.h"
 #include "platform/core/log.h"
 #include "platform/time/time.h"
@@ -15,16 +14,6 @@ using platform::ads::applovin::AdInfo;
 using platform::ads::applovin::ErrorCodeName;
 using platform::ads::applovin::ErrorInfo;
 
-namespace {
-// Runs `fn` on the main thread unless the unit has gone by then.
-template <class F>
-void HandOver(const std::weak_ptr<char>& alive, F fn) {
-  platform::MainThread::Post([alive, fn = std::move(fn)]() mutable {
-    if (!alive.expired()) fn();
-  });
-}
-}  // namespace
-
 int FullScreenUnit::BackoffMilliseconds(int retryAttempt) {
   return static_cast<int>(std::pow(2.0, std::min(kMaxBackoffExponent, retryAttempt)) * 1000.0);
 }
@@ -32,21 +21,20 @@ int FullScreenUnit::BackoffMilliseconds(int retryAttempt) {
 FullScreenUnit::FullScreenUnit(std::string adUnitId, Behaviour behaviour)
     : _adUnitId(std::move(adUnitId)), _behaviour(behaviour) {
   auto& ads = *_behaviour.ads;
-  std::weak_ptr<char> alive = _lifetime;
-  // The handlers act on every event of the format, whatever its ad unit id.
-  _handles[0] = ads.OnAdLoadedEvent.Add([this, alive](const std::string&, const AdInfo&) {
-    HandOver(alive, [this] { OnLoaded(); });
-  });
-  _handles[1] = ads.OnAdLoadFailedEvent.Add([this, alive](const std::string&, const ErrorInfo& e) {
-    HandOver(alive, [this, e] { OnLoadFailed(e); });
+  auto link = _handOff.GetLink();
+  // Raised on the SDK's thread. The handlers act on every event of the format, whatever its ad
+  // unit id.
+  _handles[0] = ads.OnAdLoadedEvent.Add(
+      [this, link](const std::string&, const AdInfo&) { link.Post([this] { OnLoaded(); }); });
+  _handles[1] = ads.OnAdLoadFailedEvent.Add([this, link](const std::string&, const ErrorInfo& e) {
+    link.Post([this, e] { OnLoadFailed(e); });
   });
   _handles[2] = ads.OnAdDisplayFailedEvent.Add(
-      [this, alive](const std::string&, const ErrorInfo& e, const AdInfo&) {
-        HandOver(alive, [this, e] { OnDisplayFailed(e); });
+      [this, link](const std::string&, const ErrorInfo& e, const AdInfo&) {
+        link.Post([this, e] { OnDisplayFailed(e); });
       });
-  _handles[3] = ads.OnAdHiddenEvent.Add([this, alive](const std::string&, const AdInfo&) {
-    HandOver(alive, [this] { OnHidden(); });
-  });
+  _handles[3] = ads.OnAdHiddenEvent.Add(
+      [this, link](const std::string&, const AdInfo&) { link.Post([this] { OnHidden(); }); });
 }
 
 FullScreenUnit::~FullScreenUnit() {
@@ -97,9 +85,9 @@ void FullScreenUnit::OnLoadFailed(const ErrorInfo& error) {
 }
 
 platform::Task<void> FullScreenUnit::ReloadAfter(int milliseconds) {
-  std::weak_ptr<char> alive = _lifetime;
+  auto link = _handOff.GetLink();
   co_await platform::RealDelay(milliseconds);
-  if (!alive.expired()) LoadAd();
+  if (link.OwnerAlive()) LoadAd();
 }
 
 void FullScreenUnit::OnDisplayFailed(const ErrorInfo& error) {

@@ -10,6 +10,7 @@
 #include "app/ads/ads_result.h"
 #include "platform/ads/applovin/error_info.h"
 #include "platform/ads/applovin/full_screen_ads.h"
+#include "platform/async/hand_off.h"
 #include "platform/async/task.h"
 #include "platform/core/event.h"
 
@@ -60,7 +61,7 @@ class FullScreenUnit {
   int _retryAttempt = 0;
   AdsResultAction _resultAction;
   std::array<platform::EventHandle, 4> _handles{};
-  std::shared_ptr<char> _lifetime = std::make_shared<char>();
+  platform::HandOff _handOff;
 };
 
 }  // namespace AD::AppLovin

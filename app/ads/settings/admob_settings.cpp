@@ -36,9 +36,9 @@ platform::ads::admob::AdRequest AdmobSettings::GetBuildedRequest() const {
 
 platform::Task<void> AdmobSettings::LoadActualKeys() {
   if (!IsEnabled()) co_return;
-  std::weak_ptr<char> alive = _lifetime;
+  auto link = _handOff.GetLink();
   auto keys = co_await AdmobKeys::GetAdmobKeysFromServer(_configUrl);
-  if (alive.expired()) co_return;
+  if (!link.OwnerAlive()) co_return;
   if (keys) _actualAdmobKeys = std::move(*keys);
   OnLoadActualKeysEnd.Invoke(_actualAdmobKeys);
 }

@@ -7,6 +7,7 @@
 #include "app/ads/settings/admob_keys.h"
 #include "app/ads/settings/base_ad_settings_mediator.h"
 #include "platform/ads/admob/ad_request.h"
+#include "platform/async/hand_off.h"
 #include "platform/async/task.h"
 #include "platform/core/event.h"
 
@@ -37,7 +38,7 @@ class AdmobSettings : public BaseAdSettingsMediator {
   std::string _isAdmobNpa;
   std::string _configUrl;
   AdmobKeys _actualAdmobKeys;
-  std::shared_ptr<char> _lifetime = std::make_shared<char>();
+  platform::HandOff _handOff;
 };
 
 }  // namespace AD::Settings

@@ -1,7 +1,6 @@
 #include "app/ads/settings/applovin_settings.h"
 
 #include "platform/ads/applovin/sdk.h"
-#include "platform/async/main_thread.h"
 #include "platform/storage/key_value_store.h"
 
 namespace AD::Settings {
@@ -18,12 +17,10 @@ ApplovinSettings::ApplovinSettings(bool isEnabled, std::string sdkKey)
     : BaseAdSettingsMediator(isEnabled), _sdkKey(std::move(sdkKey)) {
   // Raised on the SDK's thread; the listeners create ad units and start loads, so they run on
   // the main thread.
-  std::weak_ptr<char> alive = _lifetime;
-  _initializedHandle = Sdk::OnSdkInitializedEvent().Add([this, alive](const SdkConfiguration&) {
-    platform::MainThread::Post([this, alive] {
-      if (!alive.expired()) OnInitializeEnd.Invoke();
-    });
-  });
+  _initializedHandle =
+      Sdk::OnSdkInitializedEvent().Add([this, link = _handOff.GetLink()](const SdkConfiguration&) {
+        link.Post([this] { OnInitializeEnd.Invoke(); });
+      });
   auto& store = platform::KeyValueStore::Instance();
   // Any stored value other than "1" counts as no consent.
   _isPersonalizeAds = store.HasKey(IsConsentKey) && store.GetString(IsConsentKey) == kConsent;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ads/settings/base_ad_settings_mediator.h"
+#include "platform/async/hand_off.h"
 #include "platform/core/event.h"
 
 namespace AD::Settings {
@@ -30,7 +31,7 @@ class ApplovinSettings : public BaseAdSettingsMediator {
 
   std::string _sdkKey;
   platform::EventHandle _initializedHandle = 0;
-  std::shared_ptr<char> _lifetime = std::make_shared<char>();
+  platform::HandOff _handOff;
 };
 
 }  // namespace AD::Settings

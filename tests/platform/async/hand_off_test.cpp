@@ -1,0 +1,101 @@
+// The owner-checked hand-off: work runs on the main thread in posting order while its owner
+// lives, never after the owner is gone, and other threads may post at any time.
+#include "platform/async/hand_off.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/async/main_thread.h"
+
+namespace platform {
+namespace {
+
+class HandOffTest : public ::testing::Test {
+ protected:
+  void TearDown() override { MainThread::Clear(); }
+  std::vector<std::string> ran;  // main thread only
+};
+
+TEST_F(HandOffTest, RunsInPostingOrderAcrossOwnersAndPlainPosts) {
+  HandOff a, b;
+  a.Post([this] { ran.push_back("a1"); });
+  b.GetLink().Post([this] { ran.push_back("b1"); });
+  MainThread::Post([this] { ran.push_back("plain"); });
+  a.GetLink().Post([this] { ran.push_back("a2"); });
+  EXPECT_TRUE(ran.empty());  // nothing runs before the drain
+  MainThread::Drain();
+  EXPECT_EQ(ran, (std::vector<std::string>{"a1", "b1", "plain", "a2"}));
+}
+
+TEST_F(HandOffTest, WorkOfAnOwnerDestroyedBeforeTheDrainDoesNotRun) {
+  auto captured = std::make_shared<int>(0);
+  HandOff::Link link = [&] {
+    HandOff survivor;
+    auto gone = std::make_unique<HandOff>();
+    HandOff::Link l = gone->GetLink();
+    l.Post([this, captured] { ran.push_back("gone"); });
+    survivor.Post([this] { ran.push_back("survivor"); });
+    EXPECT_TRUE(l.OwnerAlive());
+    gone.reset();
+    EXPECT_FALSE(l.OwnerAlive());
+    // A link kept past its owner (an SDK listener that outlives the unit) may still post.
+    l.Post([this] { ran.push_back("late"); });
+    MainThread::Drain();
+    return l;
+  }();
+  EXPECT_EQ(ran, std::vector<std::string>{"survivor"});
+  // The dropped work's captures are released at the drain, on the main thread.
+  EXPECT_EQ(captured.use_count(), 1);
+  EXPECT_FALSE(link.OwnerAlive());
+}
+
+// Several threads post through copies of the links while the main thread drains and, half-way,
+// destroys one owner. The ThreadSanitizer build runs this one to find races in the queue and
+// the liveness flag.
+TEST_F(HandOffTest, ManyThreadsPostWhileTheMainThreadDrainsAndDestroysAnOwner) {
+  constexpr int kThreads = 4;
+  constexpr int kPostsEach = 400;  // half before the owner goes, half after
+  HandOff kept;
+  auto dropped = std::make_unique<HandOff>();
+  HandOff::Link keptLink = kept.GetLink(), droppedLink = dropped->GetLink();
+  std::vector<std::vector<int>> keptRuns(kThreads);  // main thread only
+  bool droppedGone = false;                          // main thread only
+  int droppedRunsAfterGone = 0;
+  std::atomic<int> halfDone{0}, finished{0};
+  std::atomic<bool> gone{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t, keptLink, droppedLink] {
+      for (int i = 0; i < kPostsEach; ++i) {
+        if (i == kPostsEach / 2) {
+          halfDone.fetch_add(1);
+          while (!gone.load()) std::this_thread::yield();
+        }
+        keptLink.Post([&keptRuns, t, i] { keptRuns[t].push_back(i); });
+        droppedLink.Post([&] { droppedRunsAfterGone += droppedGone ? 1 : 0; });
+      }
+      finished.fetch_add(1);
+    });
+  }
+  while (halfDone.load() < kThreads) MainThread::Drain();
+  dropped.reset();
+  droppedGone = true;
+  gone.store(true);
+  while (finished.load() < kThreads) MainThread::Drain();
+  for (auto& thread : threads) thread.join();
+  MainThread::Drain();
+
+  EXPECT_EQ(droppedRunsAfterGone, 0);
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_EQ(keptRuns[t].size(), static_cast<size_t>(kPostsEach)) << "thread " << t;
+    for (int i = 0; i < kPostsEach; ++i) ASSERT_EQ(keptRuns[t][i], i) << "thread " << t;
+  }
+}
+
+}  // namespace
+}  // namespace platform
