@@ -54,6 +54,11 @@ void AudioClip::InstallSection() {
           if (!entry.contains("file") || !entry["file"].is_string())
             ctx.Fail("\"file\": a path relative to the assets folder");
           std::string file = entry["file"].get<std::string>();
+          try {
+            Paths::CheckRelativePath(file, "a sound file");
+          } catch (const ArgumentError& e) {
+            ctx.Fail("\"file\": a path inside the assets folder (" + std::string(e.what()) + ")");
+          }
           std::string path = Paths::Combine(SceneLoader::AssetRoot(), file);
           std::shared_ptr<AudioClip> clip;
           try {
