@@ -21,6 +21,7 @@
 #include "platform/files/app_folders.h"
 #include "platform/files/paths.h"
 #include "platform/input/event_system.h"
+#include "platform/net/download_file.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
@@ -101,6 +102,8 @@ int Run(const HostOptions& options) {
   platform::AppFolders::Set(data, assets);
   data = Absolute(data);
   platform::AppFolders::Set(data, assets);
+  // Partial downloads that a killed run left behind.
+  platform::DownloadFile::RemoveStaleTemporaryFiles(data);
   platform::KeyValueStore prefs(platform::Paths::Combine(data, "prefs.sqlite"));
   platform::KeyValueStore::SetInstance(&prefs);
   platform::CrashReporter::Instance().SetReportFile(
