@@ -186,33 +186,49 @@ TEST_F(KillFaultsTest, KillsDuringADownloadNeverLeaveAPartialAddonOrATemporaryFi
                  .pauseMilliseconds = 8};
   server.Route("/pack.mcaddon", slow);
   const std::string full = HttpTestServer::FullBody(slow);
-  std::uniform_int_distribution<int> moment(0, 300);
-  size_t leftBehind = 0;
-  for (int kill = 0; kill < 25; ++kill) {
-    SCOPED_TRACE("kill " + std::to_string(kill));
-    host.Start(LoadScript(server.Url("/pack.mcaddon")));
-    ASSERT_TRUE(host.WaitFor([](const json& r) {
-      return r["event"] == "http" && r["state"] == "InProgress";
-    })) << host.Said();
-    std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
-    host.Kill();
-    if (fs::exists(host.Data("pack.mcaddon"))) {
-      ASSERT_EQ(ReadFile(host.Data("pack.mcaddon")), full)
-          << "the final name holds only a whole file";
-    }
-    leftBehind += PartFiles(host.File("data")).size();
+  const std::string load = LoadScript(server.Url("/pack.mcaddon"));
+  auto sent = [](const json& r) { return r["event"] == "http" && r["state"] == "InProgress"; };
+  auto done = [](const json& r) { return r["event"] == "http" && r["state"] == "Success"; };
+  // Lanes of their own data folder run side by side: 25 kills in all.
+  constexpr int kLanes = 5;
+  constexpr int kKillsPerLane = 5;
+  std::atomic<int> leftBehind{0};
+  std::vector<std::thread> lanes;
+  for (int lane = 0; lane < kLanes; ++lane) {
+    lanes.emplace_back([&, lane] {
+      Host runs(dir.File("lane-" + std::to_string(lane)));
+      std::mt19937 moments(20261223 + lane);
+      std::uniform_int_distribution<int> moment(0, 300);
+      for (int kill = 0; kill < kKillsPerLane; ++kill) {
+        SCOPED_TRACE("lane " + std::to_string(lane) + " kill " + std::to_string(kill));
+        runs.Start(load);
+        if (!runs.WaitFor(sent)) {
+          ADD_FAILURE() << runs.Said();
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment(moments)));
+        runs.Kill();
+        if (fs::exists(runs.Data("pack.mcaddon"))) {
+          EXPECT_EQ(ReadFile(runs.Data("pack.mcaddon")), full)
+              << "the final name holds only a whole file";
+        }
+      }
+      leftBehind += static_cast<int>(PartFiles(runs.File("data")).size());
+      // The next start tidies them before anything runs.
+      runs.Start("quit\n");
+      EXPECT_EQ(runs.Wait(), 0) << runs.Said();
+      EXPECT_EQ(PartFiles(runs.File("data")), std::vector<std::string>{});
+      EXPECT_EQ(IntegrityCheck(runs.Data("prefs.sqlite")), "ok");
+      // And a later load succeeds.
+      runs.Start(load);
+      EXPECT_TRUE(runs.WaitFor(done)) << runs.Said();
+      runs.Kill();
+      EXPECT_EQ(ReadFile(runs.Data("pack.mcaddon")), full);
+    });
   }
-  std::cout << "[ kills ] temporary files left behind before the next start: " << leftBehind
+  for (auto& lane : lanes) lane.join();
+  std::cout << "[ kills ] temporary files left by the kills before the next start: " << leftBehind
             << "\n";
-
-  // The next start tidies them, and its own load succeeds.
-  host.Start(LoadScript(server.Url("/pack.mcaddon")));
-  ASSERT_TRUE(
-      host.WaitFor([](const json& r) { return r["event"] == "http" && r["state"] == "Success"; }));
-  host.Kill();
-  EXPECT_EQ(PartFiles(host.File("data")), std::vector<std::string>{});
-  EXPECT_EQ(ReadFile(host.Data("pack.mcaddon")), full);
-  EXPECT_EQ(IntegrityCheck(host.Data("prefs.sqlite")), "ok");
 }
 
 TEST_F(KillFaultsTest, KillsDuringSettingsWritesLoseNoLoggedValue) {
