@@ -43,7 +43,7 @@ void Paths::CheckPlainFileName(std::string_view name, std::string_view what) {
                       std::to_string(kMaxFileNameBytes) + " bytes): '" + Shown(name) + "'");
 }
 
-void Paths::CheckRelativePath(std::string_view path, std::string_view what) {
+bool Paths::IsRelativePath(std::string_view path) {
   bool good = !path.empty();
   for (size_t from = 0; good && from <= path.size();) {
     size_t slash = path.find('/', from);
@@ -51,7 +51,11 @@ void Paths::CheckRelativePath(std::string_view path, std::string_view what) {
     good = IsPlainFileName(path.substr(from, slash - from));
     from = slash + 1;
   }
-  if (good) return;
+  return good;
+}
+
+void Paths::CheckRelativePath(std::string_view path, std::string_view what) {
+  if (IsRelativePath(path)) return;
   throw ArgumentError(std::string(what) +
                       " must be a relative path of plain names (no '..', "
                       "not absolute): '" +

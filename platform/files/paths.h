@@ -19,6 +19,8 @@ class Paths {
   // Throws ArgumentError naming `what` and the value unless IsPlainFileName(name). Every name
   // that comes from a scene, a document or a user goes through this before it meets a folder.
   static void CheckPlainFileName(std::string_view name, std::string_view what);
+  // True for a relative path below a folder whose every part between '/' is a plain file name.
+  static bool IsRelativePath(std::string_view path);
   // The same for a relative path below a folder ("images/logo.png"): every part between '/'
   // is a plain file name, so the path can neither be absolute nor climb out.
   static void CheckRelativePath(std::string_view path, std::string_view what);
