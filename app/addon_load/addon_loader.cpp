@@ -35,7 +35,8 @@ void AddonLoader::Describe(platform::Describer& d) {
 
 void AddonLoader::Awake() {
   _addonLoaderOnDevice = std::make_unique<AddonLoaderOnDevice>();
-  _mineNotInstallMessageBox = std::make_unique<MessageBox>(mineNotInstallMessageBoxLocalizedStrings);
+  _mineNotInstallMessageBox =
+      std::make_unique<MessageBox>(mineNotInstallMessageBoxLocalizedStrings);
   _noAccsesMessageBox = std::make_unique<MessageBox>(noAccsesMessageBoxLocalizedStrings);
   _diskIsFullMessageBox = std::make_unique<MessageBox>(diskIsFullMessageBoxLocalizedStrings);
   _connectionErrorMessageBox =
@@ -48,17 +49,25 @@ void AddonLoader::Awake() {
 void AddonLoader::Start() {
   // Listeners added while the scene woke up run before this one.
   OnModLoadEnd.Add([this](AddonLoadResult result) { ShowLoadResult(result); });
+  _started = true;
+  // Loads that ended before the scene started (a call in the first frame) still tell why.
+  auto ended = std::move(_endedBeforeStart);
+  _endedBeforeStart.clear();
+  for (AddonLoadResult result : ended) ShowLoadResult(result);
 }
 
 void AddonLoader::AddonLoad() {
   if (IsLoadFromServer) {
     AddonLoad(ServerPathToMod);
   } else {
+    // A name that would climb out of the assets is refused by the load before it reads.
     AddonLoad(platform::Paths::Combine(platform::AppFolders::AssetsUrl(), _modName));
   }
 }
 
-void AddonLoader::AddonLoad(const std::string& path) { AddonLoadAsync(path).Detach(); }
+void AddonLoader::AddonLoad(const std::string& path) {
+  AddonLoadAsync(path).Detach();
+}
 
 platform::Task<void> AddonLoader::AddonLoadAsync(std::string path) {
   // The aborted load still ends with its own end event, on a later frame.
@@ -68,9 +77,12 @@ platform::Task<void> AddonLoader::AddonLoadAsync(std::string path) {
   AddonLoadResult result = co_await _addonLoaderOnDevice->BeginDownloadingAddon(
       std::move(path), _modName, OnModProgressUpdate.Snapshot());
   OnModLoadEnd.Invoke(result);
+  if (!_started) _endedBeforeStart.push_back(result);
 }
 
-void AddonLoader::StopLoadingAddon() { _addonLoaderOnDevice->AbortRequest(); }
+void AddonLoader::StopLoadingAddon() {
+  _addonLoaderOnDevice->AbortRequest();
+}
 
 void AddonLoader::ShowLoadResult(AddonLoadResult result) {
   switch (result) {
@@ -90,12 +102,15 @@ void AddonLoader::ShowLoadResult(AddonLoadResult result) {
       _connectionErrorMessageBox->Show();
       return;
   }
-  throw platform::ArgumentOutOfRangeError("result", "Specified argument was out of the range of valid values.");
+  throw platform::ArgumentOutOfRangeError(
+      "result", "Specified argument was out of the range of valid values.");
 }
 
 void AddonLoader::OpenAddon() {
   try {
-    std::string file = platform::Paths::Combine(platform::AppFolders::PersistentDataPath(), _modName);
+    platform::Paths::CheckPlainFileName(_modName, "The add-on file name");
+    std::string file =
+        platform::Paths::Combine(platform::AppFolders::PersistentDataPath(), _modName);
     if (!platform::Paths::FileExists(file)) {
       _fileDeletedOrMovedMessageBox->Show();
       return;

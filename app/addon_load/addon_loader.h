@@ -59,6 +59,10 @@ class AddonLoader : public platform::Component {
   void ShowLoadResult(AddonLoadResult result);
 
   std::string _modName;
+  // Start has run (the loader's own end listener is in place).
+  bool _started = false;
+  // Results of loads that ended before Start, shown by Start in order.
+  std::vector<AddonLoadResult> _endedBeforeStart;
   std::unique_ptr<AddonLoaderOnDevice> _addonLoaderOnDevice;
   std::unique_ptr<UI::NativeMessageBox::MessageBox> _mineNotInstallMessageBox;
   std::unique_ptr<UI::NativeMessageBox::MessageBox> _noAccsesMessageBox;

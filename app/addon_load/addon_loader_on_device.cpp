@@ -24,13 +24,13 @@ void AddonLoaderOnDevice::AbortRequest() {
 
 platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingAddon(
     std::string pathToLoadFrom, std::string addonFileName, platform::Event<float> progressUpdate) {
-  // Forming the destination is not part of the transfer: its failure is not a load result.
-  if (addonFileName.empty()) throw platform::ArgumentError("The add-on file name is empty.");
-  std::string destination =
-      platform::Paths::Combine(platform::AppFolders::PersistentDataPath(), addonFileName);
-
   auto& crashes = platform::CrashReporter::Instance();
   try {
+    // A name that is not one plain file name would put the file outside the data folder (or
+    // read outside the assets); it is refused before any file or transfer is touched.
+    platform::Paths::CheckPlainFileName(addonFileName, "The add-on file name");
+    std::string destination =
+        platform::Paths::Combine(platform::AppFolders::PersistentDataPath(), addonFileName);
     co_return co_await BeginDownloadingContent(std::move(pathToLoadFrom), destination,
                                                std::move(progressUpdate));
   } catch (const platform::IOError& e) {

@@ -33,6 +33,14 @@ std::vector<std::string> McaddonCreator::GetAddonsPathes(const std::string& path
   for (std::string file : FileOps::ListFiles(path)) {
     std::string extension = FileOps::Extension(file);
     std::string unzippedName = FileOps::FileNameWithoutExtension(file);
+    bool addonNamed =
+        IsExtensionIsMineAddon(extension) ||
+        (extension == kZipExtension && IsExtensionIsMineAddon(FileOps::Extension(unzippedName)));
+    // A link may point anywhere (outside the folder, at system files): never packed.
+    if (FileOps::IsSymbolicLink(file)) {
+      if (addonNamed) platform::Log::Info("warning: skipping symbolic link " + file);
+      continue;
+    }
     if (extension == kZipExtension && IsExtensionIsMineAddon(FileOps::Extension(unzippedName))) {
       std::string renamed = Paths::Combine(FileOps::DirectoryName(file), unzippedName);
       FileOps::Move(file, renamed);

@@ -25,6 +25,7 @@
 #include "platform/files/app_folders.h"
 #include "platform/files/paths.h"
 #include "platform/input/event_system.h"
+#include "platform/net/download_file.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
@@ -103,6 +104,8 @@ std::unique_ptr<platform::KeyValueStore> SetUpServices(RunPaths& paths,
   platform::AppFolders::Set(paths.data, paths.assets);
   paths.data = Absolute(paths.data);
   platform::AppFolders::Set(paths.data, paths.assets);
+  // Partial downloads that a killed run left behind.
+  platform::DownloadFile::RemoveStaleTemporaryFiles(paths.data);
   auto prefs = std::make_unique<platform::KeyValueStore>(
       platform::Paths::Combine(paths.data, "prefs.sqlite"));
   platform::KeyValueStore::SetInstance(prefs.get());

@@ -2,6 +2,8 @@
 
 #include <SDL_mixer.h>
 
+#include <cstring>
+
 #include "platform/audio/audio.h"
 #include "platform/core/errors.h"
 #include "platform/core/scene_loader.h"
@@ -21,9 +23,31 @@ AudioClip::~AudioClip() {
   }
 }
 
+namespace {
+
+// True when the stream starts like a WAV ("RIFF" size "WAVE") or an Ogg file ("OggS"). SDL_mixer
+// would try every decoder it was built with (MP3, FLAC, MOD, ...) on anything else.
+bool IsWavOrOgg(SDL_RWops* rw) {
+  char head[12] = {};
+  size_t got = SDL_RWread(rw, head, 1, sizeof head);
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  bool wav =
+      got >= 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+  bool ogg = got >= 4 && std::memcmp(head, "OggS", 4) == 0;
+  return wav || ogg;
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   if (!Audio::EnsureOpen()) throw IOError("cannot decode '" + path + "': no sound device");
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) throw IOError("cannot decode '" + path + "': " + SDL_GetError());
+  if (!IsWavOrOgg(rw)) {
+    SDL_RWclose(rw);
+    throw IOError("cannot decode '" + path + "': not a WAV or OGG file");
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
   if (!chunk) throw IOError("cannot decode '" + path + "': " + Mix_GetError());
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->_path = path;
@@ -54,12 +78,17 @@ void AudioClip::InstallSection() {
           if (!entry.contains("file") || !entry["file"].is_string())
             ctx.Fail("\"file\": a path relative to the assets folder");
           std::string file = entry["file"].get<std::string>();
+          try {
+            Paths::CheckRelativePath(file, "a sound file");
+          } catch (const ArgumentError& e) {
+            ctx.Fail("\"file\": a path inside the assets folder (" + std::string(e.what()) + ")");
+          }
           std::string path = Paths::Combine(SceneLoader::AssetRoot(), file);
           std::shared_ptr<AudioClip> clip;
           try {
             clip = Load(path);
           } catch (const IOError& e) {
-            ctx.Fail("a sound file that SDL_mixer can decode (" + std::string(e.what()) + ")");
+            ctx.Fail("a WAV or OGG sound (" + std::string(e.what()) + ")");
           }
           clip->SetAssetName(name);
           scene.AddAsset(AssetKind(), name, clip);

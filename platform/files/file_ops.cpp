@@ -269,6 +269,11 @@ std::vector<std::string> FileOps::ListFiles(const std::string& folder) {
   return names;
 }
 
+bool FileOps::IsSymbolicLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 void FileOps::Copy(const std::string& source, const std::string& destination) {
   struct stat st {};
   FileDescriptor in(OpenForReading(source, "Could not copy file", st));

@@ -17,6 +17,9 @@ class FileOps {
   // Full paths of the files directly inside `folder` (no subfolders), sorted by name.
   static std::vector<std::string> ListFiles(const std::string& folder);
 
+  // True when `path` itself is a symbolic link (not followed), whatever it points to.
+  static bool IsSymbolicLink(const std::string& path);
+
   // Copies a file; fails when `destination` exists. A partial copy is removed on failure.
   static void Copy(const std::string& source, const std::string& destination);
   // Moves (renames) a file; fails when `destination` exists, also across file systems.

@@ -1,7 +1,9 @@
 #include "platform/net/download_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +11,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <random>
+#include <set>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/errors.h"
 
@@ -18,7 +25,76 @@ namespace platform {
 namespace {
 
 constexpr const char* kTempInfix = ".part-";
+constexpr size_t kRandomDigits = 8;
 constexpr int kTempNameAttempts = 16;
+
+// The temporary files this process is writing. Their flock is released when the file is closed,
+// a moment before the rename, so within the process this set is what keeps them safe.
+struct LiveFiles {
+  std::mutex mutex;
+  std::set<std::string> paths;
+};
+
+LiveFiles& Live() {
+  static LiveFiles live;
+  return live;
+}
+
+bool IsLowerHex(std::string_view text) {
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+// The stem of a temporary file name (".STEM.part-XXXXXXXX"), or "" when the name is not one.
+std::string_view TemporaryStem(std::string_view name) {
+  size_t suffix = std::strlen(kTempInfix) + kRandomDigits;
+  if (name.size() < 2 + suffix || name.front() != '.') return {};
+  std::string_view tail = name.substr(name.size() - suffix);
+  if (!tail.starts_with(kTempInfix) || !IsLowerHex(tail.substr(std::strlen(kTempInfix)))) return {};
+  return name.substr(1, name.size() - 1 - suffix);
+}
+
+// The destination name shortened so that its temporary name fits in one folder entry.
+std::string TemporaryStemFor(const std::string& name) {
+  size_t reserve = 1 + std::strlen(kTempInfix) + kRandomDigits;
+  return name.substr(0, std::min(name.size(), size_t{NAME_MAX} - reserve));
+}
+
+// Removes `folder`/`name` when it is a regular file that nobody is writing.
+bool RemoveIfStale(const std::string& folder, std::string_view name) {
+  std::string path = folder + std::string(name);
+  std::lock_guard lock(Live().mutex);
+  if (Live().paths.count(path)) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool removed = false;
+  struct stat opened {
+  }, named{};
+  // A writer in another process holds its lock until it closes the file.
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+      ::lstat(path.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+      opened.st_dev == named.st_dev)
+    removed = ::unlink(path.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}
+
+// Removes the stale temporary files in `folder` ("" or ending in '/') whose stem is `stem`, or
+// of any stem when `stem` is empty.
+int RemoveStale(const std::string& folder, const std::string& stem) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
+                                          ::closedir);
+  if (!dir) return 0;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    std::string_view found = TemporaryStem(entry->d_name);
+    if (!found.empty() && (stem.empty() || found == stem)) stale.emplace_back(entry->d_name);
+  }
+  int removed = 0;
+  for (const auto& name : stale) removed += RemoveIfStale(folder, name) ? 1 : 0;
+  return removed;
+}
 
 std::string RandomHex(size_t digits) {
   static std::atomic<uint64_t> counter{0};
@@ -53,13 +129,17 @@ DownloadFile::DownloadFile(const std::string& destination) : _destination(destin
 
   // A hidden name beside the destination, so the final rename stays on one file system; the
   // name is shortened if needed so a destination name that fits also has a temporary name.
-  constexpr size_t kRandomDigits = 8;
-  size_t reserve = 1 + std::strlen(kTempInfix) + kRandomDigits;
-  std::string stem = name.substr(0, std::min(name.size(), size_t{NAME_MAX} - reserve));
+  std::string stem = TemporaryStemFor(name);
+  // What killed transfers to this destination left behind.
+  RemoveStale(folder, stem);
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     std::string candidate = folder + "." + stem + kTempInfix + RandomHex(kRandomDigits);
+    std::lock_guard lock(Live().mutex);
     int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
+      // Other processes' clean-ups see the lock; ours see the set.
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      Live().paths.insert(candidate);
       _fd = fd;
       _tempPath = candidate;
       return;
@@ -67,6 +147,16 @@ DownloadFile::DownloadFile(const std::string& destination) : _destination(destin
     if (errno != EEXIST) ThrowFileError(errno, "Cannot create download file for", destination);
   }
   ThrowFileError(EEXIST, "Cannot create download file for", destination);
+}
+
+int DownloadFile::RemoveStaleTemporaryFiles(const std::string& folder) {
+  if (folder.empty()) return 0;
+  return RemoveStale(folder.back() == '/' ? folder : folder + "/", "");
+}
+
+void DownloadFile::Forget(const std::string& temporaryPath) {
+  std::lock_guard lock(Live().mutex);
+  Live().paths.erase(temporaryPath);
 }
 
 DownloadFile::~DownloadFile() {
@@ -116,6 +206,7 @@ bool DownloadFile::Commit() {
   // close() is where some file systems report a late write failure.
   if (::close(fd) != 0) return Fail(errno, "Cannot write");
   if (::rename(_tempPath.c_str(), _destination.c_str()) != 0) return Fail(errno, "Cannot replace");
+  Forget(_tempPath);
   _tempPath.clear();
   _buffer.reset();
   return true;
@@ -138,6 +229,7 @@ void DownloadFile::CloseAndRemove() {
   }
   if (!_tempPath.empty()) {
     ::unlink(_tempPath.c_str());
+    Forget(_tempPath);
     _tempPath.clear();
   }
   _buffer.reset();

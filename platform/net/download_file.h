@@ -2,6 +2,12 @@
 // The file end of a download: a temporary file beside the destination that takes the body in
 // large writes and is renamed over the destination only when the transfer has succeeded, so a
 // failed or aborted download never leaves a partial file or harms an earlier copy.
+//
+// The temporary name is ".NAME.part-XXXXXXXX" (eight lower-case hexadecimal digits). A process
+// killed during a transfer leaves its file behind; the next transfer to the same destination
+// removes those, and the host removes every one in the data folder at start. A file still being
+// written is never removed: this process knows its own, and each holds an flock that tells
+// other processes.
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -14,8 +20,14 @@ class DownloadFile {
   // Bytes collected before one write() to the file; large writes beat small ones by far.
   static constexpr size_t kWriteBufferBytes = size_t{1} << 20;
 
-  // Creates the temporary file. Throws DirectoryNotFoundError, AccessDeniedError, DiskFullError,
-  // PathTooLongError or IOError (see ThrowFileError).
+  // Removes the stale temporary files of every destination directly inside `folder` (only names
+  // of the form above, regular files, not in use). Best effort: a failure is skipped, never
+  // thrown. Returns how many were removed.
+  static int RemoveStaleTemporaryFiles(const std::string& folder);
+
+  // Removes the destination's stale temporary files, then creates its own. Throws
+  // DirectoryNotFoundError, AccessDeniedError, DiskFullError, PathTooLongError or IOError (see
+  // ThrowFileError).
   explicit DownloadFile(const std::string& destination);
   // Removes the temporary file unless it was committed.
   ~DownloadFile();
@@ -39,6 +51,8 @@ class DownloadFile {
   bool WriteAll(const char* data, size_t size);
   bool Fail(int errorNumber, const std::string& what);
   void CloseAndRemove();
+  // Drops a temporary path from this process's set of files being written.
+  static void Forget(const std::string& temporaryPath);
 
   std::string _destination;
   std::string _tempPath;

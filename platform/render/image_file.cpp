@@ -38,18 +38,41 @@ std::shared_ptr<Texture> FromSurface(SDL_Surface* loaded, const std::string& lab
   return texture;
 }
 
+// The decoder for the picture's signature: PNG or JPEG only. SDL_image would take any format it
+// was built with (SVG, GIF, TGA, ...), each a parser of outside input we do not ship.
+const char* PictureType(SDL_RWops* rw) {
+  static constexpr unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  static constexpr unsigned char kJpeg[] = {0xFF, 0xD8, 0xFF};
+  unsigned char head[sizeof kPng] = {};
+  size_t got = SDL_RWread(rw, head, 1, sizeof head);
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  if (got >= sizeof kPng && std::memcmp(head, kPng, sizeof kPng) == 0) return "PNG";
+  if (got >= sizeof kJpeg && std::memcmp(head, kJpeg, sizeof kJpeg) == 0) return "JPG";
+  return nullptr;
+}
+
+// Decodes `rw` (always closed) after its signature check.
+std::shared_ptr<Texture> DecodeChecked(SDL_RWops* rw, const std::string& label) {
+  if (!rw) throw IOError("cannot read picture '" + label + "': " + SDL_GetError());
+  const char* type = PictureType(rw);
+  if (!type) {
+    SDL_RWclose(rw);
+    throw IOError("cannot read picture '" + label + "': not a PNG or JPEG file");
+  }
+  return FromSurface(IMG_LoadTyped_RW(rw, 1, type), label);
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> ImageFile::Load(const std::string& path) {
   EnsureInit();
-  return FromSurface(IMG_Load(path.c_str()), path);
+  return DecodeChecked(SDL_RWFromFile(path.c_str(), "rb"), path);
 }
 
 std::shared_ptr<Texture> ImageFile::Decode(const void* data, size_t size,
                                            const std::string& label) {
   EnsureInit();
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  return FromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, label);
+  return DecodeChecked(SDL_RWFromConstMem(data, static_cast<int>(size)), label);
 }
 
 void ImageFile::SavePng(const Texture& texture, const std::string& path) {

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures from files (PNG, JPEG, anything SDL_image reads) into RGBA pixels, and back to PNG.
+// Pictures from files (PNG or JPEG, told by their signature) into RGBA pixels, and back to PNG.
 #include <memory>
 #include <string>
 
@@ -9,7 +9,8 @@ namespace platform {
 
 class ImageFile {
  public:
-  // Throws IOError naming the file and what went wrong.
+  // Throws IOError naming the file and what went wrong; a file that does not start with the PNG
+  // or JPEG signature never reaches a decoder.
   static std::shared_ptr<Texture> Load(const std::string& path);
   // Decodes pictures held in memory (a download); `label` names them in errors.
   static std::shared_ptr<Texture> Decode(const void* data, size_t size, const std::string& label);

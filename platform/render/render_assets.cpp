@@ -32,6 +32,12 @@ std::string ReadFileField(const Json& entry, ReadContext& ctx, const std::string
   if (!entry.contains("file") || !entry["file"].is_string() ||
       entry["file"].get<std::string>().empty())
     ctx.Fail("\"file\": a path relative to the assets folder, such as \"" + example + "\"");
+  try {
+    Paths::CheckRelativePath(entry["file"].get<std::string>(), "an asset file");
+  } catch (const ArgumentError& e) {
+    ctx.Fail("\"file\": a path inside the assets folder, such as \"" + example + "\" (" + e.what() +
+             ")");
+  }
   return entry["file"].get<std::string>();
 }
 

@@ -2,6 +2,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -40,6 +42,26 @@ void LogFailure(const std::string& reason) noexcept {
     Log::Error(reason);
   } catch (...) {
   }
+}
+
+// A message or stack trace cut to the field limit, marked as cut.
+std::string Bounded(const std::string& text) {
+  if (text.size() <= CrashReporter::kMaxReportFieldBytes) return text;
+  return text.substr(0, CrashReporter::kMaxReportFieldBytes) + " [cut]";
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  size_t written = 0;
+  while (written < data.size()) {
+    ssize_t count = ::write(fd, data.data() + written, data.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      if (count == 0) errno = EIO;
+      return false;
+    }
+    written += static_cast<size_t>(count);
+  }
+  return true;
 }
 
 }  // namespace
@@ -101,8 +123,8 @@ void CrashReporter::Report(const char* kind, const std::string& type, const std:
   nlohmann::ordered_json record = {{"time", UtcTimestamp()},
                                    {"kind", kind},
                                    {"type", type},
-                                   {"message", message},
-                                   {"stackTrace", stackTrace}};
+                                   {"message", Bounded(message)},
+                                   {"stackTrace", Bounded(stackTrace)}};
   if (!condition.empty()) record["condition"] = condition;
   // Error texts often carry file names in no particular encoding; never lose a report to that.
   Append(path,
@@ -111,25 +133,72 @@ void CrashReporter::Report(const char* kind, const std::string& type, const std:
 
 void CrashReporter::Append(const std::string& path, const std::string& line) {
   std::lock_guard lock(_mutex);
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  int fd = -1;
+  // Another process may have trimmed (replaced) the file between our open and our lock: the
+  // line goes to the file that is under the name once we hold its lock.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) break;
+    struct stat opened {
+    }, named{};
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
+        ::stat(path.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+        opened.st_dev == named.st_dev)
+      break;
+    ::close(fd);
+    fd = -1;
+  }
   if (fd < 0) {
     int openError = errno;
     LogFailure("crash report not written to '" + path + "': " + std::strerror(openError));
     return;
   }
   // One write per line, so reports of concurrent processes do not interleave.
-  size_t written = 0;
-  while (written < line.size()) {
-    ssize_t count = ::write(fd, line.data() + written, line.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      int writeError = count < 0 ? errno : EIO;
-      LogFailure("crash report not written to '" + path + "': " + std::strerror(writeError));
-      break;
-    }
-    written += static_cast<size_t>(count);
+  if (!WriteAll(fd, line)) {
+    int writeError = errno;
+    LogFailure("crash report not written to '" + path + "': " + std::strerror(writeError));
   }
-  ::close(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) > kMaxReportFileBytes)
+    Trim(path, fd);
+  ::close(fd);  // releases the lock
+}
+
+void CrashReporter::Trim(const std::string& path, int fd) {
+  std::string text;
+  char buffer[64 * 1024];
+  if (::lseek(fd, 0, SEEK_SET) < 0) return;
+  for (;;) {
+    ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      LogFailure("crash reports not trimmed in '" + path + "': " + std::strerror(errno));
+      return;
+    }
+    if (count == 0) break;
+    text.append(buffer, static_cast<size_t>(count));
+  }
+  // Keep from the first line start that leaves at most the trim size; a torn last line (a
+  // write that failed half way) is dropped with the rest of the old ones if it is older.
+  size_t from = text.size() > kReportFileTrimBytes ? text.size() - kReportFileTrimBytes : 0;
+  if (from > 0) {
+    size_t newline = text.find('\n', from - 1);
+    from = newline == std::string::npos ? text.size() : newline + 1;
+  }
+  std::string temporary = path + ".trim-XXXXXX";
+  int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (out < 0) {
+    LogFailure("crash reports not trimmed in '" + path + "': " + std::strerror(errno));
+    return;
+  }
+  bool written = WriteAll(out, text.substr(from)) && ::fchmod(out, 0644) == 0;
+  int writeError = errno;
+  written = ::close(out) == 0 && written;
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (written) writeError = errno;
+    ::unlink(temporary.c_str());
+    LogFailure("crash reports not trimmed in '" + path + "': " + std::strerror(writeError));
+  }
 }
 
 }  // namespace platform

@@ -11,6 +11,14 @@ class CrashReporter {
  public:
   static CrashReporter& Instance();
 
+  // The report file never holds more than this: when a report takes it past, the oldest whole
+  // lines are dropped until at most kReportFileTrimBytes remain (the newest reports stay).
+  static constexpr size_t kMaxReportFileBytes = size_t{1} << 20;
+  // Trimming lower than the limit keeps a full file from being rewritten for every report.
+  static constexpr size_t kReportFileTrimBytes = kMaxReportFileBytes / 4 * 3;
+  // Longest message or stack trace kept in one report, so one report always fits.
+  static constexpr size_t kMaxReportFieldBytes = 64 * 1024;
+
   // "<data>/crash-reports.jsonl"; empty = event log only. The folder must exist.
   void SetReportFile(const std::string& path);
   std::string ReportFile() const;
@@ -27,6 +35,9 @@ class CrashReporter {
   void Report(const char* kind, const std::string& type, const std::string& message,
               const std::string& stackTrace, const std::string& condition);
   void Append(const std::string& path, const std::string& line);
+  // Rewrites the open report file `fd` with only its newest lines, through a temporary file
+  // renamed over `path`, so a reader never sees a torn line.
+  void Trim(const std::string& path, int fd);
 
   mutable std::mutex _mutex;
   std::string _reportFile;

@@ -52,6 +52,8 @@ class ScopedStatement {
 int OpenFailureReason(const std::string& path, int reported) {
   struct stat info;
   if (stat(path.c_str(), &info) == 0) return reported;
+  // A link loop or a name that is too long is the true reason; SQLite reports its own retry's.
+  if (errno != ENOENT) return errno;
   auto slash = path.find_last_of('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   if (stat(folder.c_str(), &info) != 0) return errno;

@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "app/ads/settings/account_setting.h"
 #include "platform/async/task.h"
 #include "platform/core/describer.h"
+#include "platform/core/field_traits.h"
 
 namespace AD::Settings {
 
@@ -31,3 +33,29 @@ struct AdmobKeys {
 };
 
 }  // namespace AD::Settings
+
+namespace platform {
+
+// The default ids are read and copied as a record, but a dump shows every set id as hidden, as
+// it does the other account settings; only the document's version stays readable.
+template <>
+struct FieldTraits<AD::Settings::AdmobKeys> {
+  using Keys = AD::Settings::AdmobKeys;
+  static void Read(Keys& f, const Json& v, ReadContext& c) {
+    ReadRecord(
+        v, c, [&f](Describer& d) { f.Describe(d); }, "a record");
+  }
+  static Json Write(const Keys& f) {
+    Keys shown = f;
+    for (std::string* id : {&shown.AppId, &shown.BannerId, &shown.InterstitialAdId,
+                            &shown.RewardedAdId, &shown.NativeAdId})
+      if (!id->empty()) *id = AD::Settings::kHiddenAccountSetting;
+    return WriteRecord([&shown](Describer& d) { shown.Describe(d); });
+  }
+  static void Copy(Keys& dst, const Keys& src, CopyContext& c) {
+    CopyRecord([&dst](Describer& d) { dst.Describe(d); },
+               [&src](Describer& d) { const_cast<Keys&>(src).Describe(d); }, c);
+  }
+};
+
+}  // namespace platform

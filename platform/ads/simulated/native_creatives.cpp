@@ -8,6 +8,7 @@
 
 #include "platform/ads/simulated/json_file.h"
 #include "platform/core/errors.h"
+#include "platform/files/paths.h"
 #include "platform/render/image_file.h"
 
 namespace platform::ads {
@@ -30,6 +31,9 @@ NativeCreatives NativeCreatives::Load(const std::string& folder) {
   std::map<std::string, std::shared_ptr<Texture>> pictures;
   auto picture = [&](const Json& v, const std::string& pointer) -> std::shared_ptr<Texture> {
     if (!v.is_string()) fail(pointer, "a picture file name");
+    // The document names files of its own folder, never one outside it.
+    if (!Paths::IsRelativePath(v.get<std::string>()))
+      fail(pointer, "a picture file name inside " + folder);
     std::string file = (std::filesystem::path(folder) / v.get<std::string>()).string();
     auto& texture = pictures[file];
     if (!texture) texture = ImageFile::Load(file);

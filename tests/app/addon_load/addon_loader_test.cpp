@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "platform/core/scene_loader.h"
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "tests/fixtures/http_test_server.h"
@@ -30,11 +31,31 @@ TEST_F(AddonLoaderTest, ServerBehavioursEndInOneResultAndKeepTheEarlierCopy) {
   const size_t size = 300000;
   const Case cases[] = {
       {"file", {.size = size}, AddonLoadResult::Success, nullptr, false},
-      {"missing", {.kind = Kind::Status, .status = 404}, AddonLoadResult::UnknownError, "unknown", true},
-      {"server error", {.kind = Kind::Status, .status = 500}, AddonLoadResult::UnknownError, "unknown", true},
-      {"truncated", {.kind = Kind::Truncated, .size = size, .sendBytes = 1000}, AddonLoadResult::ConnectionError, "connection", false},
-      {"reset", {.kind = Kind::Reset, .size = size, .sendBytes = 1000}, AddonLoadResult::ConnectionError, "connection", false},
-      {"short content length", {.kind = Kind::ShortContentLength, .size = size}, AddonLoadResult::ConnectionError, "connection", false},
+      {"missing",
+       {.kind = Kind::Status, .status = 404},
+       AddonLoadResult::UnknownError,
+       "unknown",
+       true},
+      {"server error",
+       {.kind = Kind::Status, .status = 500},
+       AddonLoadResult::UnknownError,
+       "unknown",
+       true},
+      {"truncated",
+       {.kind = Kind::Truncated, .size = size, .sendBytes = 1000},
+       AddonLoadResult::ConnectionError,
+       "connection",
+       false},
+      {"reset",
+       {.kind = Kind::Reset, .size = size, .sendBytes = 1000},
+       AddonLoadResult::ConnectionError,
+       "connection",
+       false},
+      {"short content length",
+       {.kind = Kind::ShortContentLength, .size = size},
+       AddonLoadResult::ConnectionError,
+       "connection",
+       false},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -48,13 +69,16 @@ TEST_F(AddonLoaderTest, ServerBehavioursEndInOneResultAndKeepTheEarlierCopy) {
     StartLoad(server.Url(path), mod);
     RunUntilEnded(1);
     EXPECT_EQ(results, std::vector<AddonLoadResult>{c.result});
-    EXPECT_EQ(Messages(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    EXPECT_EQ(Messages(),
+              c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     EXPECT_EQ(CrashReports().size(), c.crashReport ? 1u : 0u);
     if (c.result == AddonLoadResult::Success) {
-      EXPECT_EQ(tessary_test::ReadFile(DataFile(mod)), tessary_test::HttpTestServer::FullBody(c.route));
+      EXPECT_EQ(tessary_test::ReadFile(DataFile(mod)),
+                tessary_test::HttpTestServer::FullBody(c.route));
       EXPECT_FALSE(progress.empty());
     } else {
-      EXPECT_EQ(tessary_test::ReadFile(DataFile(mod)), "earlier copy") << "a failed load keeps the good copy";
+      EXPECT_EQ(tessary_test::ReadFile(DataFile(mod)), "earlier copy")
+          << "a failed load keeps the good copy";
     }
     if (c.crashReport) {
       auto report = CrashReports()[0];
@@ -111,7 +135,8 @@ TEST_F(AddonLoaderTest, NewLoadAbortsTheRunningOneWhoseAbortEndComesAfterTheNewS
     if (t.rfind("progress", 0) != 0) order.push_back(t.substr(0, t.find('@')));
   EXPECT_EQ(order, (std::vector<std::string>{"start", "start", "end:5", "end:0"}));
   EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(DataFiles(), std::vector<std::string>{"second.mcaddon"}) << "the aborted file is removed";
+  EXPECT_EQ(DataFiles(), std::vector<std::string>{"second.mcaddon"})
+      << "the aborted file is removed";
 }
 
 TEST_F(AddonLoaderTest, StopWhileRunningEndsInAbortWithoutMessage) {
@@ -133,7 +158,8 @@ TEST_F(AddonLoaderTest, StopAfterAFinishedLoadDoesNotSilenceTheNextConnectionErr
   loader->StopLoadingAddon();  // the open-mod page is left after the load finished
   StartLoad(server.Url("/cut.mcaddon"), "cut.mcaddon");
   RunUntilEnded(2);
-  EXPECT_EQ(results, (std::vector<AddonLoadResult>{AddonLoadResult::Success, AddonLoadResult::ConnectionError}));
+  EXPECT_EQ(results, (std::vector<AddonLoadResult>{AddonLoadResult::Success,
+                                                   AddonLoadResult::ConnectionError}));
   EXPECT_EQ(Messages(), std::vector<std::string>{"connection"});
 }
 
@@ -170,12 +196,100 @@ TEST_F(AddonLoaderTest, PackagedAssetComesThroughFileUrlUnderModName) {
   EXPECT_EQ(tessary_test::ReadFile(DataFile("pack.mcaddon")).size(), 1234u);
 }
 
-TEST_F(AddonLoaderTest, EmptyModNameEndsTheLoadWithoutAnEndEvent) {
-  StartLoad(server.Url("/x"), "");
+TEST_F(AddonLoaderTest, ANameThatIsNotOnePlainFileNameIsRefusedBeforeAnythingIsTouched) {
+  std::filesystem::create_directories(data.File("outside"));
+  const std::string absolute = data.File("outside/abs.mcaddon");
+  const std::string cases[] = {
+      "",
+      "../../escape.mcaddon",
+      "../outside/up.mcaddon",
+      absolute,
+      "sub/dir.mcaddon",
+      ".",
+      "..",
+      std::string("nul\0.mcaddon", 12),
+      std::string(256, 'n'),
+  };
+  server.Route("/any.mcaddon", {.size = 100});
+  for (bool fromServer : {true, false}) {
+    for (const auto& name : cases) {
+      SCOPED_TRACE((fromServer ? "server: " : "assets: ") + name);
+      events.clear();
+      results.clear();
+      trace.clear();
+      loader->SetModName(name);
+      loader->IsLoadFromServer = fromServer;
+      loader->ServerPathToMod = server.Url("/any.mcaddon");
+      loader->AddonLoad();
+      // The load ends in the call itself: it never started.
+      EXPECT_EQ(trace, (std::vector<std::string>{"start@1", "end:2@1"}));
+      EXPECT_EQ(Messages(), std::vector<std::string>{"unknown"});
+      ASSERT_EQ(CrashReports().size(), 1u);
+      EXPECT_EQ(CrashReports()[0]["type"], "ArgumentError");
+      std::string shown = name;
+      if (auto nul = shown.find('\0'); nul != std::string::npos) shown.replace(nul, 1, "\\0");
+      EXPECT_NE(CrashReports()[0]["message"].get<std::string>().find("'" + shown + "'"),
+                std::string::npos)
+          << CrashReports()[0]["message"];
+      EXPECT_TRUE(Events("http").empty()) << "no transfer started";
+      EXPECT_TRUE(unhandled.empty());
+    }
+  }
+  EXPECT_EQ(server.RequestCount("/any.mcaddon"), 0);
+  EXPECT_TRUE(DataFiles().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(data.File("outside")));
+  EXPECT_FALSE(std::filesystem::exists(
+      std::filesystem::path(data.Path()).parent_path().parent_path() / "escape.mcaddon"));
+
+  // Opening refuses the same names without looking outside.
+  tessary_test::WriteFile(absolute, "x");
+  std::filesystem::create_directories(data.File("game"));
+  events.clear();
+  loader->SetModName(absolute);
+  loader->OpenAddon();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"unknown"});
+  EXPECT_TRUE(Events("open_file").empty());
+
+  // A plain name still loads.
+  results.clear();
+  StartLoad(server.Url("/any.mcaddon"), "good.mcaddon");
+  RunUntilEnded(1);
+  EXPECT_EQ(results, std::vector<AddonLoadResult>{AddonLoadResult::Success});
+  EXPECT_EQ(DataFiles(), std::vector<std::string>{"good.mcaddon"});
+}
+
+TEST_F(AddonLoaderTest, LoadsThatFailBeforeTheSceneStartedShowTheirMessagesOnceItStarts) {
+  auto english = [](const char* text) {
+    return nlohmann::json::array({{{"Language", "English"}, {"Item", text}}});
+  };
+  nlohmann::json scene = {
+      {"format", 1},
+      {"objects",
+       {{{"name", "Early"},
+         {"components",
+          {{{"type", "AddonLoad.AddonLoader"},
+            {"fields",
+             {{"unknownErrorMessageBoxLocalizedStrings", english("early unknown")},
+              {"diskIsFullMessageBoxLocalizedStrings", english("early disk")}}}}}}}}}};
+  platform::SceneLoader::LoadJson(scene, "early.json", runtime->GetScene());
+  auto* early = runtime->GetScene().Find("/Early")->GetComponent<AddonLoad::AddonLoader>();
+  std::vector<AddonLoadResult> ended;
+  early->OnModLoadEnd.Add([&](AddonLoadResult r) { ended.push_back(r); });
+  // Both fail inside the call, before the loader's Start: a bad name, then a missing folder.
+  early->SetModName("../bad.mcaddon");
+  early->AddonLoad(server.Url("/x"));
+  platform::AppFolders::Set(data.File("gone"), assets);
+  std::filesystem::remove_all(data.File("gone"));
+  early->SetModName("late.mcaddon");
+  early->AddonLoad(server.Url("/x"));
+  platform::AppFolders::Set(data.File("data"), assets);
+  EXPECT_EQ(ended, (std::vector<AddonLoadResult>{AddonLoadResult::UnknownError,
+                                                 AddonLoadResult::DiskIsFull}));
+  EXPECT_TRUE(Messages().empty()) << "nothing can show before Start";
+  Frames(1);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"early unknown", "early disk"}));
   Frames(2);
-  EXPECT_EQ(trace, std::vector<std::string>{"start@1"});
-  ASSERT_EQ(unhandled.size(), 1u);
-  EXPECT_NE(unhandled[0].find("ArgumentError"), std::string::npos);
+  EXPECT_EQ(Messages().size(), 2u) << "each is shown once";
 }
 
 TEST_F(AddonLoaderTest, OpenAddonChecksTheFileThenTheGame) {
@@ -184,7 +298,10 @@ TEST_F(AddonLoaderTest, OpenAddonChecksTheFileThenTheGame) {
     bool game;
     const char* message;  // nullptr: handed over
   };
-  const Case cases[] = {{false, false, "deleted"}, {false, true, "deleted"}, {true, false, "mine"}, {true, true, nullptr}};
+  const Case cases[] = {{false, false, "deleted"},
+                        {false, true, "deleted"},
+                        {true, false, "mine"},
+                        {true, true, nullptr}};
   loader->SetModName("open.mcaddon");
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.file) + std::to_string(c.game));

@@ -366,7 +366,12 @@ TEST_F(AccountSettingsTest, ADumpHidesTheValues) {
   const std::string key(86, 'k');
   Load({{"appLovinSdkKey", key},
         {"appLovinBannerAdUnitId", "0123456789abcdef"},
-        {"admobServerUrl", "https://ids.example/doc.json"}});
+        {"admobServerUrl", "https://ids.example/doc.json"},
+        {"defaultKeys",
+         {{"Version", "3"},
+          {"AppId", "ca-app-pub-3940256099942544~3347511713"},
+          {"BannerId", "ca-app-pub-3940256099942544/6300978111"},
+          {"InterstitialAdId", "ca-app-pub-3940256099942544/1033173712"}}}});
   auto* ads = runtime->GetScene().Find("/Ads")->GetComponent<AD::Settings::AdSettings>();
   ASSERT_NE(ads, nullptr);
   EXPECT_EQ(ads->appLovinSdkKey.Value(), key);
@@ -381,6 +386,13 @@ TEST_F(AccountSettingsTest, ADumpHidesTheValues) {
   EXPECT_EQ(dump.out["appLovinBannerAdUnitId"], "(hidden)");
   EXPECT_EQ(dump.out["admobServerUrl"], "(hidden)");
   EXPECT_EQ(dump.out["appLovinRewardedAdUnitId"], "") << "unset";
+  EXPECT_EQ(ads->defaultKeys.BannerId, "ca-app-pub-3940256099942544/6300978111");
+  EXPECT_EQ(dump.out["defaultKeys"]["Version"], "3");
+  EXPECT_EQ(dump.out["defaultKeys"]["AppId"], "(hidden)");
+  EXPECT_EQ(dump.out["defaultKeys"]["BannerId"], "(hidden)");
+  EXPECT_EQ(dump.out["defaultKeys"]["InterstitialAdId"], "(hidden)");
+  EXPECT_EQ(dump.out["defaultKeys"]["RewardedAdId"], "") << "unset";
+  EXPECT_EQ(dump.out.dump().find("ca-app-pub"), std::string::npos) << dump.out;
 }
 
 }  // namespace

@@ -194,6 +194,27 @@ TEST_F(ToolsCommandTest, PackPrintsTheArchivesFullPath) {
   EXPECT_TRUE(fs::is_regular_file(archive));
 }
 
+TEST_F(ToolsCommandTest, PackSkipsSymbolicLinksWithAWarning) {
+  fs::create_directory(dir.File("addons"));
+  WriteFile(dir.File("addons/real.mcpack"), "real add-on");
+  WriteFile(dir.File("outside.txt"), "OUTSIDE-SECRET");
+  fs::create_symlink(dir.File("outside.txt"), dir.File("addons/out.mcworld"));
+  fs::create_symlink("/etc/hostname", dir.File("addons/host.mcpack"));
+  fs::create_symlink(dir.File("outside.txt"), dir.File("addons/zipped.mcpack.zip"));
+  Result result = Tool({"pack", dir.File("addons")});
+  ASSERT_EQ(result.status, kSuccess) << result.err;
+  for (const char* name : {"host.mcpack", "out.mcworld", "zipped.mcpack.zip"})
+    EXPECT_NE(result.err.find("tessary-tools: warning: skipping symbolic link " +
+                              dir.File(std::string("addons/") + name) + "\n"),
+              std::string::npos)
+        << result.err;
+  std::string archive = ReadFile(result.out.substr(0, result.out.size() - 1));
+  EXPECT_NE(archive.find("real add-on"), std::string::npos);
+  for (const char* absent : {"OUTSIDE-SECRET", "host.mcpack", "out.mcworld", "zipped"})
+    EXPECT_EQ(archive.find(absent), std::string::npos) << absent;
+  EXPECT_TRUE(fs::is_symlink(dir.File("addons/zipped.mcpack.zip"))) << "links are left as they are";
+}
+
 TEST_F(ToolsCommandTest, PackWithoutAddonsSaysSoAndExitsOne) {
   WriteFile(dir.File("readme.txt"), "no add-ons here");
   Result result = Tool({"pack", dir.Path()});

@@ -172,6 +172,31 @@ TEST_F(CrashReporterTest, WithoutAReportFileOnlyTheEventIsWritten) {
   EXPECT_TRUE(fs::is_empty(_folder));
 }
 
+TEST_F(CrashReporterTest, TheFileKeepsTheNewestWholeReportsWithinItsLimit) {
+  const std::string padding(1000, 'p');
+  const int count = 3000;  // about three times the limit
+  for (int i = 0; i < count; ++i)
+    CrashReporter::Instance().ReportMessage("report " + std::to_string(i) + " " + padding, "");
+  // One report far beyond the field limit still leaves a whole, bounded line.
+  CrashReporter::Instance().ReportMessage(std::string(1 << 20, 'b'), "");
+  EXPECT_LE(fs::file_size(_reportFile), CrashReporter::kMaxReportFileBytes);
+  auto lines = Lines();
+  ASSERT_GT(lines.size(), 100u);
+  std::vector<int> numbers;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    json record = json::parse(lines[i]);  // throws on a torn line
+    std::string message = record["message"];
+    numbers.push_back(std::stoi(message.substr(std::string("report ").size())));
+  }
+  // The newest ones, without a gap, up to the very last.
+  EXPECT_EQ(numbers.back(), count - 1);
+  for (size_t i = 1; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], numbers[i - 1] + 1);
+  json last = json::parse(lines.back());
+  EXPECT_LT(last["message"].get<std::string>().size(), CrashReporter::kMaxReportFieldBytes + 16);
+  for (auto& entry : fs::directory_iterator(_folder))
+    EXPECT_EQ(entry.path().filename(), "crash-reports.jsonl") << "no temporary file is left";
+}
+
 TEST_F(CrashReporterTest, ReportsFromTwoThreadsStayWholeLines) {
   constexpr int kReportsPerThread = 50;
   const std::string longTrace(3000, 't');  // longer than any stream buffer a line might split at

@@ -432,6 +432,24 @@ TEST_F(KeyValueStoreTest, ADamagedFileIsAnErrorNamingItAndIsLeftAsItIs) {
   }
 }
 
+TEST_F(KeyValueStoreTest, ASymbolicLinkLoopIsToldAsALoopOnce) {
+  const std::string path = _folder.File("prefs.sqlite");
+  fs::create_symlink(_folder.File("other.sqlite"), path);
+  fs::create_symlink(path, _folder.File("other.sqlite"));
+  try {
+    KeyValueStore store(path);
+    ADD_FAILURE() << "no error";
+  } catch (const IOError& error) {
+    std::string what = error.what();
+    const std::string loop = "Too many levels of symbolic links";
+    EXPECT_NE(what.find(path), std::string::npos) << what;
+    ASSERT_NE(what.find(loop), std::string::npos) << what;
+    EXPECT_EQ(what.find(loop), what.rfind(loop)) << what;
+    EXPECT_EQ(what.find("File exists"), std::string::npos) << what;
+  }
+  EXPECT_TRUE(fs::is_symlink(path)) << "the links are left as they are";
+}
+
 TEST_F(KeyValueStoreTest, AFullDiskIsDiskFullAndTheStoreStaysUsable) {
   const std::string mountPoint = _folder.File("small");
   fs::create_directory(mountPoint);
