@@ -6,6 +6,8 @@
 #include <memory>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/register_app_types.h"
 #include "hosts/tessary/options.h"
 #include "hosts/tessary/script_runner.h"

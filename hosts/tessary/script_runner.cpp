@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/event_log.h"
 #include "platform/core/members.h"
 #include "platform/core/runtime.h"

@@ -2,6 +2,8 @@
 
 #include <SDL_mixer.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/audio.h"
 #include "platform/core/errors.h"
 #include "platform/core/scene_loader.h"

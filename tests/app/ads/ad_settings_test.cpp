@@ -373,7 +373,7 @@ TEST_F(AccountSettingsTest, ADumpHidesTheValues) {
   struct Dump : platform::Describer {
     nlohmann::json out = nlohmann::json::object();
     void VisitField(std::string_view name, platform::FieldRef ref) override {
-      out[std::string(name)] = ref.ops->write(ref.field);
+      ref.ops->write(ref.field, out[std::string(name)]);
     }
   } dump;
   ads->Describe(dump);
