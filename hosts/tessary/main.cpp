@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/register_app_types.h"
+#include "hosts/tessary/host_commands.h"
 #include "hosts/tessary/options.h"
 #include "hosts/tessary/script_runner.h"
 #include "platform/ads/simulated/simulated_ads.h"
@@ -204,6 +205,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (options->listTypes) return ListTypes(*options);
+    if (options->check) return CheckScene(*options);
     return Run(*options);
   } catch (const std::exception& e) {
     std::cerr << "tessary: " << e.what() << std::endl;

@@ -66,6 +66,10 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
                           bottom-left corner (default: the whole screen)
   --ads FILE              settings of the simulated ad network (latency, fill rate, reward
                           time...; default content/ads/settings.json)
+  --list-types            print every component type with its fields, properties and
+                          methods as JSON and exit (--markdown: as docs/components.md)
+  --check                 validate --scene (and --script, if given) without running the
+                          app; exit 0, or 1 with the error
   --help                  show this help and exit
 )";
 }
@@ -129,6 +133,12 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       options.help = true;
     } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--list-types") {
+      options.listTypes = true;
+    } else if (arg == "--markdown") {
+      options.markdown = true;
+    } else if (arg == "--check") {
+      options.check = true;
     } else if (TakesValue(arg)) {
       if (i + 1 >= argc) {
         error = "option " + std::string(arg) + " needs a value";

@@ -21,6 +21,9 @@ struct HostOptions {
   // Pixels, origin bottom-left; width 0 means the whole screen.
   float safeArea[4] = {0, 0, 0, 0};
   bool help = false;
+  bool listTypes = false;  // --list-types, with --markdown for docs/components.md
+  bool markdown = false;
+  bool check = false;
 };
 
 // Parses the command line; on a usage error returns nothing and sets `error`.
