@@ -1,5 +1,7 @@
 #include "app/addon_load/addon_loader.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/errors.h"
 #include "platform/device/device.h"
 #include "platform/device/java_bridge.h"

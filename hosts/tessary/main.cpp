@@ -8,7 +8,10 @@
 #include <optional>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/register_app_types.h"
+#include "hosts/tessary/host_commands.h"
 #include "hosts/tessary/options.h"
 #include "hosts/tessary/script_parser.h"
 #include "hosts/tessary/script_runner.h"
@@ -287,6 +290,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (options->listTypes) return ListTypes(*options);
+    if (options->check) return CheckScene(*options);
     return Run(*options);
   } catch (const std::exception& e) {
     std::cerr << "tessary: " << e.what() << std::endl;

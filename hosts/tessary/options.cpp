@@ -73,6 +73,10 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
   --ads FILE              settings of the simulated ad network (latency, fill rate, reward
                           time...; default content/ads/settings.json)
   --version               print the version and exit
+  --list-types            print every component type with its fields, properties and
+                          methods as JSON and exit (--markdown: as docs/components.md)
+  --check                 validate --scene (and --script, if given) without running the
+                          app; exit 0, or 1 with the error
   --help                  show this help and exit
 
 Script commands: wait 1.5s | frames N | wait-for TIMEOUT CONDITION | tap PATH |
@@ -157,6 +161,12 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       options.headless = true;
     } else if (arg == "--keep-going") {
       options.keepGoing = true;
+    } else if (arg == "--list-types") {
+      options.listTypes = true;
+    } else if (arg == "--markdown") {
+      options.markdown = true;
+    } else if (arg == "--check") {
+      options.check = true;
     } else if (TakesValue(arg)) {
       if (i + 1 >= argc) {
         error = "option " + std::string(arg) + " needs a value";

@@ -24,6 +24,9 @@ struct HostOptions {
   bool keepGoing = false;
   bool help = false;
   bool version = false;
+  bool listTypes = false;  // --list-types, with --markdown for docs/components.md
+  bool markdown = false;
+  bool check = false;
 };
 
 // Parses the command line; on a usage error returns nothing and sets `error`.

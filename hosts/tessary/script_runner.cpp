@@ -3,6 +3,8 @@
 #include <iostream>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/event_log.h"
 #include "platform/core/members.h"
 #include "platform/core/runtime.h"

@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 
 #include <cstring>
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/audio.h"
 #include "platform/core/errors.h"

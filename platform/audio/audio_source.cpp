@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/audio.h"
 #include "platform/core/event_log.h"
 #include "platform/core/screen_object.h"

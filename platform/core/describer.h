@@ -7,12 +7,15 @@
 //     d.Property("ModName", &AddonLoader::ModName, &AddonLoader::SetModName);
 //     d.Method("OpenAddon", &AddonLoader::OpenAddon);
 //   }
+// Only the JSON library's declarations are seen here: every component includes this header, and
+// the reading and writing of values lives out of line (field_traits.cpp, members.cpp).
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/forward.h"
 #include "platform/core/scene_error.h"
@@ -70,12 +73,18 @@ class CopyContext {
   virtual ScreenObject* Map(ScreenObject* original) = 0;
 };
 
-// Type-erased operations on a field of one C++ type.
+// Type-erased operations on a field of one C++ type. `schema` describes the JSON the field takes
+// ({"type": "integer"}, {"type": "enum", "values": [...]}, ...) for the component reference.
 struct FieldOps {
   void (*read)(void* field, const Json& value, ReadContext& ctx);
-  Json (*write)(const void* field);
+  void (*write)(const void* field, Json& out);
   void (*copy)(void* dst, const void* src, CopyContext& ctx);
+  void (*schema)(Json& out);
 };
+
+// Out-of-line helpers the templates below call, so that they never need the complete JSON type.
+bool IsNull(const Json& value);
+std::shared_ptr<const Json> HoldJson(const Json& value);
 
 template <class T, class Enable = void>
 struct FieldTraits;  // specialised in field_traits.h
@@ -89,8 +98,9 @@ struct FieldRef {
 };
 
 struct PropertyRef {
-  std::function<Json(Component&)> get;
+  std::function<void(Component&, Json& out)> get;
   std::function<void(Component&, const Json&, ReadContext&)> set;
+  const FieldOps* ops = nullptr;  // of the property's value type
 };
 
 // A method bound to a target: called with the event's argument as JSON (null when none). A
@@ -98,7 +108,10 @@ struct PropertyRef {
 using BoundMethod = std::function<void(const Json& eventArg)>;
 struct MethodRef {
   std::function<BoundMethod(Component& target, const Json& fixedArg, ReadContext& ctx)> bind;
+  // The argument's schema; null for a method without one, {"type": "any"} for JSON methods.
+  void (*argument)(Json& out) = nullptr;
 };
+void AnyJsonSchema(Json& out);
 
 class Describer {
  public:
@@ -113,12 +126,16 @@ class Describer {
   void Property(std::string_view name, G (C::*get)() const, void (C::*set)(S)) {
     using V = std::remove_cvref_t<G>;
     PropertyRef ref;
-    ref.get = [get](Component& c) { return OpsFor<V>().write(&(static_cast<C&>(c).*get)()); };
+    ref.get = [get](Component& c, Json& out) {
+      const V& value = (static_cast<C&>(c).*get)();
+      OpsFor<V>().write(&value, out);
+    };
     ref.set = [set](Component& c, const Json& j, ReadContext& ctx) {
       V v{};
       OpsFor<V>().read(&v, j, ctx);
       (static_cast<C&>(c).*set)(std::move(v));
     };
+    ref.ops = &OpsFor<V>();
     VisitProperty(name, std::move(ref));
   }
 
@@ -138,7 +155,7 @@ class Describer {
     MethodRef ref;
     ref.bind = [fn](Component& target, const Json& fixed, ReadContext& ctx) -> BoundMethod {
       auto* self = &static_cast<C&>(target);
-      if (!fixed.is_null()) {
+      if (!IsNull(fixed)) {
         V v{};
         OpsFor<V>().read(&v, fixed, ctx);
         return [self, fn, v](const Json&) { (self->*fn)(v); };
@@ -146,10 +163,11 @@ class Describer {
       return [self, fn](const Json& arg) {
         V v{};
         ReadContext plain("event argument");
-        if (!arg.is_null()) OpsFor<V>().read(&v, arg, plain);
+        if (!IsNull(arg)) OpsFor<V>().read(&v, arg, plain);
         (self->*fn)(v);
       };
     };
+    ref.argument = OpsFor<V>().schema;
     VisitMethod(name, std::move(ref));
   }
 
@@ -171,9 +189,11 @@ class Describer {
     MethodRef ref;
     ref.bind = [fn](Component& target, const Json& fixed, ReadContext&) -> BoundMethod {
       auto* self = &static_cast<C&>(target);
-      if (!fixed.is_null()) return [self, fn, fixed](const Json&) { fn(*self, fixed); };
+      if (!IsNull(fixed))
+        return [self, fn, held = HoldJson(fixed)](const Json&) { fn(*self, *held); };
       return [self, fn](const Json& arg) { fn(*self, arg); };
     };
+    ref.argument = &AnyJsonSchema;
     VisitMethod(name, std::move(ref));
   }
 

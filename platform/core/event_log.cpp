@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
 
 EventLog& EventLog::Instance() {
@@ -49,6 +51,10 @@ void EventLog::SetFrameSource(std::function<std::pair<int64_t, double>()> source
 void EventLog::SetObserver(Observer observer) {
   std::lock_guard lock(_mutex);
   _observer = std::move(observer);
+}
+
+void EventLog::Write(const std::string& event) {
+  Write(event, nlohmann::json::object());
 }
 
 void EventLog::Write(const std::string& event, nlohmann::json fields) {

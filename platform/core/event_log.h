@@ -1,6 +1,7 @@
 #pragma once
 // The event log: one JSON object a line, written at every boundary with the outside world
-// (messages, files opened, HTTP, prefs, logs, errors). Tests and reviewers read it.
+// (messages, files opened, HTTP, prefs, logs, errors). Tests and reviewers read it. Only the JSON
+// library's declarations are seen here; a writer that builds fields includes <nlohmann/json.hpp>.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -8,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace platform {
 
@@ -24,7 +25,8 @@ class EventLog {
   bool IsOpen() const;
 
   // Writes {"frame":..., "t":..., "event": name, ...fields}. Thread-safe.
-  void Write(const std::string& event, nlohmann::json fields = nlohmann::json::object());
+  void Write(const std::string& event);
+  void Write(const std::string& event, nlohmann::json fields);
 
   // Where `frame` and `t` come from; the runtime installs its clock here.
   void SetFrameSource(std::function<std::pair<int64_t, double>()> source);

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/event_log.h"
 
 namespace platform {
@@ -16,8 +18,14 @@ void Write(const char* level, const std::string& text) {
 }
 }  // namespace
 
-void Log::Info(const std::string& text) { Write("info", text); }
-void Log::Error(const std::string& text) { Write("error", text); }
-void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
+void Log::Info(const std::string& text) {
+  Write("info", text);
+}
+void Log::Error(const std::string& text) {
+  Write("error", text);
+}
+void Log::SetQuiet(bool quiet) {
+  g_quiet = quiet;
+}
 
 }  // namespace platform

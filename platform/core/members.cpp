@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
 
@@ -52,7 +54,8 @@ void ReadMembers(const Json& object, ReadContext& ctx, const DescribeFn& describ
     ReadContext::Scope scope(ctx, key);
     std::string names;
     for (auto& n : known) names += (names.empty() ? "" : ", ") + n;
-    ctx.Fail("a field of " + typeName + (names.empty() ? " (it has none)" : " (one of: " + names + ")"));
+    ctx.Fail("a field of " + typeName +
+             (names.empty() ? " (it has none)" : " (one of: " + names + ")"));
   }
   for (auto& m : members) {
     if (m.kind == DescribedMember::Kind::Method) continue;
@@ -69,13 +72,37 @@ void ReadMembers(const Json& object, ReadContext& ctx, const DescribeFn& describ
 Json WriteMembers(const DescribeFn& describe) {
   Json out = Json::object();
   for (auto& m : CollectMembers(describe)) {
-    if (m.kind == DescribedMember::Kind::Field) out[m.name] = m.field.ops->write(m.field.field);
+    if (m.kind == DescribedMember::Kind::Field) m.field.ops->write(m.field.field, out[m.name]);
   }
   return out;
 }
 
-bool SetMember(Component& component, const std::string& name, const Json& value,
-               ReadContext& ctx) {
+Json MemberSchemas(const std::vector<DescribedMember>& members, Component* fresh) {
+  Json out = Json::array();
+  for (auto& m : members) {
+    Json entry = {{"name", m.name}};
+    if (m.kind == DescribedMember::Kind::Method) {
+      entry["kind"] = "method";
+      if (m.method.argument) m.method.argument(entry["argument"]);
+    } else if (m.kind == DescribedMember::Kind::Field) {
+      entry["kind"] = "field";
+      Json schema;
+      m.field.ops->schema(schema);
+      entry.update(schema);
+      m.field.ops->write(m.field.field, entry["default"]);
+    } else {
+      entry["kind"] = "property";
+      Json schema;
+      if (m.property.ops) m.property.ops->schema(schema);
+      entry.update(schema);
+      if (fresh) m.property.get(*fresh, entry["default"]);
+    }
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+bool SetMember(Component& component, const std::string& name, const Json& value, ReadContext& ctx) {
   for (auto& m : CollectMembers(component)) {
     if (m.name != name) continue;
     if (m.kind == DescribedMember::Kind::Field) {
@@ -87,6 +114,12 @@ bool SetMember(Component& component, const std::string& name, const Json& value,
       return true;
     }
   }
+  return false;
+}
+
+bool DeclaresMethod(Component& component, const std::string& name) {
+  for (auto& m : CollectMembers(component))
+    if (m.kind == DescribedMember::Kind::Method && m.name == name) return true;
   return false;
 }
 
@@ -106,7 +139,13 @@ void ReadRecord(const Json& v, ReadContext& c, const std::function<void(Describe
   ReadMembers(v, c, describe, typeName);
 }
 
-Json WriteRecord(const std::function<void(Describer&)>& describe) { return WriteMembers(describe); }
+void WriteRecord(const std::function<void(Describer&)>& describe, Json& out) {
+  out = WriteMembers(describe);
+}
+
+void RecordSchema(const std::function<void(Describer&)>& describe, Json& out) {
+  out = {{"type", "object"}, {"fields", MemberSchemas(CollectMembers(describe), nullptr)}};
+}
 
 void CopyRecord(const std::function<void(Describer&)>& describeDst,
                 const std::function<void(Describer&)>& describeSrc, CopyContext& c) {
@@ -124,11 +163,13 @@ ScreenObject* ReadObjectReference(const Json& v, ReadContext& c, const char* exp
   return c.ResolveObject(v.get<std::string>());
 }
 
-Json WriteObjectReference(const ScreenObject* object) {
-  return object ? Json(object->Path()) : Json();
+void WriteObjectReference(const ScreenObject* object, Json& out) {
+  out = object ? Json(object->Path()) : Json();
 }
 
-ScreenObject* ComponentObject(const Component* component) { return component->Object(); }
+ScreenObject* ComponentObject(const Component* component) {
+  return component->Object();
+}
 
 Component* FindComponent(ScreenObject* object, bool (*matches)(Component*)) {
   for (auto& c : object->Components())

@@ -31,8 +31,14 @@ void ReadMembers(const Json& object, ReadContext& ctx, const DescribeFn& describ
 // Fields and properties as a JSON object, in declaration order.
 Json WriteMembers(const DescribeFn& describe);
 
+// One entry per member for the component reference: name, kind ("field", "property", "method"),
+// the value's schema and the value it has now ("default", read from `fresh` for properties), or
+// a method's "argument" schema.
+Json MemberSchemas(const std::vector<DescribedMember>& members, Component* fresh);
+
 // Sets one field or property of a component from JSON; false when it declares none of that name.
 bool SetMember(Component& component, const std::string& name, const Json& value, ReadContext& ctx);
+bool DeclaresMethod(Component& component, const std::string& name);
 // Binds a declared method of a component; an empty function when it declares none of that name.
 BoundMethod BindMethod(Component& component, const std::string& name, const Json& fixedArg,
                        ReadContext& ctx);

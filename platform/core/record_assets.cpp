@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/members.h"
 #include "platform/core/scene_loader.h"
 
@@ -26,30 +28,31 @@ void RecordAssets::ReadRecordFields(const Json& fields, ReadContext& ctx,
 }
 
 void RecordAssets::InstallSection() {
-  SceneLoader::RegisterAssetSection("objects", [](const Json& section, ReadContext& ctx, Scene& scene) {
-    for (auto& [name, entry] : section.items()) {
-      ReadContext::Scope item(ctx, name);
-      if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
-        ctx.Fail("an asset {\"type\": record type, \"fields\": {...}}");
-      for (auto& [key, value] : entry.items()) {
-        if (key != "type" && key != "fields") {
-          ReadContext::Scope k(ctx, key);
-          ctx.Fail("one of the asset keys type, fields");
+  SceneLoader::RegisterAssetSection(
+      "objects", [](const Json& section, ReadContext& ctx, Scene& scene) {
+        for (auto& [name, entry] : section.items()) {
+          ReadContext::Scope item(ctx, name);
+          if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+            ctx.Fail("an asset {\"type\": record type, \"fields\": {...}}");
+          for (auto& [key, value] : entry.items()) {
+            if (key != "type" && key != "fields") {
+              ReadContext::Scope k(ctx, key);
+              ctx.Fail("one of the asset keys type, fields");
+            }
+          }
+          auto type = entry["type"].get<std::string>();
+          auto it = Factories().find(type);
+          if (it == Factories().end()) {
+            std::string names;
+            for (auto& [n, f] : Factories()) names += (names.empty() ? "" : ", ") + n;
+            ReadContext::Scope t(ctx, "type");
+            ctx.Fail("a registered record type (one of: " + names + ")");
+          }
+          Json fields = entry.contains("fields") ? entry["fields"] : Json::object();
+          ReadContext::Scope f(ctx, "fields");
+          scene.AddAsset(type, name, it->second(fields, ctx, name));
         }
-      }
-      auto type = entry["type"].get<std::string>();
-      auto it = Factories().find(type);
-      if (it == Factories().end()) {
-        std::string names;
-        for (auto& [n, f] : Factories()) names += (names.empty() ? "" : ", ") + n;
-        ReadContext::Scope t(ctx, "type");
-        ctx.Fail("a registered record type (one of: " + names + ")");
-      }
-      Json fields = entry.contains("fields") ? entry["fields"] : Json::object();
-      ReadContext::Scope f(ctx, "fields");
-      scene.AddAsset(type, name, it->second(fields, ctx, name));
-    }
-  });
+      });
 }
 
 }  // namespace platform

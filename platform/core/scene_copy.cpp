@@ -1,6 +1,8 @@
 // Scene::Instantiate: copying a subtree with its components' scene fields.
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/members.h"
 #include "platform/core/scene.h"
 
@@ -56,7 +58,9 @@ ScreenObject* Scene::Instantiate(const ScreenObject* original, ScreenObject* par
       if (src[i].kind == DescribedMember::Kind::Field) {
         dst[i].field.ops->copy(dst[i].field.field, src[i].field.field, map);
       } else if (src[i].kind == DescribedMember::Kind::Property) {
-        dst[i].property.set(*to, src[i].property.get(*const_cast<Component*>(from)), plain);
+        Json value;
+        src[i].property.get(*const_cast<Component*>(from), value);
+        dst[i].property.set(*to, value, plain);
       }
     }
   }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/component.h"
 #include "platform/core/field_traits.h"
 #include "platform/core/members.h"
@@ -15,7 +17,9 @@ std::vector<SceneDump::Extension>& Extensions() {
 }
 }  // namespace
 
-void SceneDump::AddExtension(Extension extension) { Extensions().push_back(std::move(extension)); }
+void SceneDump::AddExtension(Extension extension) {
+  Extensions().push_back(std::move(extension));
+}
 
 Json SceneDump::Subtree(const ScreenObject& object) {
   Json entry = Json::object();
@@ -23,19 +27,20 @@ Json SceneDump::Subtree(const ScreenObject& object) {
   entry["active"] = object.ActiveSelf();
   entry["activeInHierarchy"] = object.ActiveInHierarchy();
   const auto& r = object.Rect();
-  entry["rect"] = {{"anchorMin", OpsFor<Vector2>().write(&r.anchorMin)},
-                   {"anchorMax", OpsFor<Vector2>().write(&r.anchorMax)},
-                   {"pivot", OpsFor<Vector2>().write(&r.pivot)},
-                   {"anchoredPosition", OpsFor<Vector2>().write(&r.anchoredPosition)},
-                   {"sizeDelta", OpsFor<Vector2>().write(&r.sizeDelta)}};
+  Json& rect = entry["rect"];
+  FieldTraits<Vector2>::Write(r.anchorMin, rect["anchorMin"]);
+  FieldTraits<Vector2>::Write(r.anchorMax, rect["anchorMax"]);
+  FieldTraits<Vector2>::Write(r.pivot, rect["pivot"]);
+  FieldTraits<Vector2>::Write(r.anchoredPosition, rect["anchoredPosition"]);
+  FieldTraits<Vector2>::Write(r.sizeDelta, rect["sizeDelta"]);
   Json components = Json::array();
   for (auto& c : object.Components()) {
     Json fields = Json::object();
     for (auto& m : CollectMembers(*c)) {
       if (m.kind == DescribedMember::Kind::Field)
-        fields[m.name] = m.field.ops->write(m.field.field);
+        m.field.ops->write(m.field.field, fields[m.name]);
       else if (m.kind == DescribedMember::Kind::Property)
-        fields[m.name] = m.property.get(*c);
+        m.property.get(*c, fields[m.name]);
     }
     components.push_back({{"type", c->TypeName()}, {"fields", fields}});
   }

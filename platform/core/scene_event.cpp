@@ -1,5 +1,7 @@
 #include "platform/core/scene_event.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/component.h"
 #include "platform/core/members.h"
 
@@ -8,11 +10,13 @@ namespace platform {
 void ResolveBinding(SceneBinding& binding, ReadContext& ctx) {
   binding.bound = nullptr;
   if (!binding.target) return;
+  static const Json none;
   for (auto& component : binding.target->Components()) {
-    if (auto bound = BindMethod(*component, binding.method, binding.arg, ctx)) {
-      binding.bound = std::move(bound);
-      return;
-    }
+    if (!DeclaresMethod(*component, binding.method)) continue;
+    // A fixed argument the method cannot take is reported at the binding's "arg".
+    ReadContext::Scope scope(ctx, "arg");
+    binding.bound = BindMethod(*component, binding.method, binding.arg ? *binding.arg : none, ctx);
+    return;
   }
   ReadContext::Scope scope(ctx, "method");
   ctx.Fail("a method declared by a component on " + binding.target->Path() + " (no '" +
@@ -44,23 +48,33 @@ void ReadBindings(std::vector<SceneBinding>& out, const Json& v, ReadContext& ct
       ctx.Fail("a method name");
     }
     binding.method = b["method"].get<std::string>();
-    if (b.contains("arg")) binding.arg = b["arg"];
-    {
-      ReadContext::Scope scope(ctx, "arg");
-      ResolveBinding(binding, ctx);
-    }
+    if (b.contains("arg") && !b["arg"].is_null()) binding.arg = HoldJson(b["arg"]);
+    ResolveBinding(binding, ctx);
     out.push_back(std::move(binding));
   }
 }
 
-Json WriteBindings(const std::vector<SceneBinding>& bindings) {
-  Json out = Json::array();
+void WriteBindings(const std::vector<SceneBinding>& bindings, Json& out) {
+  out = Json::array();
   for (auto& b : bindings) {
-    Json j = {{"target", WriteObjectReference(b.target)}, {"method", b.method}};
-    if (!b.arg.is_null()) j["arg"] = b.arg;
+    Json j = {{"method", b.method}};
+    WriteObjectReference(b.target, j["target"]);
+    if (b.arg) j["arg"] = *b.arg;
     out.push_back(std::move(j));
   }
-  return out;
+}
+
+void BindingsSchema(Json& out) {
+  out = {{"type", "event"},
+         {"description",
+          "an array of bindings {\"target\": path, \"method\": name, \"arg\"?: value}"}};
+}
+
+void InvokeBindings(std::vector<SceneBinding> bindings, const void* arg, const FieldOps* ops) {
+  Json eventArg;
+  if (ops) ops->write(arg, eventArg);
+  for (auto& b : bindings)
+    if (b.bound) b.bound(eventArg);
 }
 
 void CopyBindings(std::vector<SceneBinding>& dst, const std::vector<SceneBinding>& src,

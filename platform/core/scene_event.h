@@ -4,6 +4,7 @@
 //
 // Scene form: [ { "target": "/Canvas/Loader", "method": "AddonLoad", "arg": "x.mcaddon" } ]
 // The method is looked up on the target's components in order.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,18 @@ namespace platform {
 struct SceneBinding {
   ScreenObject* target = nullptr;
   std::string method;
-  Json arg;            // null: none (the event's first argument is passed on, if any)
-  BoundMethod bound;   // resolved against target's components
+  std::shared_ptr<const Json> arg;  // null: none (the event's first argument is passed on)
+  BoundMethod bound;                // resolved against target's components
 };
 
 // Binds `binding.method` on the components of `binding.target`; fails through ctx when none
 // declares it.
 void ResolveBinding(SceneBinding& binding, ReadContext& ctx);
 void ReadBindings(std::vector<SceneBinding>& out, const Json& v, ReadContext& ctx);
-Json WriteBindings(const std::vector<SceneBinding>& bindings);
+void WriteBindings(const std::vector<SceneBinding>& bindings, Json& out);
+void BindingsSchema(Json& out);
+// Calls each binding with the event's first argument written by `ops` (none when null).
+void InvokeBindings(std::vector<SceneBinding> bindings, const void* arg, const FieldOps* ops);
 void CopyBindings(std::vector<SceneBinding>& dst, const std::vector<SceneBinding>& src,
                   CopyContext& ctx);
 
@@ -39,10 +43,7 @@ class SceneEvent {
   size_t ListenerCount() const { return _listeners.Count(); }
 
   void Invoke(Args... args) {
-    auto bindings = _bindings;  // a binding may rewire this event
-    Json eventArg = FirstArg(args...);
-    for (auto& b : bindings)
-      if (b.bound) b.bound(eventArg);
+    if (!_bindings.empty()) InvokeFirst(args...);
     _listeners.Invoke(args...);
   }
 
@@ -50,10 +51,11 @@ class SceneEvent {
   const std::vector<SceneBinding>& Bindings() const { return _bindings; }
 
  private:
-  static Json FirstArg() { return Json(); }
+  // The bindings are passed by value: a binding may rewire this event.
+  void InvokeFirst() { InvokeBindings(_bindings, nullptr, nullptr); }
   template <class A, class... Rest>
-  static Json FirstArg(const A& a, const Rest&...) {
-    return OpsFor<std::remove_cvref_t<A>>().write(&a);
+  void InvokeFirst(const A& a, const Rest&...) {
+    InvokeBindings(_bindings, &a, &OpsFor<std::remove_cvref_t<A>>());
   }
 
   std::vector<SceneBinding> _bindings;
@@ -65,10 +67,11 @@ struct FieldTraits<SceneEvent<Args...>> {
   static void Read(SceneEvent<Args...>& f, const Json& v, ReadContext& c) {
     ReadBindings(f.Bindings(), v, c);
   }
-  static Json Write(const SceneEvent<Args...>& f) { return WriteBindings(f.Bindings()); }
+  static void Write(const SceneEvent<Args...>& f, Json& out) { WriteBindings(f.Bindings(), out); }
   static void Copy(SceneEvent<Args...>& dst, const SceneEvent<Args...>& src, CopyContext& c) {
     CopyBindings(dst.Bindings(), src.Bindings(), c);
   }
+  static void Schema(Json& out) { BindingsSchema(out); }
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/field_traits.h"
 #include "platform/core/members.h"
 
@@ -67,7 +69,8 @@ void BuildObject(const Json& node, ReadContext& ctx, Scene& scene, ScreenObject*
                  std::vector<PendingFields>& pending) {
   if (!node.is_object()) ctx.Fail("an object {\"name\", \"components\"?, \"children\"?}");
   CheckKeys(node, ctx, {"name", "active", "rect", "components", "children"}, "an object");
-  if (!node.contains("name") || !node["name"].is_string() || node["name"].get<std::string>().empty()) {
+  if (!node.contains("name") || !node["name"].is_string() ||
+      node["name"].get<std::string>().empty()) {
     ReadContext::Scope scope(ctx, "name");
     ctx.Fail("a non-empty object name");
   }
@@ -139,7 +142,8 @@ void ReadPending(const PendingFields& p, const std::string& label, Scene& scene)
   size_t pos = 1;
   while (pos <= p.pointer.size() && !p.pointer.empty()) {
     size_t next = p.pointer.find('/', pos);
-    std::string token = p.pointer.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+    std::string token =
+        p.pointer.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
     std::string unescaped;
     for (size_t i = 0; i < token.size(); ++i) {
       if (token[i] == '~' && i + 1 < token.size()) {
@@ -153,8 +157,9 @@ void ReadPending(const PendingFields& p, const std::string& label, Scene& scene)
     if (next == std::string::npos) break;
     pos = next + 1;
   }
-  ReadMembers(*p.fields, ctx, [c = p.component](Describer& d) { c->Describe(d); },
-              p.component->TypeName(), p.component);
+  ReadMembers(
+      *p.fields, ctx, [c = p.component](Describer& d) { c->Describe(d); }, p.component->TypeName(),
+      p.component);
 }
 
 }  // namespace
@@ -163,25 +168,40 @@ void SceneLoader::RegisterAssetSection(const std::string& kind, AssetSection rea
   AssetSections()[kind] = std::move(reader);
 }
 
-void SceneLoader::SetAssetRoot(const std::string& folder) { AssetRootFolder() = folder; }
-const std::string& SceneLoader::AssetRoot() { return AssetRootFolder(); }
+void SceneLoader::SetAssetRoot(const std::string& folder) {
+  AssetRootFolder() = folder;
+}
+const std::string& SceneLoader::AssetRoot() {
+  return AssetRootFolder();
+}
 
-void SceneLoader::LoadFile(const std::string& path, Scene& scene) {
+Json SceneLoader::ParseFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(path, "", "a readable scene file");
   std::stringstream buffer;
   buffer << in.rdbuf();
-  Json document;
   try {
-    document = Json::parse(buffer.str());
+    return Json::parse(buffer.str());
   } catch (const Json::parse_error& e) {
     throw SceneError(path, "",
                      "valid JSON (byte " + std::to_string(e.byte) + ": " + e.what() + ")");
   }
-  LoadJson(document, path, scene);
+}
+
+void SceneLoader::LoadFile(const std::string& path, Scene& scene) {
+  Read(ParseFile(path), path, scene, true);
 }
 
 void SceneLoader::LoadJson(const Json& document, const std::string& label, Scene& scene) {
+  Read(document, label, scene, true);
+}
+
+void SceneLoader::CheckFile(const std::string& path) {
+  Scene scene;
+  Read(ParseFile(path), path, scene, false);
+}
+
+void SceneLoader::Read(const Json& document, const std::string& label, Scene& scene, bool wake) {
   LoadContext ctx(label, scene);
   if (!document.is_object()) ctx.Fail("a scene object {\"format\", \"objects\", ...}");
   CheckKeys(document, ctx, {"format", "canvas", "assets", "objects"}, "a scene");
@@ -231,7 +251,7 @@ void SceneLoader::LoadJson(const Json& document, const std::string& label, Scene
     }
   }
   for (auto& p : pending) ReadPending(p, label, scene);
-  scene.EndLoad();
+  if (wake) scene.EndLoad();
 }
 
 }  // namespace platform

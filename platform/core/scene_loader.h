@@ -23,6 +23,15 @@ class SceneLoader {
   // Loads and wakes the scene. `label` names the source in errors (usually the file path).
   static void LoadFile(const std::string& path, Scene& scene);
   static void LoadJson(const Json& document, const std::string& label, Scene& scene);
+
+  // Validates a scene file as LoadFile does (types, fields, values, references) on a scene of its
+  // own that never wakes: components are constructed to read their declarations, but no hook
+  // runs. Throws the SceneError LoadFile would.
+  static void CheckFile(const std::string& path);
+
+ private:
+  static void Read(const Json& document, const std::string& label, Scene& scene, bool wake);
+  static Json ParseFile(const std::string& path);
 };
 
 }  // namespace platform

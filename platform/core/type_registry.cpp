@@ -35,4 +35,10 @@ std::string TypeRegistry::Names() const {
   return out;
 }
 
+std::vector<std::string> TypeRegistry::AllNames() const {
+  std::vector<std::string> out;
+  for (auto& [name, factory] : _byName) out.push_back(name);
+  return out;
+}
+
 }  // namespace platform

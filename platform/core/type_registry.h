@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "platform/core/forward.h"
 
@@ -29,6 +30,7 @@ class TypeRegistry {
   std::string NameOf(std::type_index type) const;
   // Every name, sorted (error messages list them).
   std::string Names() const;
+  std::vector<std::string> AllNames() const;
 
  private:
   std::map<std::string, Factory> _byName;

@@ -1,5 +1,7 @@
 #include "platform/core/unhandled_errors.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
@@ -35,6 +37,8 @@ void UnhandledErrors::Report(std::exception_ptr error, const std::string& where)
   EventLog::Instance().Write("error", {{"type", type}, {"message", message}, {"where", where}});
 }
 
-void UnhandledErrors::SetHandler(Handler handler) { CurrentHandler() = std::move(handler); }
+void UnhandledErrors::SetHandler(Handler handler) {
+  CurrentHandler() = std::move(handler);
+}
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
 #include "platform/files/paths.h"

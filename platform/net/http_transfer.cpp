@@ -6,6 +6,8 @@
 #include <cctype>
 #include <charconv>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
 #include "platform/net/download_file.h"

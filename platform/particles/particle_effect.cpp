@@ -5,6 +5,8 @@
 #include <numbers>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/event_log.h"
 #include "platform/core/screen_object.h"
 #include "platform/render/world_position.h"

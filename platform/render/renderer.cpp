@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"

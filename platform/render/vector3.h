@@ -23,13 +23,9 @@ struct Vector3 {
 
 template <>
 struct FieldTraits<Vector3> : ValueCopy<Vector3> {
-  static void Read(Vector3& f, const Json& v, ReadContext& c) {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-        !v[2].is_number())
-      c.Fail("an array of three numbers [x, y, z]");
-    f = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-  }
-  static Json Write(const Vector3& f) { return Json::array({f.x, f.y, f.z}); }
+  static void Read(Vector3& f, const Json& v, ReadContext& c);
+  static void Write(const Vector3& f, Json& out);
+  static void Schema(Json& out) { field_json::Schema(out, "vector3", "[x, y, z]"); }
 };
 
 }  // namespace platform

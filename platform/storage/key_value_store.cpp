@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
 

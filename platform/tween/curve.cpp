@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/errors.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
@@ -113,9 +115,13 @@ void FieldTraits<AnimationCurve>::Read(AnimationCurve& f, const Json& v, ReadCon
   f = AnimationCurve(ReadKeys(v, c));
 }
 
-Json FieldTraits<AnimationCurve>::Write(const AnimationCurve& f) {
-  if (!f.AssetName().empty()) return "$" + f.AssetName();
-  return WriteKeys(f);
+void FieldTraits<AnimationCurve>::Write(const AnimationCurve& f, Json& out) {
+  out = f.AssetName().empty() ? WriteKeys(f) : Json("$" + f.AssetName());
+}
+
+void FieldTraits<AnimationCurve>::Schema(Json& out) {
+  field_json::Schema(out, "curve",
+                     (std::string("\"$name\" of a curves asset, or ") + kCurveShape).c_str());
 }
 
 }  // namespace platform

@@ -52,7 +52,8 @@ template <>
 struct FieldTraits<AnimationCurve> {
   static void Read(AnimationCurve& f, const Json& v, ReadContext& c);
   // A curve that came from the asset table is written back as its "$name".
-  static Json Write(const AnimationCurve& f);
+  static void Write(const AnimationCurve& f, Json& out);
+  static void Schema(Json& out);
   static void Copy(AnimationCurve& dst, const AnimationCurve& src, CopyContext&) { dst = src; }
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
 
 namespace {
@@ -57,8 +59,13 @@ void FieldTraits<Color>::Read(Color& f, const Json& v, ReadContext& c) {
   f = {channels[0], channels[1], channels[2], channels[3]};
 }
 
-Json FieldTraits<Color>::Write(const Color& f) {
-  return Json::array({f.r, f.g, f.b, f.a});
+void FieldTraits<Color>::Write(const Color& f, Json& out) {
+  out = Json::array({f.r, f.g, f.b, f.a});
+}
+
+void FieldTraits<Color>::Schema(Json& out) {
+  field_json::Schema(
+      out, "color", "[r, g, b] or [r, g, b, a] with channels 0..1, or \"#RRGGBB\" / \"#RRGGBBAA\"");
 }
 
 }  // namespace platform

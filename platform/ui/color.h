@@ -22,7 +22,8 @@ struct Color {
 template <>
 struct FieldTraits<Color> : ValueCopy<Color> {
   static void Read(Color& f, const Json& v, ReadContext& c);
-  static Json Write(const Color& f);
+  static void Write(const Color& f, Json& out);
+  static void Schema(Json& out);
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ui/material.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
 
@@ -67,12 +69,20 @@ void FieldTraits<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& f, 
   f = asset->shared_from_this();
 }
 
-Json FieldTraits<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& f) {
-  if (!f) return nullptr;
-  if (!f->AssetName().empty()) return "$" + f->AssetName();
-  Json out = Json::object();
-  for (auto& [name, value] : f->Floats()) out[name] = value;
-  return out;
+void FieldTraits<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& f, Json& out) {
+  if (!f) {
+    out = nullptr;
+  } else if (!f->AssetName().empty()) {
+    out = "$" + f->AssetName();
+  } else {
+    out = Json::object();
+    for (auto& [name, value] : f->Floats()) out[name] = value;
+  }
+}
+
+void FieldTraits<std::shared_ptr<Material>>::Schema(Json& out) {
+  field_json::Schema(out, "material",
+                     "\"$name\" of a materials asset, an object of floats, or null");
 }
 
 }  // namespace platform

@@ -49,7 +49,8 @@ class Material : public NamedAsset, public std::enable_shared_from_this<Material
 template <>
 struct FieldTraits<std::shared_ptr<Material>> {
   static void Read(std::shared_ptr<Material>& f, const Json& v, ReadContext& c);
-  static Json Write(const std::shared_ptr<Material>& f);
+  static void Write(const std::shared_ptr<Material>& f, Json& out);
+  static void Schema(Json& out);
   static void Copy(std::shared_ptr<Material>& dst, const std::shared_ptr<Material>& src,
                    CopyContext&) {
     dst = src;

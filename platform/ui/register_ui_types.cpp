@@ -1,5 +1,7 @@
 #include "platform/ui/register_ui_types.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/scene_dump.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/box_collider.h"

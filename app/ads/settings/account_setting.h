@@ -47,15 +47,19 @@ template <AD::Settings::AccountSettingShape Shape>
 struct FieldTraits<AD::Settings::AccountSetting<Shape>>
     : ValueCopy<AD::Settings::AccountSetting<Shape>> {
   using Setting = AD::Settings::AccountSetting<Shape>;
-  static void Read(Setting& f, const Json& v, ReadContext& c) {
-    std::string expected = std::string("a string of ") + Setting::ShapeDescription() + ", or \"\"";
-    if (!v.is_string()) c.Fail(expected);
-    auto text = v.get<std::string>();
-    if (!text.empty() && !Setting::HasShape(text)) c.Fail(expected);
-    f = Setting(std::move(text));
+  static std::string Expected() {
+    return std::string("a string of ") + Setting::ShapeDescription() + ", or \"\"";
   }
-  static Json Write(const Setting& f) {
-    return f.IsSet() ? Json(AD::Settings::kHiddenAccountSetting) : Json("");
+  static void Read(Setting& f, const Json& v, ReadContext& c) {
+    const std::string* text = field_json::StringOf(v);
+    if (!text || (!text->empty() && !Setting::HasShape(*text))) c.Fail(Expected());
+    f = Setting(*text);
+  }
+  static void Write(const Setting& f, Json& out) {
+    field_json::WriteString(f.IsSet() ? AD::Settings::kHiddenAccountSetting : "", out);
+  }
+  static void Schema(Json& out) {
+    field_json::Schema(out, "string", ("hidden in a dump; " + Expected()).c_str());
   }
 };
 

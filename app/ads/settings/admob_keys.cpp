@@ -1,10 +1,9 @@
 #include "app/ads/settings/admob_keys.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/async/scheduler.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
+#include "platform/core/record_reader.h"
 #include "platform/net/http_transfer.h"
 
 namespace AD::Settings {
@@ -14,15 +13,6 @@ namespace {
 constexpr const char* kDocumentLogLabel = "admob-id-document";
 constexpr const char* kDownloadErrorPrefix = "DownloadConfigError: ";
 
-void ReadMember(const nlohmann::json& document, const char* name, std::string& field) {
-  auto it = document.find(name);
-  if (it == document.end() || it->is_null()) return;
-  if (!it->is_string())
-    throw platform::ArgumentError(std::string("member '") + name +
-                                  "' of the AdMob id document is " + it->type_name() +
-                                  ", not a string");
-  field = it->get<std::string>();
-}
 }  // namespace
 
 void AdmobKeys::Describe(platform::Describer& d) {
@@ -35,24 +25,7 @@ void AdmobKeys::Describe(platform::Describer& d) {
 }
 
 std::optional<AdmobKeys> AdmobKeys::Parse(const std::string& text) {
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    throw platform::ArgumentError(e.what());
-  }
-  if (document.is_null()) return std::nullopt;
-  if (!document.is_object())
-    throw platform::ArgumentError(std::string("the AdMob id document is ") + document.type_name() +
-                                  ", not an object");
-  AdmobKeys keys;
-  ReadMember(document, "Version", keys.Version);
-  ReadMember(document, "AppId", keys.AppId);
-  ReadMember(document, "BannerId", keys.BannerId);
-  ReadMember(document, "InterstitialAdId", keys.InterstitialAdId);
-  ReadMember(document, "RewardedAdId", keys.RewardedAdId);
-  ReadMember(document, "NativeAdId", keys.NativeAdId);
-  return keys;
+  return platform::ParseRecord<AdmobKeys>(text, kDocumentLogLabel, platform::RecordRules::Lenient);
 }
 
 platform::Task<std::optional<AdmobKeys>> AdmobKeys::GetAdmobKeysFromServer(std::string url) {
@@ -69,7 +42,7 @@ platform::Task<std::optional<AdmobKeys>> AdmobKeys::GetAdmobKeysFromServer(std::
   // An unreadable body counts as a failed download, so AdMob still starts with the defaults.
   try {
     co_return Parse(request->Text());
-  } catch (const platform::ArgumentError& e) {
+  } catch (const platform::SceneError& e) {
     platform::Log::Error(kDownloadErrorPrefix + std::string(e.what()));
     co_return std::nullopt;
   }

@@ -21,9 +21,10 @@ struct AdmobKeys {
   void Describe(platform::Describer& d);
   bool operator==(const AdmobKeys&) const = default;
 
-  // Reads the document: members matched by name, a missing one left empty, others ignored. The
-  // JSON literal null is no record. Throws ArgumentError with the reader's message when the text
-  // is not JSON, not an object, or holds a listed member that is not a string.
+  // Reads the document with the lenient record reader: members matched by name, a missing or
+  // null one left empty, others ignored; the JSON literal null is no record. Throws SceneError
+  // with the reader's message when the text is not JSON, not an object, or holds a listed member
+  // that is not a string.
   static std::optional<AdmobKeys> Parse(const std::string& text);
 
   // Fetches and reads the document at `url` on the main thread, yielding once per frame while

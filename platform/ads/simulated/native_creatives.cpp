@@ -2,72 +2,73 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
+#include <optional>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/ads/simulated/json_file.h"
 #include "platform/core/errors.h"
 #include "platform/files/paths.h"
+#include "platform/core/field_traits.h"
+#include "platform/core/record_reader.h"
 #include "platform/render/image_file.h"
 
 namespace platform::ads {
 
 namespace {
-using Json = nlohmann::json;
-}
+
+// The document as the record reader sees it; every member of a creative is optional.
+struct CreativeDocument {
+  std::string headline, body, advertiser, callToAction;
+  std::optional<std::string> icon, adChoicesLogo;
+  std::vector<std::string> images;
+  void Describe(Describer& d) {
+    d.Field("headline", headline);
+    d.Field("body", body);
+    d.Field("advertiser", advertiser);
+    d.Field("callToAction", callToAction);
+    d.Field("icon", icon);
+    d.Field("images", images);
+    d.Field("adChoicesLogo", adChoicesLogo);
+  }
+};
+
+struct CreativesDocument {
+  std::optional<std::vector<CreativeDocument>> creatives;
+  void Describe(Describer& d) { d.Field("creatives", creatives); }
+};
+
+}  // namespace
 
 NativeCreatives NativeCreatives::Load(const std::string& folder) {
   if (folder.empty()) return {};
   std::string path = (std::filesystem::path(folder) / "native.json").string();
-  Json document = ReadJsonFile(path, "native ad creatives");
-  auto fail = [&path](const std::string& pointer, const std::string& expected) {
-    throw ArgumentError(path + ": at " + pointer + ": expected " + expected);
-  };
-  if (!document.is_object() || !document.contains("creatives") || !document["creatives"].is_array())
-    fail("/", "an object with an array \"creatives\"");
+  CreativesDocument doc;
+  ReadRecordFile(path, "native ad creatives", RecordRules::Strict,
+                 [&doc](Describer& d) { doc.Describe(d); });
+  if (!doc.creatives) throw SceneError(path, "", "an object with an array \"creatives\"");
 
   // Pictures shared between creatives are read once.
   std::map<std::string, std::shared_ptr<Texture>> pictures;
-  auto picture = [&](const Json& v, const std::string& pointer) -> std::shared_ptr<Texture> {
-    if (!v.is_string()) fail(pointer, "a picture file name");
+  auto picture = [&](const std::string& name, const std::string& pointer) {
     // The document names files of its own folder, never one outside it.
-    if (!Paths::IsRelativePath(v.get<std::string>()))
-      fail(pointer, "a picture file name inside " + folder);
-    std::string file = (std::filesystem::path(folder) / v.get<std::string>()).string();
+    if (!Paths::IsRelativePath(name))
+      throw SceneError(path, pointer, "a picture file name inside " + folder);
+    std::string file = (std::filesystem::path(folder) / name).string();
     auto& texture = pictures[file];
     if (!texture) texture = ImageFile::Load(file);
     return texture;
   };
-  const std::set<std::string> kMembers{"headline", "body",   "advertiser",   "callToAction",
-                                       "icon",     "images", "adChoicesLogo"};
-
   std::vector<NativeAssets> creatives;
-  const Json& list = document["creatives"];
-  for (size_t i = 0; i < list.size(); ++i) {
+  for (size_t i = 0; i < doc.creatives->size(); ++i) {
+    auto& c = (*doc.creatives)[i];
     std::string at = "/creatives/" + std::to_string(i);
-    const Json& c = list[i];
-    if (!c.is_object()) fail(at, "an object");
-    for (auto& [key, value] : c.items())
-      if (!kMembers.count(key)) fail(at + "/" + key, "a member of a creative");
     NativeAssets a;
-    auto text = [&](const char* key, std::string& out) {
-      if (!c.contains(key)) return;
-      if (!c[key].is_string()) fail(at + "/" + key, "a string");
-      out = c[key].get<std::string>();
-    };
-    text("headline", a.headline);
-    text("body", a.body);
-    text("advertiser", a.advertiser);
-    text("callToAction", a.callToAction);
-    if (c.contains("icon")) a.icon = picture(c["icon"], at + "/icon");
-    if (c.contains("adChoicesLogo"))
-      a.adChoicesLogo = picture(c["adChoicesLogo"], at + "/adChoicesLogo");
-    if (c.contains("images")) {
-      if (!c["images"].is_array()) fail(at + "/images", "an array of picture file names");
-      for (size_t j = 0; j < c["images"].size(); ++j)
-        a.images.push_back(picture(c["images"][j], at + "/images/" + std::to_string(j)));
-    }
+    a.headline = c.headline;
+    a.body = c.body;
+    a.advertiser = c.advertiser;
+    a.callToAction = c.callToAction;
+    if (c.icon) a.icon = picture(*c.icon, at + "/icon");
+    if (c.adChoicesLogo) a.adChoicesLogo = picture(*c.adChoicesLogo, at + "/adChoicesLogo");
+    for (size_t k = 0; k < c.images.size(); ++k)
+      a.images.push_back(picture(c.images[k], at + "/images/" + std::to_string(k)));
     creatives.push_back(std::move(a));
   }
   return NativeCreatives(std::move(creatives));

@@ -21,7 +21,7 @@ class NativeCreatives {
   explicit NativeCreatives(std::vector<NativeAssets> creatives)
       : _creatives(std::move(creatives)) {}
 
-  // Throws IOError when the document or a picture cannot be read, ArgumentError naming the file
+  // Throws IOError when the document or a picture cannot be read, SceneError naming the file
   // and the JSON pointer when the document has the wrong shape. An empty folder gives none.
   static NativeCreatives Load(const std::string& folder);
 

@@ -2,81 +2,89 @@
 
 #include <filesystem>
 #include <limits>
-#include <set>
+#include <optional>
 
-#include "platform/ads/simulated/json_file.h"
 #include "platform/core/errors.h"
+#include "platform/core/field_traits.h"
+#include "platform/core/record_reader.h"
 
 namespace platform::ads {
 
 namespace {
 
-using Json = nlohmann::json;
-
-// Reads one document, naming the file and the JSON pointer of a bad value.
-class Reader {
- public:
-  explicit Reader(std::string label) : _label(std::move(label)) {}
-
-  [[noreturn]] void Fail(const std::string& pointer, const std::string& expected) const {
-    throw ArgumentError(_label + ": at " + (pointer.empty() ? "/" : pointer) + ": expected " +
-                        expected);
+// The document as the record reader sees it: every member optional, ranges checked after.
+struct FormatDocument {
+  std::optional<double> latency, fill;
+  void Describe(Describer& d) {
+    d.Field("latency", latency);
+    d.Field("fill", fill);
   }
+};
 
-  void Object(const Json& v, const std::string& pointer, const std::set<std::string>& keys) const {
-    if (!v.is_object()) Fail(pointer, "an object");
-    for (auto& [key, value] : v.items()) {
-      if (keys.count(key)) continue;
-      std::string names;
-      for (auto& k : keys) names += (names.empty() ? "" : ", ") + k;
-      Fail(pointer + "/" + key, "one of the members " + names);
-    }
+template <bool WithNative>
+struct NetworkDocument {
+  std::optional<double> startLatency, bannerRefresh, latency, fill;
+  std::optional<FormatDocument> banner, interstitial, rewarded, appOpen, native;
+  void Describe(Describer& d) {
+    d.Field("startLatency", startLatency);
+    d.Field("bannerRefresh", bannerRefresh);
+    d.Field("latency", latency);
+    d.Field("fill", fill);
+    d.Field("banner", banner);
+    d.Field("interstitial", interstitial);
+    d.Field("rewarded", rewarded);
+    d.Field("app-open", appOpen);
+    if (WithNative) d.Field("native", native);  // AppLovin has no native ads
   }
+};
 
-  void Number(const Json& object, const std::string& pointer, const char* key, double& out,
-              double min, double max, const std::string& expected) const {
-    if (!object.contains(key)) return;
-    const Json& v = object[key];
-    if (!v.is_number() || v.get<double>() < min || v.get<double>() > max)
-      Fail(pointer + "/" + key, expected);
-    out = v.get<double>();
+struct SettingsDocument {
+  std::optional<int64_t> seed;
+  std::optional<double> rewardSeconds;
+  std::optional<std::string> content;
+  std::optional<NetworkDocument<true>> admob;
+  std::optional<NetworkDocument<false>> applovin;
+  void Describe(Describer& d) {
+    d.Field("seed", seed);
+    d.Field("rewardSeconds", rewardSeconds);
+    d.Field("content", content);
+    d.Field("admob", admob);
+    d.Field("applovin", applovin);
   }
-
- private:
-  std::string _label;
 };
 
 constexpr double kMaxSeconds = 24 * 3600;
 const char* const kSeconds = "a number of seconds from 0 to 86400";
 const char* const kShare = "a number from 0 to 1";
 
-void ReadFormat(const Reader& r, const Json& v, const std::string& pointer,
-                SimulatedAdsSettings::Format& f) {
-  r.Object(v, pointer, {"latency", "fill"});
-  r.Number(v, pointer, "latency", f.latency, 0, kMaxSeconds, kSeconds);
-  r.Number(v, pointer, "fill", f.fillRate, 0, 1, kShare);
+void Apply(const std::optional<double>& value, double& out, double max, const char* expected,
+           const std::string& label, const std::string& pointer) {
+  if (!value) return;
+  if (!(*value >= 0 && *value <= max)) throw SceneError(label, pointer, expected);
+  out = *value;
 }
 
-void ReadNetwork(const Reader& r, const Json& v, const std::string& pointer, AdNetwork network,
-                 SimulatedAdsSettings::Network& n) {
-  bool admob = network == AdNetwork::Admob;
-  std::set<std::string> keys{"startLatency", "bannerRefresh", "latency",  "fill",
-                             "banner",       "interstitial",  "rewarded", "app-open"};
-  if (admob) keys.insert("native");
-  r.Object(v, pointer, keys);
-  r.Number(v, pointer, "startLatency", n.startLatency, 0, kMaxSeconds, kSeconds);
-  r.Number(v, pointer, "bannerRefresh", n.bannerRefresh, 0, kMaxSeconds, kSeconds);
+void ApplyFormat(const FormatDocument& doc, SimulatedAdsSettings::Format& f,
+                 const std::string& label, const std::string& pointer) {
+  Apply(doc.latency, f.latency, kMaxSeconds, kSeconds, label, pointer + "/latency");
+  Apply(doc.fill, f.fillRate, 1, kShare, label, pointer + "/fill");
+}
 
+template <bool WithNative>
+void ApplyNetwork(const NetworkDocument<WithNative>& doc, SimulatedAdsSettings::Network& n,
+                  const std::string& label, const std::string& pointer) {
+  Apply(doc.startLatency, n.startLatency, kMaxSeconds, kSeconds, label, pointer + "/startLatency");
+  Apply(doc.bannerRefresh, n.bannerRefresh, kMaxSeconds, kSeconds, label,
+        pointer + "/bannerRefresh");
   // Network-wide values first, then each format's own.
+  const std::optional<FormatDocument>* own[] = {&doc.banner, &doc.interstitial, &doc.rewarded,
+                                                &doc.appOpen, &doc.native};
   SimulatedAdsSettings::Format* formats[] = {&n.banner, &n.interstitial, &n.rewarded, &n.appOpen,
                                              &n.native};
   const char* names[] = {"banner", "interstitial", "rewarded", "app-open", "native"};
-  for (auto* f : formats) {
-    r.Number(v, pointer, "latency", f->latency, 0, kMaxSeconds, kSeconds);
-    r.Number(v, pointer, "fill", f->fillRate, 0, 1, kShare);
-  }
+  for (auto* f : formats) ApplyFormat({doc.latency, doc.fill}, *f, label, pointer);
   for (size_t i = 0; i < std::size(formats); ++i)
-    if (v.contains(names[i])) ReadFormat(r, v[names[i]], pointer + "/" + names[i], *formats[i]);
+    if (*own[i]) ApplyFormat(**own[i], *formats[i], label, pointer + "/" + names[i]);
 }
 
 }  // namespace
@@ -108,38 +116,44 @@ const SimulatedAdsSettings::Format& SimulatedAdsSettings::Of(AdNetwork network,
   throw ArgumentError(std::string("no settings for the format ") + AdFormatName(format));
 }
 
-SimulatedAdsSettings SimulatedAdsSettings::FromJson(const Json& document, const std::string& label,
-                                                    const std::string& baseDir,
-                                                    const SimulatedAdsSettings& base) {
-  Reader r(label);
+namespace {
+
+SimulatedAdsSettings Apply(const SettingsDocument& doc, const std::string& label,
+                           const std::string& baseDir, const SimulatedAdsSettings& base) {
   SimulatedAdsSettings s = base;
-  r.Object(document, "", {"seed", "rewardSeconds", "content", "admob", "applovin"});
-  r.Number(document, "", "rewardSeconds", s.rewardSeconds, 0, kMaxSeconds, kSeconds);
-  if (document.contains("seed")) {
-    const Json& v = document["seed"];
-    if (!v.is_number_unsigned() || v.get<uint64_t>() > std::numeric_limits<uint32_t>::max())
-      r.Fail("/seed", "an integer from 0 to 4294967295");
-    s.seed = static_cast<uint32_t>(v.get<uint64_t>());
+  Apply(doc.rewardSeconds, s.rewardSeconds, kMaxSeconds, kSeconds, label, "/rewardSeconds");
+  if (doc.seed) {
+    if (*doc.seed < 0 || *doc.seed > std::numeric_limits<uint32_t>::max())
+      throw SceneError(label, "/seed", "an integer from 0 to 4294967295");
+    s.seed = static_cast<uint32_t>(*doc.seed);
   }
-  if (document.contains("content")) {
-    const Json& v = document["content"];
-    if (!v.is_string()) r.Fail("/content", "a folder path");
-    std::filesystem::path path = v.get<std::string>();
+  if (doc.content) {
+    std::filesystem::path path = *doc.content;
     if (path.is_relative() && !baseDir.empty()) path = std::filesystem::path(baseDir) / path;
     s.contentDir = path.lexically_normal().string();
   }
-  if (document.contains("admob"))
-    ReadNetwork(r, document["admob"], "/admob", AdNetwork::Admob, s.admob);
-  if (document.contains("applovin"))
-    ReadNetwork(r, document["applovin"], "/applovin", AdNetwork::Applovin, s.applovin);
+  if (doc.admob) ApplyNetwork(*doc.admob, s.admob, label, "/admob");
+  if (doc.applovin) ApplyNetwork(*doc.applovin, s.applovin, label, "/applovin");
   return s;
+}
+
+}  // namespace
+
+SimulatedAdsSettings SimulatedAdsSettings::FromText(const std::string& text,
+                                                    const std::string& label,
+                                                    const std::string& baseDir,
+                                                    const SimulatedAdsSettings& base) {
+  SettingsDocument doc;
+  ReadRecordText(text, label, RecordRules::Strict, [&doc](Describer& d) { doc.Describe(d); });
+  return Apply(doc, label, baseDir, base);
 }
 
 SimulatedAdsSettings SimulatedAdsSettings::FromFile(const std::string& path,
                                                     const SimulatedAdsSettings& base) {
-  Json document = ReadJsonFile(path, "ad settings file");
-  std::string dir = std::filesystem::path(path).parent_path().string();
-  return FromJson(document, path, dir, base);
+  SettingsDocument doc;
+  ReadRecordFile(path, "ad settings file", RecordRules::Strict,
+                 [&doc](Describer& d) { doc.Describe(d); });
+  return Apply(doc, path, std::filesystem::path(path).parent_path().string(), base);
 }
 
 }  // namespace platform::ads

@@ -14,8 +14,6 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/ads/ad_kinds.h"
 
 namespace platform::ads {
@@ -40,12 +38,12 @@ struct SimulatedAdsSettings {
 
   // AdMob banners refresh every 60 s, AppLovin banners every 30 s until stopped.
   static SimulatedAdsSettings Defaults();
-  // Reads a settings file over `base`; relative paths in it are relative to the file. Throws
-  // ArgumentError naming the file, the JSON pointer and what was expected, IOError when the file
-  // cannot be read.
+  // Reads a settings file over `base` with the strict record reader; relative paths in it are
+  // relative to the file. Throws SceneError naming the file, the JSON pointer and what was
+  // expected, IOError when the file cannot be read.
   static SimulatedAdsSettings FromFile(const std::string& path,
                                        const SimulatedAdsSettings& base = Defaults());
-  static SimulatedAdsSettings FromJson(const nlohmann::json& document, const std::string& label,
+  static SimulatedAdsSettings FromText(const std::string& text, const std::string& label,
                                        const std::string& baseDir,
                                        const SimulatedAdsSettings& base = Defaults());
 

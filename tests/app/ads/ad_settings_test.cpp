@@ -199,6 +199,11 @@ TEST_F(AdmobDocumentTest, DocumentCases) {
        noNative,
        nullptr,
        nullptr},
+      {"null member",
+       {.body = R"({"BannerId":null,"RewardedAdId":"r"})"},
+       {"", "", "", "", "r", ""},
+       nullptr,
+       nullptr},
       {"JSON null", {.body = "null"}, Defaults(), nullptr, nullptr},
       {"HTTP error",
        {.kind = tessary_test::HttpRoute::Kind::Status, .status = 404},
@@ -378,7 +383,7 @@ TEST_F(AccountSettingsTest, ADumpHidesTheValues) {
   struct Dump : platform::Describer {
     nlohmann::json out = nlohmann::json::object();
     void VisitField(std::string_view name, platform::FieldRef ref) override {
-      out[std::string(name)] = ref.ops->write(ref.field);
+      ref.ops->write(ref.field, out[std::string(name)]);
     }
   } dump;
   ads->Describe(dump);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ui/animations/overlay_page_animator.h"
 #include "app/ui/animations/register_animation_types.h"
 #include "app/ui/animations/simple_page_animator.h"

@@ -1,6 +1,8 @@
 // The safe-area fitter and the marker component, as scenes use them.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/services/color_tag.h"
 #include "app/services/image_controller.h"
 #include "app/services/register_service_types.h"

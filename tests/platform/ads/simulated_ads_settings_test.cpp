@@ -5,18 +5,17 @@
 
 #include "platform/ads/simulated/native_creatives.h"
 #include "platform/core/errors.h"
+#include "platform/core/scene_error.h"
 #include "platform/render/image_file.h"
 #include "tests/fixtures/app_fixture.h"
 
 namespace platform::ads {
 namespace {
 
-using Json = nlohmann::json;
-
 TEST(SimulatedAdsSettingsTest, NetworkValuesApplyToEachFormatUnlessItSetsItsOwn) {
-  auto s = SimulatedAdsSettings::FromJson(Json::parse(R"({ "seed": 9, "rewardSeconds": 2.5,
+  auto s = SimulatedAdsSettings::FromText(R"({ "seed": 9, "rewardSeconds": 2.5,
                        "admob": { "latency": 0.2, "fill": 0.5, "rewarded": { "fill": 0 } },
-                       "applovin": { "bannerRefresh": 0, "app-open": { "latency": 3 } } })"),
+                       "applovin": { "bannerRefresh": 0, "app-open": { "latency": 3 } } })",
                                           "test", "");
   EXPECT_EQ(s.seed, 9u);
   EXPECT_EQ(s.rewardSeconds, 2.5);
@@ -52,18 +51,20 @@ TEST(SimulatedAdsSettingsTest, ABadValueNamesTheFileThePointerAndWhatWasExpected
        "f.json: at /admob/interstitial/fill: expected a number from 0 to 1"},
       {R"({"applovin": {"latency": -1}})",
        "f.json: at /applovin/latency: expected a number of seconds from 0 to 86400"},
-      {R"({"applovin": {"native": {}}})",
-       "f.json: at /applovin/native: expected one of the members "},
+      {R"({"applovin": {"native": {}}})", "f.json: at /applovin/native: expected a field of "},
       {R"({"seed": -1})", "f.json: at /seed: expected an integer from 0 to 4294967295"},
-      {R"({"content": 3})", "f.json: at /content: expected a folder path"},
-      {R"({"rewardSecs": 5})", "f.json: at /rewardSecs: expected one of the members "},
+      {R"({"seed": 1.5})", "f.json: at /seed: expected an integer"},
+      {R"({"content": 3})", "f.json: at /content: expected a string"},
+      {R"({"rewardSecs": 5})", "f.json: at /rewardSecs: expected a field of "},
+      {R"({"admob": {"banner": []}})", "f.json: at /admob/banner: expected an object"},
+      {R"({"seed": 2,})", "f.json: at /: expected valid JSON"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.document);
     try {
-      SimulatedAdsSettings::FromJson(Json::parse(c.document), "f.json", "");
+      SimulatedAdsSettings::FromText(c.document, "f.json", "");
       ADD_FAILURE() << "accepted";
-    } catch (const ArgumentError& e) {
+    } catch (const SceneError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
     }
   }
@@ -76,7 +77,7 @@ TEST(SimulatedAdsSettingsTest, AFileIsReadWithItsContentFolderRelativeToIt) {
   EXPECT_EQ(s.contentDir, dir.File("creatives"));
 
   tessary_test::WriteFile(dir.File("broken.json"), "{ nope");
-  EXPECT_THROW(SimulatedAdsSettings::FromFile(dir.File("broken.json")), ArgumentError);
+  EXPECT_THROW(SimulatedAdsSettings::FromFile(dir.File("broken.json")), SceneError);
   EXPECT_THROW(SimulatedAdsSettings::FromFile(dir.File("missing.json")), IOError);
 }
 
@@ -116,7 +117,9 @@ TEST(NativeCreativesTest, ABadCreativeIsAnErrorNamingItsPlace) {
        "at /creatives/1/title"},
       {R"({"creatives": [{"images": "icon.png"}]})", false, "at /creatives/0/images"},
       {R"({"creatives": [{"icon": "missing.png"}]})", true, "missing.png"},
-      {R"({"ads": []})", false, "at /"},
+      {R"({"ads": []})", false, "at /ads"},
+      {R"({"headline": "x"})", false, "at /headline"},
+      {R"({})", false, "at /: expected an object with an array \"creatives\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.document);

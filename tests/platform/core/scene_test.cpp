@@ -1,6 +1,10 @@
 // Screen objects, lifecycle hooks, scene files and copies.
 #include <gtest/gtest.h>
 
+#include <span>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_event.h"
@@ -13,6 +17,17 @@ namespace {
 
 std::vector<std::string> g_trace;
 
+// Declared values with a gap, so that a number between them is not one.
+enum class Mood { Calm = 0, Busy = 2 };
+struct MoodName {
+  Mood value;
+  const char* name;
+};
+constexpr MoodName kMoodNames[] = {{Mood::Calm, "Calm"}, {Mood::Busy, "Busy"}};
+std::span<const MoodName> EnumNames(Mood) {
+  return kMoodNames;
+}
+
 struct Probe : platform::Component {
   std::string tag;
   int count = 0;
@@ -21,6 +36,8 @@ struct Probe : platform::Component {
   std::vector<std::string> words;
   bool failInAwake = false;
   platform::SceneEvent<> onPing;
+  Mood mood = Mood::Calm;
+  Mood otherMood = Mood::Calm;
 
   void Describe(platform::Describer& d) override {
     d.Field("tag", tag);
@@ -30,6 +47,8 @@ struct Probe : platform::Component {
     d.Field("words", words);
     d.Field("failInAwake", failInAwake);
     d.Field("onPing", onPing);
+    d.Field("mood", mood);
+    d.Field("otherMood", otherMood);
     d.Method("Bump", &Probe::Bump);
     d.Method("Add", &Probe::Add);
   }
@@ -57,8 +76,8 @@ class SceneTest : public ::testing::Test {
   }
   void TearDown() override { platform::UnhandledErrors::SetHandler(nullptr); }
 
-  static Json Object(const std::string& name, Json fields = Json::object(), Json children = Json::array(),
-                     bool active = true) {
+  static Json Object(const std::string& name, Json fields = Json::object(),
+                     Json children = Json::array(), bool active = true) {
     return {{"name", name},
             {"active", active},
             {"components", Json::array({{{"type", "Test.Probe"}, {"fields", fields}}})},
@@ -94,19 +113,27 @@ TEST_F(SceneTest, AwakeForAllBeforeAnyStartAndStartBeforeFirstUpdate) {
 }
 
 TEST_F(SceneTest, ComponentWhoseAwakeThrowsGetsNoFurtherHooks) {
-  Load(Json::array({Object("A", {{"tag", "a"}, {"failInAwake", true}}), Object("B", {{"tag", "b"}})}));
+  Load(Json::array(
+      {Object("A", {{"tag", "a"}, {"failInAwake", true}}), Object("B", {{"tag", "b"}})}));
   scene.RunPendingStarts();
   scene.RunUpdates();
-  EXPECT_EQ(g_trace, (std::vector<std::string>{"awake:a", "awake:b", "enable:b", "start:b", "update:b"}));
+  EXPECT_EQ(g_trace,
+            (std::vector<std::string>{"awake:a", "awake:b", "enable:b", "start:b", "update:b"}));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Awake of Test.Probe on /A"), std::string::npos);
 }
 
 TEST_F(SceneTest, FieldsReferencesAndBindingsAreRead) {
-  Load(Json::array({Object("A", {{"tag", "a"}, {"count", 3}, {"partner", "/B"}, {"other", "/B"},
+  Load(Json::array({Object("A", {{"tag", "a"},
+                                 {"count", 3},
+                                 {"partner", "/B"},
+                                 {"other", "/B"},
                                  {"words", {"x", "y"}},
-                                 {"onPing", {{{"target", "/B"}, {"method", "Bump"}},
-                                             {{"target", "/B"}, {"method", "Add"}, {"arg", 5}}}}}),
+                                 {"mood", "Busy"},
+                                 {"otherMood", 2},
+                                 {"onPing",
+                                  {{{"target", "/B"}, {"method", "Bump"}},
+                                   {{"target", "/B"}, {"method", "Add"}, {"arg", 5}}}}}),
                     Object("B", {{"tag", "b"}})}));
   auto* a = scene.Find("/A")->GetComponent<Probe>();
   auto* b = scene.Find("/B")->GetComponent<Probe>();
@@ -114,6 +141,8 @@ TEST_F(SceneTest, FieldsReferencesAndBindingsAreRead) {
   EXPECT_EQ(a->partner, b);
   EXPECT_EQ(a->other, scene.Find("/B"));
   EXPECT_EQ(a->words, (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(a->mood, Mood::Busy);
+  EXPECT_EQ(a->otherMood, Mood::Busy) << "by number";
   g_trace.clear();
   a->onPing.AddListener([] { g_trace.push_back("code"); });
   a->onPing.Invoke();
@@ -141,9 +170,24 @@ TEST_F(SceneTest, BadScenesNameFilePointerAndExpectation) {
        "/objects/0/components/0/fields/count", "an integer"},
       {"unresolved reference", Json::array({Object("A", {{"partner", "/Missing"}})}),
        "/objects/0/components/0/fields/partner", "a path to an existing object"},
-      {"unknown method", Json::array({Object("A", {{"onPing", {{{"target", "/A"}, {"method", "Fly"}}}}})}),
-       "/objects/0/components/0/fields/onPing/0/arg/method", "a method declared"},
-      {"nested element", Json::array({Object("A", Json::object(), Json::array({Object("B", {{"words", {"ok", 7}}})}))}),
+      {"unknown method",
+       Json::array({Object("A", {{"onPing", {{{"target", "/A"}, {"method", "Fly"}}}}})}),
+       "/objects/0/components/0/fields/onPing/0/method", "a method declared"},
+      {"fixed argument of the wrong type",
+       Json::array(
+           {Object("A", {{"onPing", {{{"target", "/A"}, {"method", "Add"}, {"arg", "five"}}}}})}),
+       "/objects/0/components/0/fields/onPing/0/arg", "an integer"},
+      {"enumeration number between declared ones", Json::array({Object("A", {{"mood", 1}})}),
+       "/objects/0/components/0/fields/mood", "one of: Calm, Busy"},
+      {"enumeration number past the last", Json::array({Object("A", {{"mood", 3}})}),
+       "/objects/0/components/0/fields/mood", "one of: Calm, Busy"},
+      {"negative enumeration number", Json::array({Object("A", {{"mood", -2}})}),
+       "/objects/0/components/0/fields/mood", "one of: Calm, Busy"},
+      {"unknown enumeration name", Json::array({Object("A", {{"mood", "calm"}})}),
+       "/objects/0/components/0/fields/mood", "one of: Calm, Busy"},
+      {"nested element",
+       Json::array(
+           {Object("A", Json::object(), Json::array({Object("B", {{"words", {"ok", 7}}})}))}),
        "/objects/0/children/0/components/0/fields/words/1", "a string"},
       {"duplicate sibling", Json::array({Object("A"), Object("A")}), "/objects/1/name", "unique"},
   };
@@ -163,11 +207,15 @@ TEST_F(SceneTest, BadScenesNameFilePointerAndExpectation) {
 }
 
 TEST_F(SceneTest, InstantiateRemapsReferencesInsideTheTemplateOnly) {
-  Load(Json::array({Object("Outside", {{"tag", "out"}}),
-                    Object("Template", {{"tag", "t"}, {"partner", "/Template/Inner"}, {"other", "/Outside"},
-                                        {"onPing", {{{"target", "/Template/Inner"}, {"method", "Bump"}}}}},
-                           Json::array({Object("Inner", {{"tag", "inner"}, {"partner", "/Outside"}})}), false),
-                    {{"name", "Holder"}}}));
+  Load(Json::array(
+      {Object("Outside", {{"tag", "out"}}),
+       Object("Template",
+              {{"tag", "t"},
+               {"partner", "/Template/Inner"},
+               {"other", "/Outside"},
+               {"onPing", {{{"target", "/Template/Inner"}, {"method", "Bump"}}}}},
+              Json::array({Object("Inner", {{"tag", "inner"}, {"partner", "/Outside"}})}), false),
+       {{"name", "Holder"}}}));
   g_trace.clear();
   auto* copy = scene.Instantiate(scene.Find("/Template"), scene.Find("/Holder"));
   EXPECT_FALSE(copy->ActiveSelf());

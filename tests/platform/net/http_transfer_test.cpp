@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/fixtures/temp_dir.h"
 
 #include "platform/core/errors.h"

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/component.h"
 #include "platform/core/errors.h"
 #include "platform/core/scene.h"

@@ -2,6 +2,8 @@
 // changes, the popup list, opacity down the tree, and what a dump shows.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/scene.h"
 #include "platform/core/scene_dump.h"
 #include "platform/core/scene_loader.h"

@@ -1,6 +1,7 @@
 // Values that scenes configure: colours, materials, and how they read, write and copy.
 #include <gtest/gtest.h>
 
+#include "platform/core/field_json.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_error.h"
 #include "platform/core/scene_loader.h"
@@ -83,8 +84,8 @@ TEST_F(MaterialScene, NamedMaterialsAreSharedAndInlineOnesOwned) {
   auto own = std::make_shared<Material>(*a);
   own->SetFloat(Material::kBlurSize, 8);
   EXPECT_FLOAT_EQ(a->GetFloat(Material::kBlurSize), 3);
-  EXPECT_EQ(FieldTraits<std::shared_ptr<Material>>::Write(a), "$blur");
-  EXPECT_EQ(FieldTraits<std::shared_ptr<Material>>::Write(own), Json::parse(R"({"_Size": 8})"));
+  EXPECT_EQ(WriteValue(a), "$blur");
+  EXPECT_EQ(WriteValue(own), Json::parse(R"({"_Size": 8})"));
   EXPECT_FALSE(own->HasProperty("_Other"));
   EXPECT_FLOAT_EQ(own->GetFloat("_Other"), 0);
 }
