@@ -46,16 +46,20 @@ struct FieldTraits<AD::Settings::AdmobKeys> {
     ReadRecord(
         v, c, [&f](Describer& d) { f.Describe(d); }, "a record");
   }
-  static Json Write(const Keys& f) {
+  static void Write(const Keys& f, Json& out) {
     Keys shown = f;
     for (std::string* id : {&shown.AppId, &shown.BannerId, &shown.InterstitialAdId,
                             &shown.RewardedAdId, &shown.NativeAdId})
       if (!id->empty()) *id = AD::Settings::kHiddenAccountSetting;
-    return WriteRecord([&shown](Describer& d) { shown.Describe(d); });
+    WriteRecord([&shown](Describer& d) { shown.Describe(d); }, out);
   }
   static void Copy(Keys& dst, const Keys& src, CopyContext& c) {
     CopyRecord([&dst](Describer& d) { dst.Describe(d); },
                [&src](Describer& d) { const_cast<Keys&>(src).Describe(d); }, c);
+  }
+  static void Schema(Json& out) {
+    Keys fresh{};
+    RecordSchema([&fresh](Describer& d) { fresh.Describe(d); }, out);
   }
 };
 
