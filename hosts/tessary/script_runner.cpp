@@ -12,6 +12,7 @@
 #include "platform/input/input_queue.h"
 #include "platform/render/renderer.h"
 #include "platform/time/time.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_layout.h"
 
 namespace {
@@ -238,7 +239,11 @@ bool ScriptRunner::Run(const Command& c) {
   try {
     if (word == "set") {
       for (auto& component : object->Components()) {
-        if (platform::SetMember(*component, c.words[2], ParseValue(c.rest), ctx)) return true;
+        if (platform::SetMember(*component, c.words[2], ParseValue(c.rest), ctx)) {
+          // A field written from outside passes no setter; the next frame must still show it.
+          platform::Graphic::MarkChanged();
+          return true;
+        }
       }
       fail("no component on " + c.words[1] + " declares '" + c.words[2] + "'");
       return true;

@@ -67,7 +67,8 @@ void BuildObject(const Json& node, ReadContext& ctx, Scene& scene, ScreenObject*
                  std::vector<PendingFields>& pending) {
   if (!node.is_object()) ctx.Fail("an object {\"name\", \"components\"?, \"children\"?}");
   CheckKeys(node, ctx, {"name", "active", "rect", "components", "children"}, "an object");
-  if (!node.contains("name") || !node["name"].is_string() || node["name"].get<std::string>().empty()) {
+  if (!node.contains("name") || !node["name"].is_string() ||
+      node["name"].get<std::string>().empty()) {
     ReadContext::Scope scope(ctx, "name");
     ctx.Fail("a non-empty object name");
   }
@@ -91,7 +92,9 @@ void BuildObject(const Json& node, ReadContext& ctx, Scene& scene, ScreenObject*
   }
   if (node.contains("rect")) {
     ReadContext::Scope scope(ctx, "rect");
-    ReadRect(node["rect"], ctx, object->Rect());
+    RectTransform rect;
+    ReadRect(node["rect"], ctx, rect);
+    object->SetRect(rect);
   }
   if (node.contains("components")) {
     ReadContext::Scope scope(ctx, "components");
@@ -139,7 +142,8 @@ void ReadPending(const PendingFields& p, const std::string& label, Scene& scene)
   size_t pos = 1;
   while (pos <= p.pointer.size() && !p.pointer.empty()) {
     size_t next = p.pointer.find('/', pos);
-    std::string token = p.pointer.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+    std::string token =
+        p.pointer.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
     std::string unescaped;
     for (size_t i = 0; i < token.size(); ++i) {
       if (token[i] == '~' && i + 1 < token.size()) {
@@ -153,8 +157,9 @@ void ReadPending(const PendingFields& p, const std::string& label, Scene& scene)
     if (next == std::string::npos) break;
     pos = next + 1;
   }
-  ReadMembers(*p.fields, ctx, [c = p.component](Describer& d) { c->Describe(d); },
-              p.component->TypeName(), p.component);
+  ReadMembers(
+      *p.fields, ctx, [c = p.component](Describer& d) { c->Describe(d); }, p.component->TypeName(),
+      p.component);
 }
 
 }  // namespace
@@ -163,8 +168,12 @@ void SceneLoader::RegisterAssetSection(const std::string& kind, AssetSection rea
   AssetSections()[kind] = std::move(reader);
 }
 
-void SceneLoader::SetAssetRoot(const std::string& folder) { AssetRootFolder() = folder; }
-const std::string& SceneLoader::AssetRoot() { return AssetRootFolder(); }
+void SceneLoader::SetAssetRoot(const std::string& folder) {
+  AssetRootFolder() = folder;
+}
+const std::string& SceneLoader::AssetRoot() {
+  return AssetRootFolder();
+}
 
 void SceneLoader::LoadFile(const std::string& path, Scene& scene) {
   std::ifstream in(path, std::ios::binary);

@@ -9,6 +9,7 @@
 #include "platform/core/screen_object.h"
 #include "platform/render/world_position.h"
 #include "platform/time/time.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/sprite.h"
 
 namespace platform {
@@ -63,6 +64,7 @@ void ParticleEffect::OnDisable() {
   _particles.clear();
   _playing = false;
   ++_version;
+  Graphic::MarkChanged();
 }
 
 void ParticleEffect::Play() {
@@ -87,6 +89,7 @@ void ParticleEffect::Play() {
   }
   _playing = true;
   ++_version;
+  Graphic::MarkChanged();
   Record(Object(), "play");
 }
 
@@ -94,6 +97,7 @@ void ParticleEffect::Stop() {
   if (!_playing) return;
   _particles.clear();
   ++_version;
+  Graphic::MarkChanged();
   Finish();
 }
 
@@ -111,6 +115,7 @@ void ParticleEffect::Step(float seconds) {
   }
   std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
   ++_version;
+  Graphic::MarkChanged();
   if (_particles.empty()) Finish();
 }
 

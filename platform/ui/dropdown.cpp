@@ -31,13 +31,13 @@ ScreenObject* PopupRoot(ScreenObject* object) {
 }
 
 void Stretch(ScreenObject& object) {
-  RectTransform& rt = object.Rect();
+  RectTransform rt = object.Rect();
   rt.anchorMin = {0, 0};
   rt.anchorMax = {1, 1};
   rt.pivot = {0.5f, 0.5f};
   rt.anchoredPosition = {0, 0};
   rt.sizeDelta = {0, 0};
-  object.MarkLayoutDirty();
+  object.SetRect(rt);
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void DropdownOption::Describe(Describer& d) {
 
 void Dropdown::Describe(Describer& d) {
   d.Field("options", options);
-  d.Field("value", value);
+  d.Field("value", _value);
   d.Field("interactable", interactable);
   d.Field("captionText", captionText);
   d.Field("captionImage", captionImage);
@@ -75,10 +75,10 @@ void Dropdown::SetValueWithoutNotify(int index) {
 
 void Dropdown::Set(int index, bool notify) {
   if (!options.empty()) index = std::clamp(index, 0, static_cast<int>(options.size()) - 1);
-  if (index == value) return;
-  value = index;
+  if (index == _value) return;
+  _value = index;
   RefreshShownValue();
-  if (notify) onValueChanged.Invoke(value);
+  if (notify) onValueChanged.Invoke(_value);
 }
 
 void Dropdown::AddOptions(const std::vector<DropdownOption>& more) {
@@ -93,13 +93,13 @@ void Dropdown::AddOptions(const std::vector<std::string>& texts) {
 
 void Dropdown::ClearOptions() {
   options.clear();
-  value = 0;
+  _value = 0;
   RefreshShownValue();
 }
 
 void Dropdown::RefreshShownValue() {
   const DropdownOption* shown =
-      value >= 0 && static_cast<size_t>(value) < options.size() ? &options[value] : nullptr;
+      _value >= 0 && static_cast<size_t>(_value) < options.size() ? &options[_value] : nullptr;
   if (captionText) captionText->SetText(shown ? shown->text : "");
   if (captionImage) {
     captionImage->SetSprite(shown ? shown->image : nullptr);
@@ -134,11 +134,11 @@ void Dropdown::BuildList() {
     _blocker = scene->CreateObject(kBlockerName, root);
     Stretch(*_blocker);
     auto* shade = scene->AddComponent<Image>(_blocker);
-    shade->color = Color::Clear();
+    shade->SetColor(Color::Clear());
     auto* close = scene->AddComponent<Button>(_blocker);
     close->onClick.AddListener([this] { Hide(); });
     _list = scene->CreateObject(kListName, _blocker);
-    scene->AddComponent<Image>(_list)->color = kListColor;
+    scene->AddComponent<Image>(_list)->SetColor(kListColor);
   }
   _blocker->SetAsLastSibling();
 
@@ -146,12 +146,12 @@ void Dropdown::BuildList() {
   Rect popupRect = RectTransforms::LocalRect(*root);
   Rect own = RectTransforms::LocalRect(*Object());
   float height = itemTemplate ? RectTransforms::Size(*itemTemplate).y : itemHeight;
-  RectTransform& lr = _list->Rect();
+  RectTransform lr = _list->Rect();
   lr.anchorMin = lr.anchorMax = {0, 0};
   lr.pivot = {0, 1};
   lr.anchoredPosition = {own.x - popupRect.x, own.y - popupRect.y};
   lr.sizeDelta = {own.width, height * static_cast<float>(options.size())};
-  _list->MarkLayoutDirty();
+  _list->SetRect(lr);
 
   for (size_t i = 0; i < std::max(options.size(), _items.size()); ++i) {
     if (i >= options.size()) {
@@ -160,13 +160,13 @@ void Dropdown::BuildList() {
     }
     if (i >= _items.size()) _items.push_back(MakeItem(static_cast<int>(i)));
     ScreenObject& item = *_items[i];
-    RectTransform& ir = item.Rect();
+    RectTransform ir = item.Rect();
     ir.anchorMin = {0, 1};
     ir.anchorMax = {1, 1};
     ir.pivot = {0.5f, 1};
     ir.anchoredPosition = {0, -height * static_cast<float>(i)};
     ir.sizeDelta = {0, height};
-    item.MarkLayoutDirty();
+    item.SetRect(ir);
     FillItem(item, options[i], height);
     item.SetActive(true);
   }
@@ -184,9 +184,9 @@ ScreenObject* Dropdown::MakeItem(int index) {
     ScreenObject* labelObject = scene->CreateObject("Label", item);
     Stretch(*labelObject);
     auto* label = scene->AddComponent<Text>(labelObject);
-    label->color = kItemTextColor;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    label->SetColor(kItemTextColor);
+    label->SetAlignment(TextAnchor::MiddleCenter);
+    label->SetRaycastTarget(false);
   }
   item->SetName("Item " + std::to_string(index));
   auto* select = item->GetComponent<Button>();
@@ -204,12 +204,13 @@ void Dropdown::FillItem(ScreenObject& item, const DropdownOption& option, float 
   if (!pictureObject && option.image && !itemTemplate) {
     Scene* scene = item.GetScene();
     pictureObject = scene->CreateObject("Image", &item);
-    RectTransform& pr = pictureObject->Rect();
+    RectTransform pr = pictureObject->Rect();
     pr.anchorMin = {0, 0.5f};
     pr.anchorMax = {0, 0.5f};
     pr.pivot = {0, 0.5f};
     pr.sizeDelta = {height, height};
-    scene->AddComponent<Image>(pictureObject)->raycastTarget = false;
+    pictureObject->SetRect(pr);
+    scene->AddComponent<Image>(pictureObject)->SetRaycastTarget(false);
   }
   if (pictureObject) {
     if (auto* picture = pictureObject->GetComponent<Image>()) picture->SetSprite(option.image);

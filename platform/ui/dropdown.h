@@ -26,7 +26,6 @@ struct DropdownOption {
 class Dropdown : public Component, public IPointerClickHandler {
  public:
   std::vector<DropdownOption> options;
-  int value = 0;
   bool interactable = true;
   Text* captionText = nullptr;
   Image* captionImage = nullptr;
@@ -39,7 +38,7 @@ class Dropdown : public Component, public IPointerClickHandler {
   void Describe(Describer& d) override;
   void Start() override;
 
-  int Value() const { return value; }
+  int Value() const { return _value; }
   // Clamped into the options; onValueChanged only on a real change.
   void SetValue(int index);
   void SetValueWithoutNotify(int index);
@@ -63,6 +62,7 @@ class Dropdown : public Component, public IPointerClickHandler {
   void BuildList();
   ScreenObject* MakeItem(int index);
   void FillItem(ScreenObject& item, const DropdownOption& option, float height);
+  int _value = 0;
   ScreenObject* _list = nullptr;
   ScreenObject* _blocker = nullptr;
   // Reused across openings; those beyond the options are switched off.

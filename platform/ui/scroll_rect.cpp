@@ -138,7 +138,7 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
   if (!horizontal) position.x = current.x;
   if (!vertical) position.y = current.y;
   if (position == current) return;
-  RectTransforms::SetAnchoredPosition(*content, position);
+  content->SetAnchoredPosition(position);
   Graphic::MarkChanged();
   onValueChanged.Invoke(NormalizedPosition());
 }

@@ -54,15 +54,15 @@ class ScrollView : public ::testing::Test {
     ScreenObject* canvas = scene.CreateObject("Canvas");
     scene.AddComponent<Canvas>(canvas);
     view = scene.CreateObject("View", canvas);
-    view->Rect().sizeDelta = {400, 400};
+    view->SetSizeDelta({400, 400});
     scene.AddComponent<Image>(view);
     content = scene.CreateObject("Content", view);
-    RectTransform& c = content->Rect();
+    RectTransform c = content->Rect();
     c.anchorMin = {0, 1};
     c.anchorMax = {1, 1};
     c.pivot = {0.5f, 1};
     c.sizeDelta = {0, 2000};
-    content->MarkLayoutDirty();
+    content->SetRect(c);
   }
   void TearDown() override {
     runtime.reset();
