@@ -24,7 +24,7 @@ bool TakesInput(const ScreenObject& object, Vector2 point) {
     if (auto* g = dynamic_cast<Graphic*>(c.get())) {
       if (g->RaycastTarget() && g->Raycast(point)) return true;
     } else if (auto* collider = dynamic_cast<BoxCollider*>(c.get())) {
-      if (collider->enabled && RectTransforms::ContainsScreenPoint(object, point)) return true;
+      if (collider->Enabled() && RectTransforms::ContainsScreenPoint(object, point)) return true;
     }
   }
   return false;

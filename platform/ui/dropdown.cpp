@@ -48,13 +48,13 @@ void DropdownOption::Describe(Describer& d) {
 }
 
 void Dropdown::Describe(Describer& d) {
-  d.Field("options", options);
+  d.Field("options", _options);
   d.Field("value", _value);
-  d.Field("interactable", interactable);
-  d.Field("captionText", captionText);
-  d.Field("captionImage", captionImage);
-  d.Field("itemTemplate", itemTemplate);
-  d.Field("itemHeight", itemHeight);
+  d.Field("interactable", _interactable);
+  d.Field("captionText", _captionText);
+  d.Field("captionImage", _captionImage);
+  d.Field("itemTemplate", _itemTemplate);
+  d.Field("itemHeight", _itemHeight);
   d.Field("onValueChanged", onValueChanged);
   d.Method("SetValue", &Dropdown::SetValue);
   d.Method("Show", &Dropdown::Show);
@@ -74,7 +74,7 @@ void Dropdown::SetValueWithoutNotify(int index) {
 }
 
 void Dropdown::Set(int index, bool notify) {
-  if (!options.empty()) index = std::clamp(index, 0, static_cast<int>(options.size()) - 1);
+  if (!_options.empty()) index = std::clamp(index, 0, static_cast<int>(_options.size()) - 1);
   if (index == _value) return;
   _value = index;
   RefreshShownValue();
@@ -82,33 +82,33 @@ void Dropdown::Set(int index, bool notify) {
 }
 
 void Dropdown::AddOptions(const std::vector<DropdownOption>& more) {
-  options.insert(options.end(), more.begin(), more.end());
+  _options.insert(_options.end(), more.begin(), more.end());
   RefreshShownValue();
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
-  for (const auto& t : texts) options.push_back({t, nullptr});
+  for (const auto& t : texts) _options.push_back({t, nullptr});
   RefreshShownValue();
 }
 
 void Dropdown::ClearOptions() {
-  options.clear();
+  _options.clear();
   _value = 0;
   RefreshShownValue();
 }
 
 void Dropdown::RefreshShownValue() {
   const DropdownOption* shown =
-      _value >= 0 && static_cast<size_t>(_value) < options.size() ? &options[_value] : nullptr;
-  if (captionText) captionText->SetText(shown ? shown->text : "");
-  if (captionImage) {
-    captionImage->SetSprite(shown ? shown->image : nullptr);
-    if (captionImage->Object()) captionImage->Object()->SetActive(shown && shown->image);
+      _value >= 0 && static_cast<size_t>(_value) < _options.size() ? &_options[_value] : nullptr;
+  if (_captionText) _captionText->SetText(shown ? shown->text : "");
+  if (_captionImage) {
+    _captionImage->SetSprite(shown ? shown->image : nullptr);
+    if (_captionImage->Object()) _captionImage->Object()->SetActive(shown && shown->image);
   }
 }
 
 bool Dropdown::IsInteractable() const {
-  return interactable && Object() && Object()->ActiveInHierarchy() &&
+  return _interactable && Object() && Object()->ActiveInHierarchy() &&
          CanvasGroup::Interactable(*Object());
 }
 
@@ -145,16 +145,16 @@ void Dropdown::BuildList() {
   // The list hangs below the dropdown, as wide as it, in the popup root's units.
   Rect popupRect = RectTransforms::LocalRect(*root);
   Rect own = RectTransforms::LocalRect(*Object());
-  float height = itemTemplate ? RectTransforms::Size(*itemTemplate).y : itemHeight;
+  float height = _itemTemplate ? RectTransforms::Size(*_itemTemplate).y : _itemHeight;
   RectTransform lr = _list->Rect();
   lr.anchorMin = lr.anchorMax = {0, 0};
   lr.pivot = {0, 1};
   lr.anchoredPosition = {own.x - popupRect.x, own.y - popupRect.y};
-  lr.sizeDelta = {own.width, height * static_cast<float>(options.size())};
+  lr.sizeDelta = {own.width, height * static_cast<float>(_options.size())};
   _list->SetRect(lr);
 
-  for (size_t i = 0; i < std::max(options.size(), _items.size()); ++i) {
-    if (i >= options.size()) {
+  for (size_t i = 0; i < std::max(_options.size(), _items.size()); ++i) {
+    if (i >= _options.size()) {
       _items[i]->SetActive(false);
       continue;
     }
@@ -167,7 +167,7 @@ void Dropdown::BuildList() {
     ir.anchoredPosition = {0, -height * static_cast<float>(i)};
     ir.sizeDelta = {0, height};
     item.SetRect(ir);
-    FillItem(item, options[i], height);
+    FillItem(item, _options[i], height);
     item.SetActive(true);
   }
   _blocker->SetActive(true);
@@ -176,8 +176,8 @@ void Dropdown::BuildList() {
 ScreenObject* Dropdown::MakeItem(int index) {
   Scene* scene = Object()->GetScene();
   ScreenObject* item = nullptr;
-  if (itemTemplate) {
-    item = scene->Instantiate(itemTemplate, _list);
+  if (_itemTemplate) {
+    item = scene->Instantiate(_itemTemplate, _list);
   } else {
     item = scene->CreateObject("", _list);
     scene->AddComponent<Image>(item);
@@ -201,7 +201,7 @@ ScreenObject* Dropdown::MakeItem(int index) {
 void Dropdown::FillItem(ScreenObject& item, const DropdownOption& option, float height) {
   if (auto* label = item.GetComponentInChildren<Text>(true)) label->SetText(option.text);
   ScreenObject* pictureObject = item.Find("Image");
-  if (!pictureObject && option.image && !itemTemplate) {
+  if (!pictureObject && option.image && !_itemTemplate) {
     Scene* scene = item.GetScene();
     pictureObject = scene->CreateObject("Image", &item);
     RectTransform pr = pictureObject->Rect();

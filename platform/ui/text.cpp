@@ -124,7 +124,7 @@ int Text::EffectiveFontSize() const {
 const TextLayout& Text::Layout() const {
   TextStyle style = Style();
   Vector2 box = Object() ? RectTransforms::Size(*Object()) : Vector2{};
-  // Best fit depends on the height too; a plain _text only on the width.
+  // Best fit depends on the height too; a plain text only on the width.
   float height = _bestFit ? box.y : 0;
   if (_cache.valid && _cache.text == _text && SameStyle(_cache.style, style) &&
       _cache.width == box.x && _cache.height == height)

@@ -300,7 +300,7 @@ TEST_F(EventRouting, CollidersTakeInputWhileEnabled) {
   AddButton(ad, "ad");
   auto* collider = scene.AddComponent<BoxCollider>(ad);
   Tap({540, 960});
-  collider->enabled = false;
+  collider->SetEnabled(false);
   Tap({540, 960});
   EXPECT_EQ(log, (Log{"ad clicked"}));
 }
@@ -311,7 +311,7 @@ TEST_F(EventRouting, ScrollContentIsCutOffAtTheViewport) {
   ScreenObject* view = Box("View", nullptr, {540, 960}, {400, 400});
   auto* scroll = scene.AddComponent<ScrollRect>(view);
   ScreenObject* content = Box("Content", view, {200, 200}, {400, 2000}, false);
-  scroll->content = content;
+  scroll->SetContent(content);
   // Content coordinates: its bottom-left is (200 - 200, 200 - 1000) in the view's units.
   ScreenObject* inside = Box("Inside", content, {200, 1000}, {100, 100});
   ScreenObject* outside = Box("Outside", content, {200, 1500}, {100, 100});

@@ -11,11 +11,14 @@
 #include "platform/render/image_file.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/material.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "tests/fixtures/app_fixture.h"
 #include "tests/fixtures/scene_builders.h"
 
@@ -197,6 +200,10 @@ TEST_F(RendererTest, EverySetterOfADrawnPropertyDrawsTheNextFrame) {
   auto a = [&] { return Find("/Canvas/Page/Inner/A"); };
   auto white = static_cast<platform::Sprite*>(scene->FindAsset("sprites", "white"));
   ASSERT_NE(white, nullptr);
+  auto* check = scene->CreateObject("Check", Find("/Canvas/Page"));
+  auto* toggle = scene->AddComponent<platform::Toggle>(Find("/Canvas/Page"));
+  toggle->SetGraphic(scene->AddComponent<platform::Image>(check));
+  auto* scroll = scene->AddComponent<platform::ScrollRect>(Find("/Canvas/Page"));
   struct Case {
     const char* name;
     std::function<void()> change;
@@ -272,6 +279,11 @@ TEST_F(RendererTest, EverySetterOfADrawnPropertyDrawsTheNextFrame) {
        [&] { Find("/Canvas/Page/Sparks")->GetComponent<platform::ParticleEffect>()->Play(); }},
       {"ParticleEffect::Step",
        [&] { Find("/Canvas/Page/Sparks")->GetComponent<platform::ParticleEffect>()->Step(0.1f); }},
+      {"Toggle::SetIsOn", [&] { toggle->SetIsOn(true); }},
+      {"ScrollRect::SetContent", [&] { scroll->SetContent(Find("/Canvas/Page/Inner")); }},
+      {"ScrollRect::SetViewport", [&] { scroll->SetViewport(Find("/Canvas/Page")); }},
+      {"Canvas::SetMatchWidthOrHeight",
+       [&] { Find("/Canvas")->GetComponent<platform::Canvas>()->SetMatchWidthOrHeight(1); }},
       {"Screen::SetSize", [&] { platform::Screen::SetSize(kWidth, kHeight - 10); }},
   };
   for (auto& c : cases) {

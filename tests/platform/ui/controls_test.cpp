@@ -85,7 +85,7 @@ TEST_F(Controls, ToggleReportsOnlyRealChanges) {
   Tap(CentreOf("/Canvas/Page/Sound"));
   EXPECT_EQ(toggles, (std::vector<bool>{true, true}));
 
-  toggle->interactable = false;
+  toggle->SetInteractable(false);
   Tap(CentreOf("/Canvas/Page/Sound"));
   EXPECT_TRUE(toggle->IsOn());
   EXPECT_EQ(toggles.size(), 2u);
@@ -116,7 +116,8 @@ TEST_F(Controls, DropdownPopupListSelectsAndCloses) {
     Rect item = RectTransforms::WorldRect(*list->Child(i));
     EXPECT_FLOAT_EQ(item.YMax(), control.y - 100 * static_cast<float>(i));
     EXPECT_FLOAT_EQ(item.width, control.width);
-    EXPECT_EQ(list->Child(i)->GetComponentInChildren<Text>()->GetText(), dropdown->options[i].text);
+    EXPECT_EQ(list->Child(i)->GetComponentInChildren<Text>()->GetText(),
+              dropdown->Options()[i].text);
   }
 
   Tap(RectTransforms::WorldRect(*list->Child(2)).Center());

@@ -186,7 +186,7 @@ TEST_F(RectTransformsTest, CanvasFillsTheScreenInItsOwnUnits) {
     root->SetSizeDelta({10, 10});  // ignored: a canvas is the screen
     auto* canvasComponent =
         static_cast<Canvas*>(fresh.AddComponent(root, std::make_unique<Canvas>(), "Canvas"));
-    canvasComponent->matchWidthOrHeight = c.match;
+    canvasComponent->SetMatchWidthOrHeight(c.match);
     EXPECT_NEAR(canvasComponent->ScaleFactor(), c.scale, 1e-5);
     Rect local = RectTransforms::LocalRect(*root);
     EXPECT_NEAR(local.width, 1080 / c.scale, 1e-3);
