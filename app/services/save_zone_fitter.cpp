@@ -11,8 +11,6 @@ void SaveZoneFitter::Awake() {
   if (screenWidth <= 0 || screenHeight <= 0) return;
   platform::ScreenObject& panel = *Object();
   // The offsets stay as the scene set them; zero offsets fill the anchored area exactly.
-  platform::RectTransforms::SetAnchorMin(
-      panel, {safe.x / screenWidth, (safe.y + kBannerReservePixels) / screenHeight});
-  platform::RectTransforms::SetAnchorMax(
-      panel, {(safe.x + safe.width) / screenWidth, (safe.y + safe.height) / screenHeight});
+  panel.SetAnchorMin({safe.x / screenWidth, (safe.y + kBannerReservePixels) / screenHeight});
+  panel.SetAnchorMax({(safe.x + safe.width) / screenWidth, (safe.y + safe.height) / screenHeight});
 }

@@ -2,7 +2,7 @@
 // view, as a page of the app would have them. Three measures (docs/benchmarks.md, "Frames"):
 //   UpdateAndLayout  a frame's update steps and the layout of every rectangle, nothing drawn
 //   WholeFrame       the same plus drawing it all with the software renderer offscreen
-//   StillFrame       a frame in which nothing changed: the renderer walks and draws nothing
+//   StillFrame       a frame in which nothing changed: the renderer lists and draws nothing
 //   WholeFrameBlurred  WholeFrame under a full-screen blurred backdrop ("_Size" 5, the side
 //                    menu's), element 301
 // Each changing frame scrolls the list by a pixel, so layout and drawing have real work.
@@ -170,7 +170,7 @@ struct World {
   void Frame(bool change) {
     if (change) {
       scroll = scroll > 5000 ? 0 : scroll + 1;
-      platform::RectTransforms::SetAnchoredPosition(*content, {0, scroll});
+      content->SetAnchoredPosition({0, scroll});
     }
     runtime->RunFrame();
   }
@@ -207,9 +207,13 @@ void StillFrame(benchmark::State& state) {
   World world(true);
   world.Frame(false);
   int64_t drawn = world.renderer->FramesDrawn();
+  int64_t unlisted = world.renderer->FramesUnlisted();
   for (auto _ : state) world.Frame(false);
   state.counters["drawn"] = static_cast<double>(world.renderer->FramesDrawn() - drawn) /
                             static_cast<double>(state.iterations());
+  // Frames that had to build and compare a list: 0 when the versions tell the frame is still.
+  state.counters["listed"] = 1 - static_cast<double>(world.renderer->FramesUnlisted() - unlisted) /
+                                     static_cast<double>(state.iterations());
 }
 BENCHMARK(StillFrame)->Unit(benchmark::kMicrosecond);
 

@@ -13,6 +13,7 @@
 #include "platform/input/input_queue.h"
 #include "platform/render/renderer.h"
 #include "platform/time/time.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_layout.h"
 
 namespace {
@@ -220,7 +221,11 @@ bool ScriptRunner::RunMember(const ScriptCommand& c, platform::ScreenObject& obj
   try {
     for (auto& component : object.Components()) {
       if (c.kind == Kind::Set) {
-        if (platform::SetMember(*component, c.words[2], ParseValue(c.rest), ctx)) return true;
+        if (platform::SetMember(*component, c.words[2], ParseValue(c.rest), ctx)) {
+          // A field written from outside passes no setter; the next frame must still show it.
+          platform::Graphic::MarkChanged();
+          return true;
+        }
       } else if (auto bound =
                      platform::BindMethod(*component, c.words[2], ParseValue(c.rest), ctx)) {
         bound(platform::Json());

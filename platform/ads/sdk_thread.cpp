@@ -74,7 +74,9 @@ void SdkThread::AdvanceTo(double now) {
   _now = std::max(_now, now);
   ++_tick;
   if (IsCurrent() || _stop) return;
-  _wake.notify_all();
+  // Waking the thread for a tick that made nothing due costs two context switches a frame in an
+  // idle window; it would only find nothing to run and sleep again.
+  if (HasEligibleLocked()) _wake.notify_all();
   _idle.wait(lock, [&] { return _stop || (!_busy && !HasEligibleLocked()); });
 }
 

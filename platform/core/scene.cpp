@@ -6,7 +6,17 @@
 
 namespace platform {
 
-Scene::Scene() : _root(std::make_unique<ScreenObject>(this, "")) {}
+namespace {
+uint64_t g_layoutCounter = 0;
+}
+
+Scene::Scene() : _root(std::make_unique<ScreenObject>(this, "")) {
+  MarkLayoutDirty();
+}
+
+void Scene::MarkLayoutDirty() {
+  _layoutVersion = ++g_layoutCounter;
+}
 
 Scene::~Scene() {
   // Components may hold pointers to each other; destroy them before the tree so none outlives
@@ -42,6 +52,8 @@ Component* Scene::AddComponent(ScreenObject* object, std::unique_ptr<Component> 
   raw->_typeName = std::move(typeName);
   object->_components.push_back(std::move(component));
   _all.push_back(raw);
+  // A new component may draw something.
+  MarkLayoutDirty();
   if (!_loading && object->ActiveInHierarchy()) Activate(raw);
   return raw;
 }

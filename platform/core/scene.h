@@ -33,8 +33,8 @@ class Scene {
                           std::string typeName);
   template <class T>
   T* AddComponent(ScreenObject* object) {
-    return static_cast<T*>(AddComponent(object, std::make_unique<T>(),
-                                        TypeRegistry::Instance().NameOf(typeid(T))));
+    return static_cast<T*>(
+        AddComponent(object, std::make_unique<T>(), TypeRegistry::Instance().NameOf(typeid(T))));
   }
 
   // Copies a subtree with every component's scene fields; references into the subtree point
@@ -54,9 +54,10 @@ class Scene {
   // Components in creation order.
   const std::vector<Component*>& AllComponents() const { return _all; }
 
-  // Changes whenever the tree or a rectangle changes.
+  // Changes whenever the tree, a rectangle or the components of an object change. Versions come
+  // from one process-wide counter, so two scenes never share one.
   uint64_t LayoutVersion() const { return _layoutVersion; }
-  void MarkLayoutDirty() { ++_layoutVersion; }
+  void MarkLayoutDirty();
 
   // Named assets of the scene file, by kind ("sprites", "curves", "objects").
   void AddAsset(const std::string& kind, const std::string& name, std::shared_ptr<void> asset);
@@ -80,7 +81,7 @@ class Scene {
   std::vector<Component*> _all;
   std::vector<Component*> _pendingStart;
   bool _loading = false;
-  uint64_t _layoutVersion = 1;
+  uint64_t _layoutVersion = 0;
   std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> _assets;
   std::map<std::string, std::any> _settings;
 };

@@ -94,7 +94,9 @@ void BuildObject(const Json& node, ReadContext& ctx, Scene& scene, ScreenObject*
   }
   if (node.contains("rect")) {
     ReadContext::Scope scope(ctx, "rect");
-    ReadRect(node["rect"], ctx, object->Rect());
+    RectTransform rect;
+    ReadRect(node["rect"], ctx, rect);
+    object->SetRect(rect);
   }
   if (node.contains("components")) {
     ReadContext::Scope scope(ctx, "components");

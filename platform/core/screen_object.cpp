@@ -65,6 +65,44 @@ void ScreenObject::SetParent(ScreenObject* parent) {
   if (_scene) _scene->OnActivityChanged(this, was);
 }
 
+void ScreenObject::SetRect(const RectTransform& rect) {
+  if (_rect == rect) return;
+  _rect = rect;
+  MarkLayoutDirty();
+}
+
+namespace {
+
+// One setter body for every rectangle field: a write that changes nothing leaves caches alone.
+template <class T>
+bool Assign(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
+}  // namespace
+
+void ScreenObject::SetAnchorMin(Vector2 value) {
+  if (Assign(_rect.anchorMin, value)) MarkLayoutDirty();
+}
+
+void ScreenObject::SetAnchorMax(Vector2 value) {
+  if (Assign(_rect.anchorMax, value)) MarkLayoutDirty();
+}
+
+void ScreenObject::SetPivot(Vector2 value) {
+  if (Assign(_rect.pivot, value)) MarkLayoutDirty();
+}
+
+void ScreenObject::SetAnchoredPosition(Vector2 value) {
+  if (Assign(_rect.anchoredPosition, value)) MarkLayoutDirty();
+}
+
+void ScreenObject::SetSizeDelta(Vector2 value) {
+  if (Assign(_rect.sizeDelta, value)) MarkLayoutDirty();
+}
+
 void ScreenObject::MarkLayoutDirty() {
   if (_scene) _scene->MarkLayoutDirty();
 }
@@ -81,7 +119,8 @@ ScreenObject* ScreenObject::Find(std::string_view relativePath) const {
   while (!relativePath.empty() && current) {
     auto slash = relativePath.find('/');
     auto part = relativePath.substr(0, slash);
-    relativePath = slash == std::string_view::npos ? std::string_view() : relativePath.substr(slash + 1);
+    relativePath =
+        slash == std::string_view::npos ? std::string_view() : relativePath.substr(slash + 1);
     if (part.empty()) continue;
     const ScreenObject* next = nullptr;
     for (auto& child : current->_children) {

@@ -37,8 +37,15 @@ class ScreenObject {
   // Moves the object under a new parent, at the end of its children.
   void SetParent(ScreenObject* parent);
 
-  RectTransform& Rect() { return _rect; }
+  // Read-only: every write goes through a setter, which marks the layout stale so the cached
+  // rectangles of the object and everything below it follow.
   const RectTransform& Rect() const { return _rect; }
+  void SetRect(const RectTransform& rect);
+  void SetAnchorMin(Vector2 value);
+  void SetAnchorMax(Vector2 value);
+  void SetPivot(Vector2 value);
+  void SetAnchoredPosition(Vector2 value);
+  void SetSizeDelta(Vector2 value);
   // Bumped on every change of the tree or of a rectangle, so caches can tell they are stale.
   void MarkLayoutDirty();
 

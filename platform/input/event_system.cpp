@@ -22,9 +22,9 @@ bool TakesInput(const ScreenObject& object, Vector2 point) {
   for (auto& c : object.Components()) {
     if (c->HasFailed()) continue;
     if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-      if (g->raycastTarget && g->Raycast(point)) return true;
+      if (g->RaycastTarget() && g->Raycast(point)) return true;
     } else if (auto* collider = dynamic_cast<BoxCollider*>(c.get())) {
-      if (collider->enabled && RectTransforms::ContainsScreenPoint(object, point)) return true;
+      if (collider->Enabled() && RectTransforms::ContainsScreenPoint(object, point)) return true;
     }
   }
   return false;
@@ -38,7 +38,7 @@ struct RaycastWalk {
   ScreenObject* Hit(ScreenObject& object, bool blocks) {
     if (!object.ActiveSelf()) return nullptr;
     for (auto* group : object.GetComponents<CanvasGroup>())
-      blocks = (group->ignoreParentGroups || blocks) && group->blocksRaycasts;
+      blocks = (group->IgnoreParentGroups() || blocks) && group->BlocksRaycasts();
     // Content of a scroll view is cut off at its viewport, for input as for drawing.
     if (viewports.count(&object) && !RectTransforms::ContainsScreenPoint(object, point))
       return nullptr;

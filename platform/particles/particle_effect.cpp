@@ -11,6 +11,7 @@
 #include "platform/core/screen_object.h"
 #include "platform/render/world_position.h"
 #include "platform/time/time.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/sprite.h"
 
 namespace platform {
@@ -65,6 +66,7 @@ void ParticleEffect::OnDisable() {
   _particles.clear();
   _playing = false;
   ++_version;
+  Graphic::MarkChanged();
 }
 
 void ParticleEffect::Play() {
@@ -89,6 +91,7 @@ void ParticleEffect::Play() {
   }
   _playing = true;
   ++_version;
+  Graphic::MarkChanged();
   Record(Object(), "play");
 }
 
@@ -96,6 +99,7 @@ void ParticleEffect::Stop() {
   if (!_playing) return;
   _particles.clear();
   ++_version;
+  Graphic::MarkChanged();
   Finish();
 }
 
@@ -113,6 +117,7 @@ void ParticleEffect::Step(float seconds) {
   }
   std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
   ++_version;
+  Graphic::MarkChanged();
   if (_particles.empty()) Finish();
 }
 

@@ -54,15 +54,29 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 }
 
 uint64_t TextHash(const Text& t) {
-  uint64_t h = std::hash<std::string>{}(t.text);
-  h = Mix(h, static_cast<uint64_t>(t.fontSize));
-  h = Mix(h, reinterpret_cast<uintptr_t>(t.font));
-  h = Mix(h, static_cast<uint64_t>(t.alignment));
-  h = Mix(h, (t.wrap ? 1u : 0u) | (t.bestFit ? 2u : 0u) | (t.richText ? 4u : 0u));
-  h = Mix(h,
-          static_cast<uint64_t>(t.bestFitMinSize) << 32 | static_cast<uint32_t>(t.bestFitMaxSize));
-  h = Mix(h, std::hash<float>{}(t.lineSpacing));
+  uint64_t h = std::hash<std::string>{}(t.GetText());
+  h = Mix(h, static_cast<uint64_t>(t.FontSize()));
+  h = Mix(h, reinterpret_cast<uintptr_t>(t.GetFont()));
+  h = Mix(h, static_cast<uint64_t>(t.Alignment()));
+  h = Mix(h, (t.Wrap() ? 1u : 0u) | (t.BestFit() ? 2u : 0u) | (t.RichText() ? 4u : 0u));
+  h = Mix(h, static_cast<uint64_t>(t.BestFitMinSize()) << 32 |
+                 static_cast<uint32_t>(t.BestFitMaxSize()));
+  h = Mix(h, std::hash<float>{}(t.LineSpacing()));
   return h;
+}
+
+// An item that hides every pixel of a screen: a plain colour or a sprite, opaque in colour and
+// in every texel, over the whole screen and not cut by a clip. A blurred pane is no cover: it
+// shows what lies behind it.
+bool Covers(const DrawItem& item, const Rect& screen) {
+  if (item.kind != DrawItem::Kind::Fill && item.kind != DrawItem::Kind::Sprite) return false;
+  if (item.color.a < 1) return false;
+  auto whole = [&screen](const Rect& r) {
+    return r.x <= screen.x && r.y <= screen.y && r.XMax() >= screen.XMax() &&
+           r.YMax() >= screen.YMax();
+  };
+  if (!whole(item.rect) || (item.clipped && !whole(item.clip))) return false;
+  return item.kind == DrawItem::Kind::Fill || (item.texture && item.texture->IsOpaque());
 }
 
 }  // namespace
@@ -79,7 +93,7 @@ struct DisplayList::Walk {
       uint8_t role = RoleOf(*c);
       if (role & kGroup) {
         auto& group = static_cast<const CanvasGroup&>(*c);
-        alpha = (group.ignoreParentGroups ? 1 : alpha) * std::clamp(group.alpha, 0.0f, 1.0f);
+        alpha = (group.IgnoreParentGroups() ? 1 : alpha) * std::clamp(group.Alpha(), 0.0f, 1.0f);
       }
       if (role & kScroll) {
         if (auto* view = static_cast<const ScrollRect&>(*c).ViewportObject())
@@ -126,27 +140,29 @@ struct DisplayList::Walk {
   void AddImage(const Image& image, float alpha, bool clipped, const Rect& clip) {
     const ScreenObject& object = *image.Object();
     Rect rect = RectTransforms::WorldRect(object);
-    const Material* material = image.material.get();
+    const Material* material = image.GetMaterial().get();
     if (material && material->HasProperty(Material::kBlurSize)) {
       // A frosted pane: always drawn from what lies behind it, sharp at a strength of 0.
-      if (alpha * image.color.a <= 0 || !Visible(rect, clipped, clip)) return;
+      if (alpha * image.GetColor().a <= 0 || !Visible(rect, clipped, clip)) return;
       DrawItem item =
-          Item(DrawItem::Kind::Backdrop, image, rect, image.color, alpha, clipped, clip);
+          Item(DrawItem::Kind::Backdrop, image, rect, image.GetColor(), alpha, clipped, clip);
       item.scale = RectTransforms::ScaleFactor(object);
       item.blur =
           std::max(0.0f, material->GetFloat(Material::kBlurSize)) * kBlurUnitsPerSize * item.scale;
       items.push_back(item);
       return;
     }
-    float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    float fill = std::clamp(image.FillAmount(), 0.0f, 1.0f);
     rect.width *= fill;
-    if (fill <= 0 || alpha * image.color.a <= 0 || !Visible(rect, clipped, clip)) return;
-    const Sprite* sprite = image.sprite;
+    if (fill <= 0 || alpha * image.GetColor().a <= 0 || !Visible(rect, clipped, clip)) return;
+    const Sprite* sprite = image.GetSprite();
     if (!sprite || !sprite->texture || sprite->texture->width <= 0) {
-      items.push_back(Item(DrawItem::Kind::Fill, image, rect, image.color, alpha, clipped, clip));
+      items.push_back(
+          Item(DrawItem::Kind::Fill, image, rect, image.GetColor(), alpha, clipped, clip));
       return;
     }
-    DrawItem item = Item(DrawItem::Kind::Sprite, image, rect, image.color, alpha, clipped, clip);
+    DrawItem item =
+        Item(DrawItem::Kind::Sprite, image, rect, image.GetColor(), alpha, clipped, clip);
     const Texture& texture = *sprite->texture;
     item.texture = &texture;
     item.textureVersion = texture.version;
@@ -157,14 +173,14 @@ struct DisplayList::Walk {
   }
 
   void AddText(const Text& text, float alpha, bool clipped, const Rect& clip) {
-    if (text.text.empty() || alpha * text.color.a <= 0) return;
+    if (text.GetText().empty() || alpha * text.GetColor().a <= 0) return;
     Rect rect = RectTransforms::WorldRect(*text.Object());
     // Text may overflow its rectangle, so only the clip decides what is hidden.
     if (clipped) {
       Rect ignored;
       if (!Intersect(rect, clip, ignored) && rect.width > 0) return;
     }
-    DrawItem item = Item(DrawItem::Kind::Text, text, rect, text.color, alpha, clipped, clip);
+    DrawItem item = Item(DrawItem::Kind::Text, text, rect, text.GetColor(), alpha, clipped, clip);
     item.scale = RectTransforms::ScaleFactor(*text.Object());
     item.content = TextHash(text);
     items.push_back(item);
@@ -189,8 +205,19 @@ struct DisplayList::Walk {
 
 void DisplayList::Build(const Scene& scene, int screenWidth, int screenHeight) {
   _items.clear();
-  Walk walk{_items, {0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight)}, {}};
+  const Rect screen{0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
+  Walk walk{_items, screen, {}};
   for (auto& child : scene.Root()->Children()) walk.Visit(*child, 1, false, {});
+  // Only what lies on or above the topmost cover can show.
+  _startsWithCover = false;
+  _hidden = 0;
+  for (size_t i = _items.size(); i-- > 0;) {
+    if (!Covers(_items[i], screen)) continue;
+    _hidden = i;
+    _items.erase(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(i));
+    _startsWithCover = true;
+    break;
+  }
 }
 
 }  // namespace platform

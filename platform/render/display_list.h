@@ -1,9 +1,11 @@
 #pragma once
 // What one frame draws, in order: the scene's active objects walked parent before children,
 // siblings in order, each object's graphics in component order. Positions are screen pixels
-// (origin bottom-left), colours carry the groups' alpha. Two lists compare equal exactly when
+// (origin bottom-left), colours carry the groups' alpha. What lies under an opaque item that
+// covers the whole screen is left out: it could not show. Two lists compare equal exactly when
 // the frames they draw would be the same, which is how a still frame is recognised and skipped.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/forward.h"
@@ -48,13 +50,27 @@ class DisplayList {
 
   void Build(const Scene& scene, int screenWidth, int screenHeight);
   const std::vector<DrawItem>& Items() const { return _items; }
+  // The first item hides every pixel of the screen, so nothing needs clearing under it.
+  bool StartsWithCover() const { return _startsWithCover; }
+  // Items left out as hidden under a cover, by the last Build.
+  size_t Hidden() const { return _hidden; }
   bool operator==(const DisplayList& other) const { return _items == other._items; }
-  void Swap(DisplayList& other) { _items.swap(other._items); }
-  void Clear() { _items.clear(); }
+  void Swap(DisplayList& other) {
+    _items.swap(other._items);
+    std::swap(_startsWithCover, other._startsWithCover);
+    std::swap(_hidden, other._hidden);
+  }
+  void Clear() {
+    _items.clear();
+    _startsWithCover = false;
+    _hidden = 0;
+  }
 
  private:
   struct Walk;
   std::vector<DrawItem> _items;
+  bool _startsWithCover = false;
+  size_t _hidden = 0;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/render/blur.h"
 #include "platform/render/font_cache.h"
@@ -79,6 +80,15 @@ void Renderer::Attach(Runtime& runtime) {
 bool Renderer::RenderFrame(const Scene& scene) {
   if (_target.Resize(Screen::Width(), Screen::Height())) _invalid = true;
   if (_target.Renderer() != nullptr) _textures.SetRenderer(_target.Renderer());
+  const Stamp stamp{
+      &scene,          scene.LayoutVersion(), Graphic::ChangeVersion(), Screen::Version(),
+      _target.Width(), _target.Height()};
+  if (!_invalid && stamp == _listed) {
+    ++_skipped;
+    ++_unlisted;
+    return false;
+  }
+  _listed = stamp;
   _next.Build(scene, _target.Width(), _target.Height());
   if (!_invalid && _next == _last) {
     ++_skipped;
@@ -94,14 +104,10 @@ bool Renderer::RenderFrame(const Scene& scene) {
 void Renderer::Draw(const DisplayList& list) {
   SDL_Renderer* r = _target.Renderer();
   SDL_RenderSetClipRect(r, nullptr);
-  // A scene usually starts with an opaque background over the whole screen; clearing under it
+  // A list starts with its last opaque whole-screen cover when it has one; clearing under it
   // would write every pixel twice.
   const auto& items = list.Items();
-  bool covered = !items.empty() && items[0].kind == DrawItem::Kind::Fill && !items[0].clipped &&
-                 items[0].color.a >= 1 && items[0].rect.x <= 0 && items[0].rect.y <= 0 &&
-                 items[0].rect.XMax() >= static_cast<float>(_target.Width()) &&
-                 items[0].rect.YMax() >= static_cast<float>(_target.Height());
-  if (!covered) {
+  if (!list.StartsWithCover()) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
   }
@@ -142,8 +148,8 @@ void Renderer::DrawItemNow(const DrawItem& item) {
     }
     case DrawItem::Kind::Sprite: {
       auto& image = static_cast<const Image&>(*item.source);
-      if (!image.sprite || !image.sprite->texture) break;
-      SDL_Texture* texture = _textures.ForTexture(image.sprite->texture);
+      if (!image.GetSprite() || !image.GetSprite()->texture) break;
+      SDL_Texture* texture = _textures.ForTexture(image.GetSprite()->texture);
       if (!texture) break;
       Tint(texture, item.color);
       SDL_Rect src{static_cast<int>(std::lround(item.uv.x)),

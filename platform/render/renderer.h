@@ -1,7 +1,9 @@
 #pragma once
-// Draws the scene into a render target at the last step of every frame. Each frame first lists
-// what it would draw (DisplayList); when that equals the last frame's list, nothing is drawn at
-// all, so a still screen costs only the walk. Screenshots are written after the frame's drawing.
+// Draws the scene into a render target at the last step of every frame. A frame in which no
+// version moved (the scene's layout, Graphic::ChangeVersion, the screen) is skipped at once:
+// nothing is listed, compared, drawn or presented. Otherwise the frame first lists what it would
+// draw (DisplayList); when that equals the last frame's list, nothing is drawn either.
+// Screenshots are written after the frame's drawing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,9 +45,11 @@ class Renderer {
 
   RenderTarget& Target() { return _target; }
   const DisplayList& LastList() const { return _last; }
-  // Frames drawn and frames skipped as unchanged, since creation.
+  // Frames drawn and frames skipped as unchanged, since creation; of the skipped, those that
+  // did not even list the scene because no version moved.
   int64_t FramesDrawn() const { return _drawn; }
   int64_t FramesSkipped() const { return _skipped; }
+  int64_t FramesUnlisted() const { return _unlisted; }
 
  private:
   void Draw(const DisplayList& list);
@@ -55,12 +59,21 @@ class Renderer {
   void DrawParticles(const DrawItem& item);
   void WritePendingScreenshots();
 
+  // What the last listed frame saw; equal stamps mean nothing that draws has changed.
+  struct Stamp {
+    const Scene* scene = nullptr;
+    uint64_t layout = 0, graphics = 0, screen = 0;
+    int width = 0, height = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+
   RenderTarget& _target;
+  Stamp _listed;
   TextureCache _textures;
   DisplayList _last, _next;
   bool _invalid = true;
   bool _onDemand = false;
-  int64_t _drawn = 0, _skipped = 0;
+  int64_t _drawn = 0, _skipped = 0, _unlisted = 0;
   std::vector<std::string> _screenshots;
   // Kept between frames: a frosted pane is redrawn whenever anything changes.
   Blur::Image _behind, _small;

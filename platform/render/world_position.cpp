@@ -30,8 +30,7 @@ void WorldPosition::Set(ScreenObject& object, Vector3 position) {
   Vector2 delta = position.XY() - PivotPoint(object);
   float scale = RectTransforms::ScaleFactor(object);
   if (scale > 0 && (delta.x != 0 || delta.y != 0))
-    RectTransforms::SetAnchoredPosition(object,
-                                        object.Rect().anchoredPosition + delta * (1 / scale));
+    object.SetAnchoredPosition(object.Rect().anchoredPosition + delta * (1 / scale));
   Depths()[&object] = position.z;
 }
 

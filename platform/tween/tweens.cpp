@@ -8,10 +8,9 @@ namespace platform {
 
 namespace {
 void SetAnchoredAxis(ScreenObject& target, float Vector2::*axis, float value) {
-  float& current = target.Rect().anchoredPosition.*axis;
-  if (current == value) return;
-  current = value;
-  target.MarkLayoutDirty();
+  Vector2 position = target.Rect().anchoredPosition;
+  position.*axis = value;
+  target.SetAnchoredPosition(position);
 }
 }  // namespace
 

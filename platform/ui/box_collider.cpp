@@ -3,7 +3,7 @@
 namespace platform {
 
 void BoxCollider::Describe(Describer& d) {
-  d.Field("enabled", enabled);
+  d.Field("enabled", _enabled);
 }
 
 }  // namespace platform

@@ -7,11 +7,12 @@ namespace platform {
 
 class BoxCollider : public Component {
  public:
-  bool enabled = true;
-
   void Describe(Describer& d) override;
-  bool Enabled() const { return enabled; }
-  void SetEnabled(bool value) { enabled = value; }
+  bool Enabled() const { return _enabled; }
+  void SetEnabled(bool value) { _enabled = value; }
+
+ private:
+  bool _enabled = true;
 };
 
 }  // namespace platform

@@ -6,13 +6,13 @@
 namespace platform {
 
 void Button::Describe(Describer& d) {
-  d.Field("interactable", interactable);
+  d.Field("interactable", _interactable);
   d.Field("onClick", onClick);
   d.Method("Press", &Button::Press);
 }
 
 bool Button::IsInteractable() const {
-  return interactable && Object() && Object()->ActiveInHierarchy() &&
+  return _interactable && Object() && Object()->ActiveInHierarchy() &&
          CanvasGroup::Interactable(*Object());
 }
 

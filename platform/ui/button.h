@@ -9,19 +9,21 @@ namespace platform {
 
 class Button : public Component, public IPointerClickHandler {
  public:
-  bool interactable = true;
   SceneEvent<> onClick;
 
   void Describe(Describer& d) override;
 
-  bool Interactable() const { return interactable; }
-  void SetInteractable(bool value) { interactable = value; }
+  bool Interactable() const { return _interactable; }
+  void SetInteractable(bool value) { _interactable = value; }
   // Interactable itself and inside interactable groups, on an active object.
   bool IsInteractable() const;
   // What a click does (scripts and tests may call it directly); ignored when not interactable.
   void Press();
 
   void OnPointerClick(PointerEventData& eventData) override;
+
+ private:
+  bool _interactable = true;
 };
 
 }  // namespace platform

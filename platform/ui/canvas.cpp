@@ -10,7 +10,7 @@
 namespace platform {
 
 void Canvas::Describe(Describer& d) {
-  d.Field("matchWidthOrHeight", matchWidthOrHeight);
+  d.Field("matchWidthOrHeight", _matchWidthOrHeight);
 }
 
 Vector2 Canvas::ReferenceResolutionOf(const Scene* scene) {
@@ -41,9 +41,15 @@ Vector2 Canvas::ReferenceResolution() const {
   return ReferenceResolutionOf(Object() ? Object()->GetScene() : nullptr);
 }
 
+void Canvas::SetMatchWidthOrHeight(float value) {
+  if (_matchWidthOrHeight == value) return;
+  _matchWidthOrHeight = value;
+  if (Object()) Object()->MarkLayoutDirty();
+}
+
 float Canvas::ScaleFactor() const {
   return ScaleFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())},
-                  ReferenceResolution(), matchWidthOrHeight);
+                  ReferenceResolution(), _matchWidthOrHeight);
 }
 
 }  // namespace platform

@@ -10,10 +10,11 @@ namespace platform {
 
 class Canvas : public Component {
  public:
-  float matchWidthOrHeight = 0;
-
   void Describe(Describer& d) override;
 
+  float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
+  // Changes the scale, so the layout is marked stale.
+  void SetMatchWidthOrHeight(float value);
   // Pixels per UI unit for the current screen.
   float ScaleFactor() const;
   Vector2 ReferenceResolution() const;
@@ -24,6 +25,9 @@ class Canvas : public Component {
   static float ScaleFor(Vector2 screen, Vector2 reference, float match);
 
   static constexpr Vector2 kDefaultReferenceResolution{1080, 1920};
+
+ private:
+  float _matchWidthOrHeight = 0;
 };
 
 }  // namespace platform

@@ -6,16 +6,23 @@
 namespace platform {
 
 void CanvasGroup::Describe(Describer& d) {
-  d.Field("alpha", alpha);
-  d.Field("interactable", interactable);
-  d.Field("blocksRaycasts", blocksRaycasts);
-  d.Field("ignoreParentGroups", ignoreParentGroups);
+  d.Field("alpha", _alpha);
+  d.Field("interactable", _interactable);
+  d.Field("blocksRaycasts", _blocksRaycasts);
+  d.Field("ignoreParentGroups", _ignoreParentGroups);
 }
 
 void CanvasGroup::SetAlpha(float value) {
-  if (alpha == value) return;
-  alpha = value;
+  if (_alpha == value) return;
+  _alpha = value;
   // Groups are drawn state too, so a change asks for a new frame like a graphic's does.
+  Graphic::MarkChanged();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool value) {
+  if (_ignoreParentGroups == value) return;
+  _ignoreParentGroups = value;
+  // It decides whose alpha applies below.
   Graphic::MarkChanged();
 }
 
@@ -29,7 +36,7 @@ void ForEachGroup(const ScreenObject& object, F&& visit) {
     bool stop = false;
     for (auto* group : o->GetComponents<CanvasGroup>()) {
       if (!visit(*group)) return;
-      stop = stop || group->ignoreParentGroups;
+      stop = stop || group->IgnoreParentGroups();
     }
     if (stop) return;
   }
@@ -40,7 +47,7 @@ void ForEachGroup(const ScreenObject& object, F&& visit) {
 float CanvasGroup::EffectiveAlpha(const ScreenObject& object) {
   float product = 1;
   ForEachGroup(object, [&](const CanvasGroup& g) {
-    product *= g.alpha;
+    product *= g.Alpha();
     return true;
   });
   return product;
@@ -49,7 +56,7 @@ float CanvasGroup::EffectiveAlpha(const ScreenObject& object) {
 bool CanvasGroup::BlocksRaycasts(const ScreenObject& object) {
   bool blocks = true;
   ForEachGroup(object, [&](const CanvasGroup& g) {
-    blocks = g.blocksRaycasts;
+    blocks = g.BlocksRaycasts();
     return blocks;
   });
   return blocks;
@@ -58,7 +65,7 @@ bool CanvasGroup::BlocksRaycasts(const ScreenObject& object) {
 bool CanvasGroup::Interactable(const ScreenObject& object) {
   bool interactable = true;
   ForEachGroup(object, [&](const CanvasGroup& g) {
-    interactable = g.interactable;
+    interactable = g.Interactable();
     return interactable;
   });
   return interactable;

@@ -8,16 +8,17 @@ namespace platform {
 
 class CanvasGroup : public Component {
  public:
-  float alpha = 1;
-  bool interactable = true;
-  bool blocksRaycasts = true;
-  // A group that ignores the groups above it (for alpha, input and interactability).
-  bool ignoreParentGroups = false;
-
   void Describe(Describer& d) override;
 
-  float Alpha() const { return alpha; }
+  float Alpha() const { return _alpha; }
   void SetAlpha(float value);
+  bool Interactable() const { return _interactable; }
+  void SetInteractable(bool value) { _interactable = value; }
+  bool BlocksRaycasts() const { return _blocksRaycasts; }
+  void SetBlocksRaycasts(bool value) { _blocksRaycasts = value; }
+  // A group that ignores the groups above it (for alpha, input and interactability).
+  bool IgnoreParentGroups() const { return _ignoreParentGroups; }
+  void SetIgnoreParentGroups(bool value);
 
   // The product of the alphas of every group on the object and above it.
   static float EffectiveAlpha(const ScreenObject& object);
@@ -25,6 +26,12 @@ class CanvasGroup : public Component {
   static bool BlocksRaycasts(const ScreenObject& object);
   // False when a group on the object or above it is not interactable.
   static bool Interactable(const ScreenObject& object);
+
+ private:
+  float _alpha = 1;
+  bool _interactable = true;
+  bool _blocksRaycasts = true;
+  bool _ignoreParentGroups = false;
 };
 
 }  // namespace platform

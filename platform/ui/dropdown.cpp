@@ -31,13 +31,13 @@ ScreenObject* PopupRoot(ScreenObject* object) {
 }
 
 void Stretch(ScreenObject& object) {
-  RectTransform& rt = object.Rect();
+  RectTransform rt = object.Rect();
   rt.anchorMin = {0, 0};
   rt.anchorMax = {1, 1};
   rt.pivot = {0.5f, 0.5f};
   rt.anchoredPosition = {0, 0};
   rt.sizeDelta = {0, 0};
-  object.MarkLayoutDirty();
+  object.SetRect(rt);
 }
 
 }  // namespace
@@ -48,13 +48,13 @@ void DropdownOption::Describe(Describer& d) {
 }
 
 void Dropdown::Describe(Describer& d) {
-  d.Field("options", options);
-  d.Field("value", value);
-  d.Field("interactable", interactable);
-  d.Field("captionText", captionText);
-  d.Field("captionImage", captionImage);
-  d.Field("itemTemplate", itemTemplate);
-  d.Field("itemHeight", itemHeight);
+  d.Field("options", _options);
+  d.Field("value", _value);
+  d.Field("interactable", _interactable);
+  d.Field("captionText", _captionText);
+  d.Field("captionImage", _captionImage);
+  d.Field("itemTemplate", _itemTemplate);
+  d.Field("itemHeight", _itemHeight);
   d.Field("onValueChanged", onValueChanged);
   d.Method("SetValue", &Dropdown::SetValue);
   d.Method("Show", &Dropdown::Show);
@@ -74,41 +74,41 @@ void Dropdown::SetValueWithoutNotify(int index) {
 }
 
 void Dropdown::Set(int index, bool notify) {
-  if (!options.empty()) index = std::clamp(index, 0, static_cast<int>(options.size()) - 1);
-  if (index == value) return;
-  value = index;
+  if (!_options.empty()) index = std::clamp(index, 0, static_cast<int>(_options.size()) - 1);
+  if (index == _value) return;
+  _value = index;
   RefreshShownValue();
-  if (notify) onValueChanged.Invoke(value);
+  if (notify) onValueChanged.Invoke(_value);
 }
 
 void Dropdown::AddOptions(const std::vector<DropdownOption>& more) {
-  options.insert(options.end(), more.begin(), more.end());
+  _options.insert(_options.end(), more.begin(), more.end());
   RefreshShownValue();
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
-  for (const auto& t : texts) options.push_back({t, nullptr});
+  for (const auto& t : texts) _options.push_back({t, nullptr});
   RefreshShownValue();
 }
 
 void Dropdown::ClearOptions() {
-  options.clear();
-  value = 0;
+  _options.clear();
+  _value = 0;
   RefreshShownValue();
 }
 
 void Dropdown::RefreshShownValue() {
   const DropdownOption* shown =
-      value >= 0 && static_cast<size_t>(value) < options.size() ? &options[value] : nullptr;
-  if (captionText) captionText->SetText(shown ? shown->text : "");
-  if (captionImage) {
-    captionImage->SetSprite(shown ? shown->image : nullptr);
-    if (captionImage->Object()) captionImage->Object()->SetActive(shown && shown->image);
+      _value >= 0 && static_cast<size_t>(_value) < _options.size() ? &_options[_value] : nullptr;
+  if (_captionText) _captionText->SetText(shown ? shown->text : "");
+  if (_captionImage) {
+    _captionImage->SetSprite(shown ? shown->image : nullptr);
+    if (_captionImage->Object()) _captionImage->Object()->SetActive(shown && shown->image);
   }
 }
 
 bool Dropdown::IsInteractable() const {
-  return interactable && Object() && Object()->ActiveInHierarchy() &&
+  return _interactable && Object() && Object()->ActiveInHierarchy() &&
          CanvasGroup::Interactable(*Object());
 }
 
@@ -134,40 +134,40 @@ void Dropdown::BuildList() {
     _blocker = scene->CreateObject(kBlockerName, root);
     Stretch(*_blocker);
     auto* shade = scene->AddComponent<Image>(_blocker);
-    shade->color = Color::Clear();
+    shade->SetColor(Color::Clear());
     auto* close = scene->AddComponent<Button>(_blocker);
     close->onClick.AddListener([this] { Hide(); });
     _list = scene->CreateObject(kListName, _blocker);
-    scene->AddComponent<Image>(_list)->color = kListColor;
+    scene->AddComponent<Image>(_list)->SetColor(kListColor);
   }
   _blocker->SetAsLastSibling();
 
   // The list hangs below the dropdown, as wide as it, in the popup root's units.
   Rect popupRect = RectTransforms::LocalRect(*root);
   Rect own = RectTransforms::LocalRect(*Object());
-  float height = itemTemplate ? RectTransforms::Size(*itemTemplate).y : itemHeight;
-  RectTransform& lr = _list->Rect();
+  float height = _itemTemplate ? RectTransforms::Size(*_itemTemplate).y : _itemHeight;
+  RectTransform lr = _list->Rect();
   lr.anchorMin = lr.anchorMax = {0, 0};
   lr.pivot = {0, 1};
   lr.anchoredPosition = {own.x - popupRect.x, own.y - popupRect.y};
-  lr.sizeDelta = {own.width, height * static_cast<float>(options.size())};
-  _list->MarkLayoutDirty();
+  lr.sizeDelta = {own.width, height * static_cast<float>(_options.size())};
+  _list->SetRect(lr);
 
-  for (size_t i = 0; i < std::max(options.size(), _items.size()); ++i) {
-    if (i >= options.size()) {
+  for (size_t i = 0; i < std::max(_options.size(), _items.size()); ++i) {
+    if (i >= _options.size()) {
       _items[i]->SetActive(false);
       continue;
     }
     if (i >= _items.size()) _items.push_back(MakeItem(static_cast<int>(i)));
     ScreenObject& item = *_items[i];
-    RectTransform& ir = item.Rect();
+    RectTransform ir = item.Rect();
     ir.anchorMin = {0, 1};
     ir.anchorMax = {1, 1};
     ir.pivot = {0.5f, 1};
     ir.anchoredPosition = {0, -height * static_cast<float>(i)};
     ir.sizeDelta = {0, height};
-    item.MarkLayoutDirty();
-    FillItem(item, options[i], height);
+    item.SetRect(ir);
+    FillItem(item, _options[i], height);
     item.SetActive(true);
   }
   _blocker->SetActive(true);
@@ -176,17 +176,17 @@ void Dropdown::BuildList() {
 ScreenObject* Dropdown::MakeItem(int index) {
   Scene* scene = Object()->GetScene();
   ScreenObject* item = nullptr;
-  if (itemTemplate) {
-    item = scene->Instantiate(itemTemplate, _list);
+  if (_itemTemplate) {
+    item = scene->Instantiate(_itemTemplate, _list);
   } else {
     item = scene->CreateObject("", _list);
     scene->AddComponent<Image>(item);
     ScreenObject* labelObject = scene->CreateObject("Label", item);
     Stretch(*labelObject);
     auto* label = scene->AddComponent<Text>(labelObject);
-    label->color = kItemTextColor;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    label->SetColor(kItemTextColor);
+    label->SetAlignment(TextAnchor::MiddleCenter);
+    label->SetRaycastTarget(false);
   }
   item->SetName("Item " + std::to_string(index));
   auto* select = item->GetComponent<Button>();
@@ -201,15 +201,16 @@ ScreenObject* Dropdown::MakeItem(int index) {
 void Dropdown::FillItem(ScreenObject& item, const DropdownOption& option, float height) {
   if (auto* label = item.GetComponentInChildren<Text>(true)) label->SetText(option.text);
   ScreenObject* pictureObject = item.Find("Image");
-  if (!pictureObject && option.image && !itemTemplate) {
+  if (!pictureObject && option.image && !_itemTemplate) {
     Scene* scene = item.GetScene();
     pictureObject = scene->CreateObject("Image", &item);
-    RectTransform& pr = pictureObject->Rect();
+    RectTransform pr = pictureObject->Rect();
     pr.anchorMin = {0, 0.5f};
     pr.anchorMax = {0, 0.5f};
     pr.pivot = {0, 0.5f};
     pr.sizeDelta = {height, height};
-    scene->AddComponent<Image>(pictureObject)->raycastTarget = false;
+    pictureObject->SetRect(pr);
+    scene->AddComponent<Image>(pictureObject)->SetRaycastTarget(false);
   }
   if (pictureObject) {
     if (auto* picture = pictureObject->GetComponent<Image>()) picture->SetSprite(option.image);

@@ -25,21 +25,27 @@ struct DropdownOption {
 
 class Dropdown : public Component, public IPointerClickHandler {
  public:
-  std::vector<DropdownOption> options;
-  int value = 0;
-  bool interactable = true;
-  Text* captionText = nullptr;
-  Image* captionImage = nullptr;
-  // An object with a Text (and optionally an Image) below it; copied for each item of the list.
-  ScreenObject* itemTemplate = nullptr;
-  // Height of one item in UI units, for lists built without a template.
-  float itemHeight = 100;
   SceneEvent<int> onValueChanged;
 
   void Describe(Describer& d) override;
   void Start() override;
 
-  int Value() const { return value; }
+  const std::vector<DropdownOption>& Options() const { return _options; }
+  bool Interactable() const { return _interactable; }
+  void SetInteractable(bool value) { _interactable = value; }
+  // Where the selected option is shown (RefreshShownValue).
+  Text* CaptionText() const { return _captionText; }
+  void SetCaptionText(Text* value) { _captionText = value; }
+  Image* CaptionImage() const { return _captionImage; }
+  void SetCaptionImage(Image* value) { _captionImage = value; }
+  // An object with a Text (and optionally an Image) below it; copied for each item of the list.
+  ScreenObject* ItemTemplate() const { return _itemTemplate; }
+  void SetItemTemplate(ScreenObject* value) { _itemTemplate = value; }
+  // Height of one item in UI units, for lists built without a template.
+  float ItemHeight() const { return _itemHeight; }
+  void SetItemHeight(float value) { _itemHeight = value; }
+
+  int Value() const { return _value; }
   // Clamped into the options; onValueChanged only on a real change.
   void SetValue(int index);
   void SetValueWithoutNotify(int index);
@@ -63,6 +69,13 @@ class Dropdown : public Component, public IPointerClickHandler {
   void BuildList();
   ScreenObject* MakeItem(int index);
   void FillItem(ScreenObject& item, const DropdownOption& option, float height);
+  std::vector<DropdownOption> _options;
+  bool _interactable = true;
+  Text* _captionText = nullptr;
+  Image* _captionImage = nullptr;
+  ScreenObject* _itemTemplate = nullptr;
+  float _itemHeight = 100;
+  int _value = 0;
   ScreenObject* _list = nullptr;
   ScreenObject* _blocker = nullptr;
   // Reused across openings; those beyond the options are switched off.

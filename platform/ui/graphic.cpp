@@ -7,13 +7,13 @@ uint64_t g_changeVersion = 1;
 }
 
 void Graphic::Describe(Describer& d) {
-  d.Field("color", color);
-  d.Field("raycastTarget", raycastTarget);
+  d.Field("color", _color);
+  d.Field("raycastTarget", _raycastTarget);
 }
 
 void Graphic::SetColor(const Color& value) {
-  if (color == value) return;
-  color = value;
+  if (_color == value) return;
+  _color = value;
   SetDirty();
 }
 

@@ -5,35 +5,35 @@
 namespace platform {
 
 void Image::Describe(Describer& d) {
-  d.Field("sprite", sprite);
+  d.Field("sprite", _sprite);
   Graphic::Describe(d);
-  d.Field("fillAmount", fillAmount);
-  d.Field("material", material);
+  d.Field("fillAmount", _fillAmount);
+  d.Field("material", _material);
 }
 
 void Image::SetSprite(Sprite* value) {
-  if (sprite == value && !_ownedSprite) return;
+  if (_sprite == value && !_ownedSprite) return;
   _ownedSprite.reset();
-  sprite = value;
+  _sprite = value;
   SetDirty();
 }
 
 void Image::SetSprite(std::shared_ptr<Sprite> value) {
-  sprite = value.get();
+  _sprite = value.get();
   _ownedSprite = std::move(value);
   SetDirty();
 }
 
 void Image::SetFillAmount(float value) {
   value = std::clamp(value, 0.0f, 1.0f);
-  if (fillAmount == value) return;
-  fillAmount = value;
+  if (_fillAmount == value) return;
+  _fillAmount = value;
   SetDirty();
 }
 
 void Image::SetMaterial(std::shared_ptr<Material> value) {
-  if (material == value) return;
-  material = std::move(value);
+  if (_material == value) return;
+  _material = std::move(value);
   SetDirty();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/material.h"
 
 #include <nlohmann/json.hpp>
+#include "platform/ui/graphic.h"
 
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
@@ -35,6 +36,8 @@ void Material::SetFloat(const std::string& name, float value) {
   if (it != _floats.end() && it->second == value) return;
   _floats[name] = value;
   ++_version;
+  // A material is drawn state (the blur's strength, for one).
+  Graphic::MarkChanged();
 }
 
 void Material::InstallSection() {

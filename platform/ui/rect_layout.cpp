@@ -123,36 +123,13 @@ float RectTransforms::ScaleFactor(const ScreenObject& object) {
 
 void RectTransforms::SetSizeWithCurrentAnchors(ScreenObject& object, Axis axis, float size) {
   Vector2 parentSize = object.Parent() ? Size(*object.Parent()) : Size(object);
-  RectTransform& rt = object.Rect();
+  const RectTransform& rt = object.Rect();
+  Vector2 sizeDelta = rt.sizeDelta;
   if (axis == Axis::Horizontal)
-    rt.sizeDelta.x = size - parentSize.x * (rt.anchorMax.x - rt.anchorMin.x);
+    sizeDelta.x = size - parentSize.x * (rt.anchorMax.x - rt.anchorMin.x);
   else
-    rt.sizeDelta.y = size - parentSize.y * (rt.anchorMax.y - rt.anchorMin.y);
-  object.MarkLayoutDirty();
-}
-
-void RectTransforms::SetAnchorMin(ScreenObject& object, Vector2 anchorMin) {
-  if (object.Rect().anchorMin == anchorMin) return;
-  object.Rect().anchorMin = anchorMin;
-  object.MarkLayoutDirty();
-}
-
-void RectTransforms::SetAnchorMax(ScreenObject& object, Vector2 anchorMax) {
-  if (object.Rect().anchorMax == anchorMax) return;
-  object.Rect().anchorMax = anchorMax;
-  object.MarkLayoutDirty();
-}
-
-void RectTransforms::SetAnchoredPosition(ScreenObject& object, Vector2 position) {
-  if (object.Rect().anchoredPosition == position) return;
-  object.Rect().anchoredPosition = position;
-  object.MarkLayoutDirty();
-}
-
-void RectTransforms::SetSizeDelta(ScreenObject& object, Vector2 sizeDelta) {
-  if (object.Rect().sizeDelta == sizeDelta) return;
-  object.Rect().sizeDelta = sizeDelta;
-  object.MarkLayoutDirty();
+    sizeDelta.y = size - parentSize.y * (rt.anchorMax.y - rt.anchorMin.y);
+  object.SetSizeDelta(sizeDelta);
 }
 
 Vector2 RectTransforms::ScreenToLocal(const ScreenObject& object, Vector2 screenPoint) {

@@ -49,10 +49,6 @@ class RectTransforms {
   static float ScaleFactor(const ScreenObject& object);
   // Changes sizeDelta so the size along `axis` is `size`, keeping the pivot where it is.
   static void SetSizeWithCurrentAnchors(ScreenObject& object, Axis axis, float size);
-  static void SetAnchorMin(ScreenObject& object, Vector2 anchorMin);
-  static void SetAnchorMax(ScreenObject& object, Vector2 anchorMax);
-  static void SetAnchoredPosition(ScreenObject& object, Vector2 position);
-  static void SetSizeDelta(ScreenObject& object, Vector2 sizeDelta);
   // A screen point (pixels) in the object's local UI units, relative to its pivot.
   static Vector2 ScreenToLocal(const ScreenObject& object, Vector2 screenPoint);
   static bool ContainsScreenPoint(const ScreenObject& object, Vector2 screenPoint);

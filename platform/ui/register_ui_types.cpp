@@ -26,8 +26,8 @@ void DumpUiFacts(const ScreenObject& object, Json& entry) {
   Rect world = RectTransforms::WorldRect(object);
   entry["worldRect"] = Json::array({world.x, world.y, world.width, world.height});
   entry["alpha"] = CanvasGroup::EffectiveAlpha(object);
-  if (auto* image = object.GetComponent<Image>()) entry["fill"] = image->fillAmount;
-  if (auto* text = object.GetComponent<Text>()) entry["text"] = text->text;
+  if (auto* image = object.GetComponent<Image>()) entry["fill"] = image->FillAmount();
+  if (auto* text = object.GetComponent<Text>()) entry["text"] = text->GetText();
   if (auto* button = object.GetComponent<Button>())
     entry["interactable"] = button->IsInteractable();
   else if (auto* toggle = object.GetComponent<Toggle>())

@@ -35,19 +35,19 @@ float RubberDelta(float overStretching, float viewSize) {
 }
 
 // A critically damped spring towards `target` that takes about `smoothTime` seconds.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+float SmoothDamp(float current, float target, float& _velocity, float smoothTime, float dt) {
   smoothTime = std::max(0.0001f, smoothTime);
   float omega = 2 / smoothTime;
   float x = omega * dt;
   float exp = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
   float change = current - target;
-  float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * exp;
+  float temp = (_velocity + omega * change) * dt;
+  _velocity = (_velocity - omega * temp) * exp;
   float output = target + (change + temp) * exp;
   // Do not overshoot.
   if ((target - current > 0) == (output > target)) {
     output = target;
-    velocity = (output - target) / dt;
+    _velocity = (output - target) / dt;
   }
   return output;
 }
@@ -59,16 +59,16 @@ float& AxisOf(Vector2& v, int axis) {
 }  // namespace
 
 void ScrollRect::Describe(Describer& d) {
-  d.Field("content", content);
-  d.Field("viewport", viewport);
-  d.Field("horizontal", horizontal);
-  d.Field("vertical", vertical);
-  d.Field("movementType", movementType);
-  d.Field("elasticity", elasticity);
-  d.Field("inertia", inertia);
-  d.Field("decelerationRate", decelerationRate);
-  d.Field("scrollSensitivity", scrollSensitivity);
-  d.Field("velocity", velocity);
+  d.Field("content", _content);
+  d.Field("viewport", _viewport);
+  d.Field("horizontal", _horizontal);
+  d.Field("vertical", _vertical);
+  d.Field("movementType", _movementType);
+  d.Field("elasticity", _elasticity);
+  d.Field("inertia", _inertia);
+  d.Field("decelerationRate", _decelerationRate);
+  d.Field("scrollSensitivity", _scrollSensitivity);
+  d.Field("velocity", _velocity);
   d.Field("onValueChanged", onValueChanged);
 }
 
@@ -78,22 +78,22 @@ void ScrollRect::OnEnable() {
 
 void ScrollRect::OnDisable() {
   _dragging = false;
-  velocity = {};
+  _velocity = {};
 }
 
 ScreenObject* ScrollRect::ViewportObject() const {
-  return viewport ? viewport : Object();
+  return _viewport ? _viewport : Object();
 }
 
 Rect ScrollRect::ContentBoundsInViewport() const {
   ScreenObject* view = ViewportObject();
-  if (!content || !view) return {};
+  if (!_content || !view) return {};
   Rect viewRect = RectTransforms::LocalRect(*view);
-  Rect c = RectTransforms::LocalRect(*content);
+  Rect c = RectTransforms::LocalRect(*_content);
   c.x -= viewRect.x;
   c.y -= viewRect.y;
   // A content smaller than the view rests as if it were as large, grown around its pivot.
-  const Vector2& pivot = content->Rect().pivot;
+  const Vector2& pivot = _content->Rect().pivot;
   if (float excess = viewRect.width - c.width; excess > 0) {
     c.x -= excess * pivot.x;
     c.width = viewRect.width;
@@ -107,19 +107,19 @@ Rect ScrollRect::ContentBoundsInViewport() const {
 
 Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   Vector2 offset;
-  if (movementType == MovementType::Unrestricted || !content) return offset;
+  if (_movementType == MovementType::Unrestricted || !_content) return offset;
   ScreenObject* view = ViewportObject();
   Vector2 viewSize = RectTransforms::Size(*view);
   Rect bounds = ContentBoundsInViewport();
   Vector2 min = bounds.Min() + delta;
   Vector2 max = bounds.Max() + delta;
-  if (horizontal) {
+  if (_horizontal) {
     if (min.x > 0)
       offset.x = -min.x;
     else if (max.x < viewSize.x)
       offset.x = viewSize.x - max.x;
   }
-  if (vertical) {
+  if (_vertical) {
     if (min.y > 0)
       offset.y = -min.y;
     else if (max.y < viewSize.y)
@@ -132,36 +132,48 @@ Vector2 ScrollRect::LocalCursor(const PointerEventData& eventData) const {
   return RectTransforms::ScreenToLocal(*ViewportObject(), eventData.position);
 }
 
+void ScrollRect::SetContent(ScreenObject* value) {
+  if (_content == value) return;
+  _content = value;
+  Graphic::MarkChanged();
+}
+
+void ScrollRect::SetViewport(ScreenObject* value) {
+  if (_viewport == value) return;
+  _viewport = value;
+  Graphic::MarkChanged();
+}
+
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
-  if (!content) return;
-  Vector2 current = content->Rect().anchoredPosition;
-  if (!horizontal) position.x = current.x;
-  if (!vertical) position.y = current.y;
+  if (!_content) return;
+  Vector2 current = _content->Rect().anchoredPosition;
+  if (!_horizontal) position.x = current.x;
+  if (!_vertical) position.y = current.y;
   if (position == current) return;
-  RectTransforms::SetAnchoredPosition(*content, position);
+  _content->SetAnchoredPosition(position);
   Graphic::MarkChanged();
   onValueChanged.Invoke(NormalizedPosition());
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
-  velocity = {};
+  _velocity = {};
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
-  if (!content || !Object() || !Object()->ActiveInHierarchy()) return;
+  if (!_content || !Object() || !Object()->ActiveInHierarchy()) return;
   _pointerStartLocalCursor = LocalCursor(eventData);
-  _contentStartPosition = content->Rect().anchoredPosition;
+  _contentStartPosition = _content->Rect().anchoredPosition;
   _dragging = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
-  if (!_dragging || !content || !Object() || !Object()->ActiveInHierarchy()) return;
+  if (!_dragging || !_content || !Object() || !Object()->ActiveInHierarchy()) return;
   Vector2 pointerDelta = LocalCursor(eventData) - _pointerStartLocalCursor;
   Vector2 position = _contentStartPosition + pointerDelta;
   // Where the content would be relative to where it may rest.
-  Vector2 offset = CalculateOffset(position - content->Rect().anchoredPosition);
+  Vector2 offset = CalculateOffset(position - _content->Rect().anchoredPosition);
   position = position + offset;
-  if (movementType == MovementType::Elastic) {
+  if (_movementType == MovementType::Elastic) {
     Vector2 viewSize = RectTransforms::Size(*ViewportObject());
     if (offset.x != 0) position.x -= RubberDelta(offset.x, viewSize.x);
     if (offset.y != 0) position.y -= RubberDelta(offset.y, viewSize.y);
@@ -174,51 +186,51 @@ void ScrollRect::OnEndDrag(PointerEventData&) {
 }
 
 void ScrollRect::LateUpdate() {
-  if (!content) return;
+  if (!_content) return;
   float dt = Time::UnscaledDeltaTime();
   Vector2 offset = CalculateOffset({});
   // Rounding in the layout leaves crumbs of an offset at rest; they are no reason to move.
   if (std::fabs(offset.x) < kSnapDistance) offset.x = 0;
   if (std::fabs(offset.y) < kSnapDistance) offset.y = 0;
-  if (dt > 0 && !_dragging && (offset != Vector2{} || velocity != Vector2{})) {
-    Vector2 position = content->Rect().anchoredPosition;
+  if (dt > 0 && !_dragging && (offset != Vector2{} || _velocity != Vector2{})) {
+    Vector2 position = _content->Rect().anchoredPosition;
     for (int axis = 0; axis < 2; ++axis) {
-      float& v = AxisOf(velocity, axis);
-      if (movementType == MovementType::Elastic && AxisOf(offset, axis) != 0) {
+      float& v = AxisOf(_velocity, axis);
+      if (_movementType == MovementType::Elastic && AxisOf(offset, axis) != 0) {
         float p = AxisOf(position, axis);
         float target = p + AxisOf(offset, axis);
-        AxisOf(position, axis) = SmoothDamp(p, target, v, elasticity, dt);
+        AxisOf(position, axis) = SmoothDamp(p, target, v, _elasticity, dt);
         if (std::fabs(target - AxisOf(position, axis)) < kSnapDistance) {
           AxisOf(position, axis) = target;
           v = 0;
         }
-      } else if (inertia) {
-        v *= std::pow(decelerationRate, dt);
+      } else if (_inertia) {
+        v *= std::pow(_decelerationRate, dt);
         if (std::fabs(v) < kStopSpeed) v = 0;
         AxisOf(position, axis) += v * dt;
       } else {
         v = 0;
       }
     }
-    if (movementType == MovementType::Clamped) {
-      Vector2 clamp = CalculateOffset(position - content->Rect().anchoredPosition);
+    if (_movementType == MovementType::Clamped) {
+      Vector2 clamp = CalculateOffset(position - _content->Rect().anchoredPosition);
       position = position + clamp;
     }
     SetContentAnchoredPosition(position);
   }
-  if (_dragging && inertia && dt > 0 && _hasPrevPosition) {
-    Vector2 moved = (content->Rect().anchoredPosition - _prevPosition) * (1 / dt);
+  if (_dragging && _inertia && dt > 0 && _hasPrevPosition) {
+    Vector2 moved = (_content->Rect().anchoredPosition - _prevPosition) * (1 / dt);
     float k = std::min(1.0f, dt * kVelocityFollow);
-    velocity = velocity + (moved - velocity) * k;
+    _velocity = _velocity + (moved - _velocity) * k;
   }
-  if (!horizontal) velocity.x = 0;
-  if (!vertical) velocity.y = 0;
-  _prevPosition = content->Rect().anchoredPosition;
+  if (!_horizontal) _velocity.x = 0;
+  if (!_vertical) _velocity.y = 0;
+  _prevPosition = _content->Rect().anchoredPosition;
   _hasPrevPosition = true;
 }
 
 float ScrollRect::HorizontalNormalizedPosition() const {
-  if (!content) return 0;
+  if (!_content) return 0;
   Rect bounds = ContentBoundsInViewport();
   float viewWidth = RectTransforms::Size(*ViewportObject()).x;
   float range = bounds.width - viewWidth;
@@ -227,7 +239,7 @@ float ScrollRect::HorizontalNormalizedPosition() const {
 }
 
 float ScrollRect::VerticalNormalizedPosition() const {
-  if (!content) return 0;
+  if (!_content) return 0;
   Rect bounds = ContentBoundsInViewport();
   float viewHeight = RectTransforms::Size(*ViewportObject()).y;
   float range = bounds.height - viewHeight;
@@ -240,29 +252,29 @@ Vector2 ScrollRect::NormalizedPosition() const {
 }
 
 void ScrollRect::SetHorizontalNormalizedPosition(float value) {
-  if (!content) return;
+  if (!_content) return;
   Rect bounds = ContentBoundsInViewport();
   float range = bounds.width - RectTransforms::Size(*ViewportObject()).x;
   float wantedX = -value * std::max(0.0f, range);
-  Vector2 position = content->Rect().anchoredPosition;
+  Vector2 position = _content->Rect().anchoredPosition;
   position.x += wantedX - bounds.x;
-  bool wasHorizontal = horizontal;
-  horizontal = true;
+  bool wasHorizontal = _horizontal;
+  _horizontal = true;
   SetContentAnchoredPosition(position);
-  horizontal = wasHorizontal;
+  _horizontal = wasHorizontal;
 }
 
 void ScrollRect::SetVerticalNormalizedPosition(float value) {
-  if (!content) return;
+  if (!_content) return;
   Rect bounds = ContentBoundsInViewport();
   float range = bounds.height - RectTransforms::Size(*ViewportObject()).y;
   float wantedY = -value * std::max(0.0f, range);
-  Vector2 position = content->Rect().anchoredPosition;
+  Vector2 position = _content->Rect().anchoredPosition;
   position.y += wantedY - bounds.y;
-  bool wasVertical = vertical;
-  vertical = true;
+  bool wasVertical = _vertical;
+  _vertical = true;
   SetContentAnchoredPosition(position);
-  vertical = wasVertical;
+  _vertical = wasVertical;
 }
 
 void ScrollRect::SetNormalizedPosition(Vector2 value) {

@@ -27,17 +27,6 @@ class ScrollRect : public Component,
                    public IDragHandler,
                    public IEndDragHandler {
  public:
-  ScreenObject* content = nullptr;
-  ScreenObject* viewport = nullptr;
-  bool horizontal = true;
-  bool vertical = true;
-  MovementType movementType = MovementType::Elastic;
-  float elasticity = 0.1f;
-  bool inertia = true;
-  float decelerationRate = 0.135f;
-  float scrollSensitivity = 1;
-  // UI units per second.
-  Vector2 velocity;
   SceneEvent<Vector2> onValueChanged;
 
   void Describe(Describer& d) override;
@@ -50,10 +39,32 @@ class ScrollRect : public Component,
   void OnDrag(PointerEventData& eventData) override;
   void OnEndDrag(PointerEventData& eventData) override;
 
-  void StopMovement() { velocity = {}; }
+  // The scrolled object and the one that clips it: drawn state, so setting either asks for a
+  // new frame.
+  ScreenObject* Content() const { return _content; }
+  void SetContent(ScreenObject* value);
+  ScreenObject* Viewport() const { return _viewport; }
+  void SetViewport(ScreenObject* value);
+  bool Horizontal() const { return _horizontal; }
+  void SetHorizontal(bool value) { _horizontal = value; }
+  bool Vertical() const { return _vertical; }
+  void SetVertical(bool value) { _vertical = value; }
+  MovementType GetMovementType() const { return _movementType; }
+  void SetMovementType(MovementType value) { _movementType = value; }
+  float Elasticity() const { return _elasticity; }
+  void SetElasticity(float value) { _elasticity = value; }
+  bool Inertia() const { return _inertia; }
+  void SetInertia(bool value) { _inertia = value; }
+  float DecelerationRate() const { return _decelerationRate; }
+  void SetDecelerationRate(float value) { _decelerationRate = value; }
+  float ScrollSensitivity() const { return _scrollSensitivity; }
+  void SetScrollSensitivity(float value) { _scrollSensitivity = value; }
+
+  void StopMovement() { _velocity = {}; }
   bool IsDragging() const { return _dragging; }
-  Vector2 Velocity() const { return velocity; }
-  void SetVelocity(Vector2 value) { velocity = value; }
+  // UI units per second.
+  Vector2 Velocity() const { return _velocity; }
+  void SetVelocity(Vector2 value) { _velocity = value; }
 
   // 0..1 per axis: 0 shows the content's left / bottom edge, 1 its right / top edge.
   Vector2 NormalizedPosition() const;
@@ -78,6 +89,16 @@ class ScrollRect : public Component,
   // The pointer in the viewport's local UI units.
   Vector2 LocalCursor(const PointerEventData& eventData) const;
 
+  ScreenObject* _content = nullptr;
+  ScreenObject* _viewport = nullptr;
+  bool _horizontal = true;
+  bool _vertical = true;
+  MovementType _movementType = MovementType::Elastic;
+  float _elasticity = 0.1f;
+  bool _inertia = true;
+  float _decelerationRate = 0.135f;
+  float _scrollSensitivity = 1;
+  Vector2 _velocity;
   bool _dragging = false;
   Vector2 _pointerStartLocalCursor;
   Vector2 _contentStartPosition;

@@ -31,68 +31,110 @@ bool SameStyle(const TextStyle& a, const TextStyle& b) {
 }  // namespace
 
 void Text::Describe(Describer& d) {
-  d.Field("text", text);
-  d.Field("font", font);
-  d.Field("fontSize", fontSize);
-  d.Field("alignment", alignment);
-  d.Field("wrap", wrap);
-  d.Field("bestFit", bestFit);
-  d.Field("bestFitMinSize", bestFitMinSize);
-  d.Field("bestFitMaxSize", bestFitMaxSize);
-  d.Field("lineSpacing", lineSpacing);
-  d.Field("richText", richText);
+  d.Field("text", _text);
+  d.Field("font", _font);
+  d.Field("fontSize", _fontSize);
+  d.Field("alignment", _alignment);
+  d.Field("wrap", _wrap);
+  d.Field("bestFit", _bestFit);
+  d.Field("bestFitMinSize", _bestFitMinSize);
+  d.Field("bestFitMaxSize", _bestFitMaxSize);
+  d.Field("lineSpacing", _lineSpacing);
+  d.Field("richText", _richText);
   Graphic::Describe(d);
 }
 
 void Text::SetText(std::string value) {
-  if (text == value) return;
-  text = std::move(value);
-  SetDirty();
-}
-
-void Text::SetFontSize(int value) {
-  if (fontSize == value) return;
-  fontSize = value;
+  if (_text == value) return;
+  _text = std::move(value);
   SetDirty();
 }
 
 void Text::SetFont(Font* value) {
-  if (font == value) return;
-  font = value;
+  if (_font == value) return;
+  _font = value;
+  SetDirty();
+}
+
+void Text::SetFontSize(int value) {
+  if (_fontSize == value) return;
+  _fontSize = value;
+  SetDirty();
+}
+
+void Text::SetAlignment(TextAnchor value) {
+  if (_alignment == value) return;
+  _alignment = value;
+  SetDirty();
+}
+
+void Text::SetWrap(bool value) {
+  if (_wrap == value) return;
+  _wrap = value;
+  SetDirty();
+}
+
+void Text::SetBestFit(bool value) {
+  if (_bestFit == value) return;
+  _bestFit = value;
+  SetDirty();
+}
+
+void Text::SetBestFitMinSize(int value) {
+  if (_bestFitMinSize == value) return;
+  _bestFitMinSize = value;
+  SetDirty();
+}
+
+void Text::SetBestFitMaxSize(int value) {
+  if (_bestFitMaxSize == value) return;
+  _bestFitMaxSize = value;
+  SetDirty();
+}
+
+void Text::SetLineSpacing(float value) {
+  if (_lineSpacing == value) return;
+  _lineSpacing = value;
+  SetDirty();
+}
+
+void Text::SetRichText(bool value) {
+  if (_richText == value) return;
+  _richText = value;
   SetDirty();
 }
 
 TextStyle Text::Style() const {
   TextStyle style;
-  style.font = font ? font : TextEngine::DefaultFont();
-  style.size = fontSize;
-  style.wrap = wrap;
-  style.align = alignment;
-  style.richText = richText;
-  style.lineSpacing = lineSpacing;
+  style.font = _font ? _font : TextEngine::DefaultFont();
+  style.size = _fontSize;
+  style.wrap = _wrap;
+  style.align = _alignment;
+  style.richText = _richText;
+  style.lineSpacing = _lineSpacing;
   return style;
 }
 
 int Text::EffectiveFontSize() const {
-  if (!bestFit || !Object()) return fontSize;
+  if (!_bestFit || !Object()) return _fontSize;
   Vector2 box = RectTransforms::Size(*Object());
-  return TextEngine::Instance().BestFitSize(text, Style(), box, bestFitMinSize, bestFitMaxSize);
+  return TextEngine::Instance().BestFitSize(_text, Style(), box, _bestFitMinSize, _bestFitMaxSize);
 }
 
 const TextLayout& Text::Layout() const {
   TextStyle style = Style();
   Vector2 box = Object() ? RectTransforms::Size(*Object()) : Vector2{};
   // Best fit depends on the height too; a plain text only on the width.
-  float height = bestFit ? box.y : 0;
-  if (_cache.valid && _cache.text == text && SameStyle(_cache.style, style) &&
+  float height = _bestFit ? box.y : 0;
+  if (_cache.valid && _cache.text == _text && SameStyle(_cache.style, style) &&
       _cache.width == box.x && _cache.height == height)
     return _cache.layout;
   TextStyle drawn = style;
-  if (bestFit)
+  if (_bestFit)
     drawn.size =
-        TextEngine::Instance().BestFitSize(text, style, box, bestFitMinSize, bestFitMaxSize);
-  _cache.layout = TextEngine::Instance().Layout(text, drawn, box.x);
-  _cache.text = text;
+        TextEngine::Instance().BestFitSize(_text, style, box, _bestFitMinSize, _bestFitMaxSize);
+  _cache.layout = TextEngine::Instance().Layout(_text, drawn, box.x);
+  _cache.text = _text;
   _cache.style = style;
   _cache.width = box.x;
   _cache.height = height;
@@ -101,13 +143,13 @@ const TextLayout& Text::Layout() const {
 }
 
 float Text::PreferredHeightForWidth(float width) const {
-  return TextEngine::Instance().Layout(text, Style(), width).height;
+  return TextEngine::Instance().Layout(_text, Style(), width).height;
 }
 
 float Text::PreferredWidth() const {
   TextStyle style = Style();
   style.wrap = false;
-  return TextEngine::Instance().Layout(text, style, std::numeric_limits<float>::infinity()).width;
+  return TextEngine::Instance().Layout(_text, style, std::numeric_limits<float>::infinity()).width;
 }
 
 float Text::PreferredHeight() const {
@@ -116,7 +158,7 @@ float Text::PreferredHeight() const {
 }
 
 Vector2 Text::BlockOrigin(const TextLayout& layout, Vector2 rectSize) const {
-  int index = static_cast<int>(alignment);
+  int index = static_cast<int>(_alignment);
   float column = static_cast<float>(index % 3) / 2;  // left, centre, right
   float row = static_cast<float>(index / 3) / 2;     // upper, middle, lower
   return {(rectSize.x - layout.width) * column, (rectSize.y - layout.height) * (1 - row)};

@@ -22,24 +22,30 @@ const std::array<TextAnchorName, 9>& EnumNames(TextAnchor);
 
 class Text : public Graphic {
  public:
-  std::string text;
-  Font* font = nullptr;
-  int fontSize = 40;
-  TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;
-  bool bestFit = false;
-  int bestFitMinSize = 10;
-  int bestFitMaxSize = 40;
-  float lineSpacing = 1;
-  // When false, `<link>` markup is shown as plain text.
-  bool richText = true;
-
   void Describe(Describer& d) override;
 
-  const std::string& GetText() const { return text; }
+  // Every setter asks for a new frame when the value changes.
+  const std::string& GetText() const { return _text; }
   void SetText(std::string value);
-  void SetFontSize(int value);
+  Font* GetFont() const { return _font; }
   void SetFont(Font* value);
+  int FontSize() const { return _fontSize; }
+  void SetFontSize(int value);
+  TextAnchor Alignment() const { return _alignment; }
+  void SetAlignment(TextAnchor value);
+  bool Wrap() const { return _wrap; }
+  void SetWrap(bool value);
+  bool BestFit() const { return _bestFit; }
+  void SetBestFit(bool value);
+  int BestFitMinSize() const { return _bestFitMinSize; }
+  void SetBestFitMinSize(int value);
+  int BestFitMaxSize() const { return _bestFitMaxSize; }
+  void SetBestFitMaxSize(int value);
+  float LineSpacing() const { return _lineSpacing; }
+  void SetLineSpacing(float value);
+  // When false, `<link>` markup is shown as plain text.
+  bool RichText() const { return _richText; }
+  void SetRichText(bool value);
 
   // The size the text is drawn at: fontSize, or the best fit for the rectangle.
   int EffectiveFontSize() const;
@@ -63,6 +69,17 @@ class Text : public Graphic {
   Vector2 BlockOrigin(const TextLayout& layout, Vector2 rectSize) const;
 
  private:
+  std::string _text;
+  Font* _font = nullptr;
+  int _fontSize = 40;
+  TextAnchor _alignment = TextAnchor::UpperLeft;
+  bool _wrap = true;
+  bool _bestFit = false;
+  int _bestFitMinSize = 10;
+  int _bestFitMaxSize = 40;
+  float _lineSpacing = 1;
+  bool _richText = true;
+
   struct Cache {
     std::string text;
     TextStyle style;

@@ -7,10 +7,10 @@
 namespace platform {
 
 void Toggle::Describe(Describer& d) {
-  d.Field("isOn", isOn);
-  d.Field("interactable", interactable);
-  d.Field("graphic", graphic);
-  d.Field("targetGraphic", targetGraphic);
+  d.Field("isOn", _isOn);
+  d.Field("interactable", _interactable);
+  d.Field("graphic", _graphic);
+  d.Field("targetGraphic", _targetGraphic);
   d.Field("onValueChanged", onValueChanged);
   d.Method("SetIsOn", &Toggle::SetIsOn);
 }
@@ -28,27 +28,33 @@ void Toggle::SetIsOnWithoutNotify(bool value) {
 }
 
 bool Toggle::IsInteractable() const {
-  return interactable && Object() && Object()->ActiveInHierarchy() &&
+  return _interactable && Object() && Object()->ActiveInHierarchy() &&
          CanvasGroup::Interactable(*Object());
 }
 
+void Toggle::SetGraphic(Graphic* value) {
+  if (_graphic == value) return;
+  _graphic = value;
+  UpdateGraphic();
+}
+
 void Toggle::OnPointerClick(PointerEventData&) {
-  if (IsInteractable()) SetIsOn(!isOn);
+  if (IsInteractable()) SetIsOn(!_isOn);
 }
 
 void Toggle::Set(bool value, bool notify) {
-  if (isOn == value) return;
-  isOn = value;
+  if (_isOn == value) return;
+  _isOn = value;
   UpdateGraphic();
-  if (notify) onValueChanged.Invoke(isOn);
+  if (notify) onValueChanged.Invoke(_isOn);
 }
 
 void Toggle::UpdateGraphic() {
-  if (!graphic || !graphic->Object()) return;
-  ScreenObject* mark = graphic->Object();
+  if (!_graphic || !_graphic->Object()) return;
+  ScreenObject* mark = _graphic->Object();
   // A checkmark on the toggle's own object (or above it) must not switch the toggle off.
   if (Object() && (mark == Object() || Object()->IsDescendantOf(mark))) return;
-  mark->SetActive(isOn);
+  mark->SetActive(_isOn);
   Graphic::MarkChanged();
 }
 

@@ -70,12 +70,12 @@ void InterAd::ShowAd(AdsResultAction resultAction) {
 
 void InterAd::BlockScreen() {
   platform::Time::SetTimeScale(0);
-  if (_blockingImage) _blockingImage->blocksRaycasts = true;
+  if (_blockingImage) _blockingImage->SetBlocksRaycasts(true);
 }
 
 void InterAd::UnblockScreen() {
   platform::Time::SetTimeScale(1);
-  if (_blockingImage) _blockingImage->blocksRaycasts = false;
+  if (_blockingImage) _blockingImage->SetBlocksRaycasts(false);
 }
 
 void InterAd::OnInterAdClosed() {

@@ -35,7 +35,7 @@ platform::ScreenObject* NativeComponentsContainer::SetText(platform::Text* eleme
     return nullptr;
   }
   // The network's text is shown as it comes: markup in it never becomes a link.
-  element->richText = false;
+  element->SetRichText(false);
   element->SetText(text);
   element->Object()->SetActive(true);
   return element->Object();

@@ -19,9 +19,9 @@ void BasePageAnimator::Describe(platform::Describer& d) {
 void BasePageAnimator::Initialize() {
   _canvasGroup = GetComponent<platform::CanvasGroup>();
   _nowAnimation = platform::Tweens::Sequence();
-  OnShowAnimationStart.AddListener([this] { Group().blocksRaycasts = false; });
-  OnShowAnimationEnd.AddListener([this] { Group().blocksRaycasts = true; });
-  OnHideAnimationStart.AddListener([this] { Group().blocksRaycasts = false; });
+  OnShowAnimationStart.AddListener([this] { Group().SetBlocksRaycasts(false); });
+  OnShowAnimationEnd.AddListener([this] { Group().SetBlocksRaycasts(true); });
+  OnHideAnimationStart.AddListener([this] { Group().SetBlocksRaycasts(false); });
   if (DisableOnInitialize) Object()->SetActive(false);
 }
 
@@ -30,7 +30,7 @@ void BasePageAnimator::Show() {
   _nowAnimation = platform::Tweens::Sequence();
   Object()->SetActive(true);
   OnShowAnimationStart.Invoke();
-  Group().blocksRaycasts = true;
+  Group().SetBlocksRaycasts(true);
   _nowAnimation->OnKill([this] { OnShowAnimationEnd.Invoke(); });
 }
 
@@ -38,7 +38,7 @@ void BasePageAnimator::Hide() {
   if (_nowAnimation) _nowAnimation->Kill(true);
   _nowAnimation = platform::Tweens::Sequence();
   OnHideAnimationStart.Invoke();
-  Group().blocksRaycasts = false;
+  Group().SetBlocksRaycasts(false);
   _nowAnimation->OnKill([this] {
     OnHideAnimationEnd.Invoke();
     Object()->SetActive(false);

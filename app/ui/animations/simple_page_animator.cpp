@@ -29,8 +29,7 @@ void SimplePageAnimator::StartAnimation(const PositionAnimationParameters& anima
   if (!_transform)
     throw platform::InvalidOperationError("The page animator on " + Object()->Path() +
                                           " was not initialized.");
-  _transform->Rect().anchoredPosition = animationParameters.AnimationStartPosition();
-  _transform->MarkLayoutDirty();
+  _transform->SetAnchoredPosition(animationParameters.AnimationStartPosition());
   auto end = animationParameters.AnimationEndPosition();
   auto x = platform::Tweens::AnchorPosX(*_transform, end.x, animationParameters.Duration())
                ->SetEase(animationParameters.AnimationXPositionCurve());

@@ -23,23 +23,23 @@ constexpr int kStatusFontSize = 44;
 constexpr int kBannerFontSize = 18;
 
 void Stretch(ScreenObject* o, Vector2 min = {0, 0}, Vector2 max = {1, 1}) {
-  auto& r = o->Rect();
+  RectTransform r = o->Rect();
   r.anchorMin = min;
   r.anchorMax = max;
   r.pivot = {0.5f, 0.5f};
   r.anchoredPosition = {0, 0};
   r.sizeDelta = {0, 0};
-  o->MarkLayoutDirty();
+  o->SetRect(r);
 }
 
 Text* AddText(Scene& scene, ScreenObject* o, int size, Color color) {
   auto* text = scene.AddComponent<Text>(o);
-  text->fontSize = size;
-  text->alignment = TextAnchor::MiddleCenter;
-  text->wrap = true;
+  text->SetFontSize(size);
+  text->SetAlignment(TextAnchor::MiddleCenter);
+  text->SetWrap(true);
   // What an ad network sends is shown as it is: no markup of ours inside it.
-  text->richText = false;
-  text->raycastTarget = false;
+  text->SetRichText(false);
+  text->SetRaycastTarget(false);
   text->SetColor(color);
   return text;
 }
@@ -77,7 +77,7 @@ ScreenObject* AdScreens::BuildFullScreen() {
   Stretch(o);
   auto* background = _scene.AddComponent<Image>(o);
   background->SetColor(kFullScreenBackground);
-  background->raycastTarget = true;
+  background->SetRaycastTarget(true);
 
   auto* creative = _scene.CreateObject("Creative", o);
   Stretch(creative, {0.08f, 0.35f}, {0.92f, 0.75f});
@@ -88,11 +88,11 @@ ScreenObject* AdScreens::BuildFullScreen() {
   _status = AddText(_scene, status, kStatusFontSize, kStatusColor);
 
   auto* close = _scene.CreateObject("Close", o);
-  auto& r = close->Rect();
+  RectTransform r = close->Rect();
   r.anchorMin = r.anchorMax = r.pivot = {1, 1};
   r.anchoredPosition = {-kCloseMargin, -kCloseMargin};
   r.sizeDelta = {kCloseSize, kCloseSize};
-  close->MarkLayoutDirty();
+  close->SetRect(r);
   _scene.AddComponent<Image>(close)->SetColor(kCloseBackground);
   auto* button = _scene.AddComponent<Button>(close);
   std::weak_ptr<std::function<void()>> weakClose = _onClose;
@@ -140,12 +140,12 @@ void AdScreens::ShowBanner(AdNetwork network, const void* owner,
     b.label = AddText(_scene, label, kBannerFontSize, Color::Black());
   }
   b.owner = owner;
-  auto& r = b.object->Rect();
+  RectTransform r = b.object->Rect();
   float y = layout.top ? 1.0f : 0.0f;
   r.anchorMin = r.anchorMax = r.pivot = {0.5f, y};
   r.anchoredPosition = {0, 0};
   r.sizeDelta = layout.size;
-  b.object->MarkLayoutDirty();
+  b.object->SetRect(r);
   Color background = layout.background.value_or(kDefaultBannerBackground);
   b.object->GetComponent<Image>()->SetColor(background);
   bool dark = background.r + background.g + background.b < 1.5f;

@@ -190,7 +190,7 @@ TEST_F(AdUnitsTest, AdmobNotReadyTimingDiffersByFormat) {
   EXPECT_EQ(interLog.results, std::vector<AdsResult>{AdsResult::NotReady}) << "during the call";
   EXPECT_TRUE(videoLog.results.empty()) << "the rewarded unit reports in the next frame";
   EXPECT_EQ(Time::TimeScale(), 1.0f);
-  EXPECT_FALSE(blocker->blocksRaycasts);
+  EXPECT_FALSE(blocker->BlocksRaycasts());
   Frames(1);
   EXPECT_EQ(videoLog.results, std::vector<AdsResult>{AdsResult::NotReady});
   EXPECT_EQ(videoLog.frames, std::vector<int64_t>{frame + 1});

@@ -201,7 +201,7 @@ TEST_F(AdsControllerTest, AdmobInterstitialStopsTimeAndBlocksInputUntilTheNextFr
   ResultLog log;
   controller->ShowInterAd(log.Action());
   EXPECT_EQ(Time::TimeScale(), 0.0f);
-  EXPECT_TRUE(blocker->blocksRaycasts);
+  EXPECT_TRUE(blocker->BlocksRaycasts());
   EXPECT_FALSE(TapButton()) << "the blocking group takes the tap";
   Frames(30);
   EXPECT_EQ(Time::DeltaTime(), 0.0f);
@@ -214,7 +214,7 @@ TEST_F(AdsControllerTest, AdmobInterstitialStopsTimeAndBlocksInputUntilTheNextFr
   EXPECT_TRUE(log.results.empty());
   Frames(1);
   EXPECT_EQ(Time::TimeScale(), 1.0f);
-  EXPECT_FALSE(blocker->blocksRaycasts);
+  EXPECT_FALSE(blocker->BlocksRaycasts());
   EXPECT_EQ(log.results, std::vector<AdsResult>{AdsResult::Watched});
   EXPECT_EQ(Loads(AdNetwork::Admob, AdFormat::Interstitial), loads + 1) << "the next ad";
   EXPECT_TRUE(TapButton());
@@ -232,7 +232,7 @@ TEST_F(AdsControllerTest, AdmobInterstitialThatFailsToShowReportsErrorAndRestore
   Frames(1);
   EXPECT_EQ(log.results, std::vector<AdsResult>{AdsResult::Error});
   EXPECT_EQ(Time::TimeScale(), 1.0f);
-  EXPECT_FALSE(blocker->blocksRaycasts);
+  EXPECT_FALSE(blocker->BlocksRaycasts());
 }
 
 TEST_F(AdsControllerTest, AppLovinInterstitialAndAppOpenStopTimeRewardedDoesNot) {
@@ -255,7 +255,7 @@ TEST_F(AdsControllerTest, AppLovinInterstitialAndAppOpenStopTimeRewardedDoesNot)
     if (c.format == AdFormat::AppOpen) controller->ShowAppOpenAd(log.Action());
     ASSERT_TRUE(fake->IsShowing(AdNetwork::Applovin, c.format));
     EXPECT_EQ(Time::TimeScale(), c.stopsTime ? 0.0f : 1.0f);
-    EXPECT_FALSE(blocker->blocksRaycasts) << "the AppLovin ad takes input itself";
+    EXPECT_FALSE(blocker->BlocksRaycasts()) << "the AppLovin ad takes input itself";
     ASSERT_TRUE(fake->Close(AdNetwork::Applovin, c.format));
     Frames(1);
     EXPECT_EQ(Time::TimeScale(), 1.0f);

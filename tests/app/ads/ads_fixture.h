@@ -10,8 +10,8 @@
 #include "app/ads/settings/ad_settings.h"
 #include "app/ads/settings/admob_settings.h"
 #include "app/ads/settings/applovin_settings.h"
-#include "platform/async/main_thread.h"
 #include "platform/ads/fake/fake_ads.h"
+#include "platform/async/main_thread.h"
 #include "platform/core/scene.h"
 #include "platform/input/event_system.h"
 #include "platform/input/input.h"
@@ -86,8 +86,8 @@ class AdsFixture : public tessary_test::AppFixture {
     auto* blockerObject = scene.CreateObject("Blocker", canvas);
     Stretch(blockerObject);
     blocker = scene.AddComponent<platform::CanvasGroup>(blockerObject);
-    blocker->blocksRaycasts = false;
-    blocker->alpha = 0;
+    blocker->SetBlocksRaycasts(false);
+    blocker->SetAlpha(0);
     scene.AddComponent<platform::Image>(blockerObject);
 
     auto* adsObject = scene.CreateObject("Ads", canvas);
@@ -119,9 +119,9 @@ class AdsFixture : public tessary_test::AppFixture {
   virtual void BuildNativeViews(platform::Scene&, platform::ScreenObject*, int) {}
 
   static void Stretch(platform::ScreenObject* object) {
-    object->Rect().anchorMin = {0, 0};
-    object->Rect().anchorMax = {1, 1};
-    object->Rect().sizeDelta = {0, 0};
+    object->SetAnchorMin({0, 0});
+    object->SetAnchorMax({1, 1});
+    object->SetSizeDelta({0, 0});
   }
 
   // StartLoadingAds and both networks running (AdMob with the id document, AppLovin started).

@@ -210,7 +210,7 @@ TEST_F(NativeAdTest, TextsFromTheNetworkAreNeverLinks) {
   Load(a);
   const auto* body = views[0].body;
   EXPECT_EQ(body->GetText(), a.body);
-  EXPECT_FALSE(body->richText);
+  EXPECT_FALSE(body->RichText());
   EXPECT_EQ(body->LinkCount(), 0);
   EXPECT_EQ(
       body->FindIntersectingLink(platform::RectTransforms::WorldRect(*body->Object()).Center()),

@@ -65,12 +65,12 @@ class OverlapComponentsTest : public tessary_test::AppFixture {
     return component;
   }
   static void Place(platform::ScreenObject* object, Rect r) {
-    auto& rect = object->Rect();
+    platform::RectTransform rect = object->Rect();
     rect.anchorMin = rect.anchorMax = {0, 0};
     rect.pivot = {0, 0};
     rect.anchoredPosition = {r.x, r.y};
     rect.sizeDelta = {r.width, r.height};
-    object->MarkLayoutDirty();
+    object->SetRect(rect);
   }
   void MoveElementTo(float x, float y) {
     auto size = element->Rect().sizeDelta;

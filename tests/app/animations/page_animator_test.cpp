@@ -179,7 +179,7 @@ TEST_F(PageAnimatorTest, InitializeSwitchesPagesOffUnlessTheSceneSaysNot) {
   EXPECT_FALSE(fade->Object()->ActiveSelf());
   EXPECT_TRUE(kept->Object()->ActiveSelf());
   EXPECT_EQ(Position(*kept), (Vector2{5, 6}));
-  EXPECT_FLOAT_EQ(GroupOf(*kept).alpha, 0.3f);
+  EXPECT_FLOAT_EQ(GroupOf(*kept).Alpha(), 0.3f);
   EXPECT_FALSE(kept->IsNowPlayingAnyAnimation());
 }
 
@@ -269,21 +269,21 @@ TEST_F(PageAnimatorTest, SlidesFromTheStartValuesEachAxisWithItsCurve) {
   EXPECT_EQ(Position(*slide), (Vector2{0, -400}));
   Frames(2);
   EXPECT_EQ(Position(*slide), (Vector2{0, -300}));
-  EXPECT_FLOAT_EQ(GroupOf(*slide).alpha, 1);  // sliding leaves opacity alone
+  EXPECT_FLOAT_EQ(GroupOf(*slide).Alpha(), 1);  // sliding leaves opacity alone
 }
 
 TEST_F(PageAnimatorTest, FadesFromTheStartValueWithoutMoving) {
-  fade->Object()->Rect().anchoredPosition = {7, 8};
+  fade->Object()->SetAnchoredPosition({7, 8});
   fade->Show();
-  EXPECT_FLOAT_EQ(GroupOf(*fade).alpha, 0);
+  EXPECT_FLOAT_EQ(GroupOf(*fade).Alpha(), 0);
   Frames(5);
-  EXPECT_FLOAT_EQ(GroupOf(*fade).alpha, 0.5f);
+  EXPECT_FLOAT_EQ(GroupOf(*fade).Alpha(), 0.5f);
   fade->Hide();  // the show jumps to 1, the hide sets 1 again and fades out
-  EXPECT_FLOAT_EQ(GroupOf(*fade).alpha, 1);
+  EXPECT_FLOAT_EQ(GroupOf(*fade).Alpha(), 1);
   Frames(3);
-  EXPECT_FLOAT_EQ(GroupOf(*fade).alpha, 0.75f);
+  EXPECT_FLOAT_EQ(GroupOf(*fade).Alpha(), 0.75f);
   Frames(6);
-  EXPECT_FLOAT_EQ(GroupOf(*fade).alpha, 0);
+  EXPECT_FLOAT_EQ(GroupOf(*fade).Alpha(), 0);
   EXPECT_FALSE(fade->Object()->ActiveSelf());
   EXPECT_EQ(Position(*fade), (Vector2{7, 8}));
 }
@@ -291,11 +291,11 @@ TEST_F(PageAnimatorTest, FadesFromTheStartValueWithoutMoving) {
 TEST_F(PageAnimatorTest, InputOnFromTheShowsStartOffFromTheHidesStart) {
   std::vector<bool> duringShowStart;
   slide->OnShowAnimationStart.AddListener(
-      [&] { duringShowStart.push_back(GroupOf(*slide).blocksRaycasts); });
+      [&] { duringShowStart.push_back(GroupOf(*slide).BlocksRaycasts()); });
   slide->Show();
   // Initialize's listener turned input off; Show turns it on after every listener.
   EXPECT_EQ(duringShowStart, (std::vector<bool>{false}));
-  EXPECT_TRUE(GroupOf(*slide).blocksRaycasts);
+  EXPECT_TRUE(GroupOf(*slide).BlocksRaycasts());
 
   Frames(3);
   EXPECT_TRUE(TapButton()) << "a page takes taps while it slides in";
@@ -303,7 +303,7 @@ TEST_F(PageAnimatorTest, InputOnFromTheShowsStartOffFromTheHidesStart) {
   EXPECT_TRUE(TapButton());
 
   slide->Hide();
-  EXPECT_FALSE(GroupOf(*slide).blocksRaycasts);
+  EXPECT_FALSE(GroupOf(*slide).BlocksRaycasts());
   Frames(2);
   EXPECT_FALSE(TapButton()) << "a page being hidden takes no taps";
   Frames(9);

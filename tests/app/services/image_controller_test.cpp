@@ -83,9 +83,9 @@ TEST_F(ImageControllerTest, FitsAnyAspectIntoTheBox) {
 }
 
 TEST_F(ImageControllerTest, StretchedAnchorsStillGiveTheFittedSize) {
-  picture->Rect().anchorMin = {0, 0};
-  picture->Rect().anchorMax = {1, 0.5f};
-  picture->Rect().sizeDelta = {0, 0};
+  picture->SetAnchorMin({0, 0});
+  picture->SetAnchorMax({1, 0.5f});
+  picture->SetSizeDelta({0, 0});
   picture->MarkLayoutDirty();
   controller->SetSprite(Picture(1000, 500));
   EXPECT_EQ(RectTransforms::Size(*picture), (Vector2{640, 320}));
@@ -113,7 +113,7 @@ TEST_F(ImageControllerTest, SetTextureMakesACentredPictureOfTheWholeTexture) {
 // non-numbers into the layout. It now leaves the size alone and raises nothing.
 TEST_F(ImageControllerTest, PicturesWithoutAreaLeaveTheSizeAlone) {
   const Vector2 pictures[] = {{0, 100}, {100, 0}, {0, 0}};
-  picture->Rect().sizeDelta = {123, 45};
+  picture->SetSizeDelta({123, 45});
   picture->MarkLayoutDirty();
   for (Vector2 p : pictures) {
     SCOPED_TRACE(testing::Message() << p.x << "x" << p.y);

@@ -107,7 +107,7 @@ class SimulatedAdsTest : public tessary_test::AppFixture {
 
   ScreenObject* AddButton(const std::string& name, int& clicks) {
     auto* o = runtime->GetScene().CreateObject(name, canvas);
-    o->Rect().sizeDelta = {600, 600};
+    o->SetSizeDelta({600, 600});
     runtime->GetScene().AddComponent<Image>(o);
     runtime->GetScene().AddComponent<Button>(o)->onClick.AddListener([&clicks] { ++clicks; });
     return o;
@@ -480,11 +480,11 @@ TEST_F(SimulatedAdsTest, ATapOnARegisteredElementWithAnEnabledColliderIsAClick) 
   Start(settings);
   auto& scene = runtime->GetScene();
   auto* headline = scene.CreateObject("Headline", canvas);
-  headline->Rect().sizeDelta = {400, 100};
-  headline->Rect().anchoredPosition = {0, 400};
+  headline->SetSizeDelta({400, 100});
+  headline->SetAnchoredPosition({0, 400});
   auto* collider = scene.AddComponent<BoxCollider>(headline);
   auto* plain = scene.CreateObject("Plain", canvas);  // registered, without a collider
-  plain->Rect().anchoredPosition = {0, -400};
+  plain->SetAnchoredPosition({0, -400});
 
   std::shared_ptr<admob::NativeAd> native;
   auto loader = admob::AdLoader::Builder("n").ForNativeAd().Build();
@@ -613,9 +613,9 @@ TEST_F(SimulatedAdsTest, TheRendererDrawsTheAdsOverTheScene) {
   Renderer renderer(target);
   renderer.Attach(*runtime);
   auto* page = runtime->GetScene().CreateObject("Page", canvas);
-  page->Rect().anchorMin = {0, 0};
-  page->Rect().anchorMax = {1, 1};
-  page->Rect().sizeDelta = {0, 0};
+  page->SetAnchorMin({0, 0});
+  page->SetAnchorMax({1, 1});
+  page->SetSizeDelta({0, 0});
   runtime->GetScene().AddComponent<Image>(page)->SetColor({1, 0, 0, 1});
   Start(Quick());
 

@@ -100,12 +100,12 @@ class EventRouting : public ::testing::Test {
   ScreenObject* Box(const char* name, ScreenObject* parent, Vector2 centre, Vector2 size,
                     bool image = true) {
     ScreenObject* o = scene.CreateObject(name, parent ? parent : canvas);
-    RectTransform& rt = o->Rect();
+    RectTransform rt = o->Rect();
     rt.anchorMin = rt.anchorMax = {0, 0};
     rt.pivot = {0.5f, 0.5f};
     rt.anchoredPosition = centre;
     rt.sizeDelta = size;
-    o->MarkLayoutDirty();
+    o->SetRect(rt);
     if (image) scene.AddComponent<Image>(o);
     return o;
   }
@@ -208,7 +208,7 @@ TEST_F(EventRouting, TopmostTargetTakesThePress) {
 
   // A graphic that ignores the pointer lets it through to what lies below.
   log.clear();
-  front->GetComponent<Image>()->raycastTarget = false;
+  front->GetComponent<Image>()->SetRaycastTarget(false);
   Tap({540, 960});
   EXPECT_EQ(log, (Log{"badge clicked"}));
   EXPECT_EQ(system.Raycast({540, 960}), badge);
@@ -242,18 +242,18 @@ TEST_F(EventRouting, GroupsBlockOrLetThrough) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.blocks) + std::to_string(c.interactable));
-    group->blocksRaycasts = c.blocks;
-    group->interactable = c.interactable;
+    group->SetBlocksRaycasts(c.blocks);
+    group->SetInteractable(c.interactable);
     log.clear();
     Tap({540, 960});
     EXPECT_EQ(log, c.expected);
   }
 
   // A group below that ignores its parents takes input again inside a non-blocking page.
-  group->blocksRaycasts = false;
-  group->interactable = true;
+  group->SetBlocksRaycasts(false);
+  group->SetInteractable(true);
   auto* inner = scene.AddComponent<CanvasGroup>(button);
-  inner->ignoreParentGroups = true;
+  inner->SetIgnoreParentGroups(true);
   log.clear();
   Tap({540, 960});
   EXPECT_EQ(log, (Log{"button clicked"}));
@@ -300,7 +300,7 @@ TEST_F(EventRouting, CollidersTakeInputWhileEnabled) {
   AddButton(ad, "ad");
   auto* collider = scene.AddComponent<BoxCollider>(ad);
   Tap({540, 960});
-  collider->enabled = false;
+  collider->SetEnabled(false);
   Tap({540, 960});
   EXPECT_EQ(log, (Log{"ad clicked"}));
 }
@@ -311,7 +311,7 @@ TEST_F(EventRouting, ScrollContentIsCutOffAtTheViewport) {
   ScreenObject* view = Box("View", nullptr, {540, 960}, {400, 400});
   auto* scroll = scene.AddComponent<ScrollRect>(view);
   ScreenObject* content = Box("Content", view, {200, 200}, {400, 2000}, false);
-  scroll->content = content;
+  scroll->SetContent(content);
   // Content coordinates: its bottom-left is (200 - 200, 200 - 1000) in the view's units.
   ScreenObject* inside = Box("Inside", content, {200, 1000}, {100, 100});
   ScreenObject* outside = Box("Outside", content, {200, 1500}, {100, 100});
@@ -347,7 +347,7 @@ class InputThroughFrames : public ::testing::Test {
     ScreenObject* canvas = scene.CreateObject("Canvas");
     scene.AddComponent(canvas, std::make_unique<Canvas>(), "Canvas");
     ScreenObject* button = scene.CreateObject("Button", canvas);
-    button->Rect().sizeDelta = {300, 300};
+    button->SetSizeDelta({300, 300});
     scene.AddComponent<Image>(button);
     scene.AddComponent<Button>(button)->onClick.AddListener([this] { ++clicks; });
   }

@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
+#include "platform/particles/particle_effect.h"
 #include "platform/render/image_file.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/material.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "tests/fixtures/app_fixture.h"
 #include "tests/fixtures/scene_builders.h"
 
@@ -147,12 +154,12 @@ TEST_F(RendererTest, AStillFrameDrawsNothingAndAnyChangeDrawsAgain) {
   EXPECT_FALSE(Render());
   EXPECT_FALSE(Render());
   auto* image = Find("/Canvas/A")->GetComponent<platform::Image>();
-  image->color = platform::Color{0, 1, 0, 1};  // a plain write, not through a setter
+  image->SetColor(platform::Color{0, 1, 0, 1});
   EXPECT_TRUE(Render());
   EXPECT_FALSE(Render());
   Find("/Canvas/Label")->GetComponent<platform::Text>()->SetText("ho");
   EXPECT_TRUE(Render());
-  Find("/Canvas/A")->Rect().anchoredPosition.x = 5;
+  Find("/Canvas/A")->SetAnchoredPosition({5, 0});
   EXPECT_TRUE(Render());
   Find("/Canvas/A")->SetActive(false);
   EXPECT_TRUE(Render());
@@ -161,6 +168,210 @@ TEST_F(RendererTest, AStillFrameDrawsNothingAndAnyChangeDrawsAgain) {
   EXPECT_TRUE(Render());
   EXPECT_EQ(renderer->FramesDrawn(), 6);
   EXPECT_EQ(renderer->FramesSkipped(), 4);
+  EXPECT_EQ(renderer->FramesUnlisted(), 4) << "still frames do not even list the scene";
+}
+
+// Every setter of something drawn must move a version, or the renderer skips the frame and the
+// screen goes stale. Each case changes one property to a value that shows differently.
+TEST_F(RendererTest, EverySetterOfADrawnPropertyDrawsTheNextFrame) {
+  platform::Texture pixels{2, 2, std::vector<uint8_t>(16, 255), "white"};
+  std::filesystem::create_directories(assets + "/images");
+  platform::ImageFile::SavePng(pixels, assets + "/images/white.png");
+  json frost = Solid("#FFFFFF", {{"material", {{"_Size", 1}}}});
+  json group = {{"type", "CanvasGroup"}, {"fields", {{"alpha", 0.5}}}};
+  json label = {{"type", "Text"},
+                {"fields", {{"text", "a few words here"}, {"fontSize", 20}, {"color", "#FFFFFF"}}}};
+  json particles = {{"type", "ParticleEffect"},
+                    {"fields", {{"playOnAwake", false}, {"count", 4}, {"lifetime", 100}}}};
+  Load({Box("Back", 0, 0, 200, 100, {Solid("#000080")}),
+        Box("Page", 0, 0, 200, 100, {group},
+            {Box("Inner", 0, 0, 100, 100, {group},
+                 {Box("A", 10, 10, 50, 50, {Solid("#FF0000")}),
+                  Box("B", 60, 10, 30, 30, {Solid("#00FF00")})}),
+             Box("Label", 100, 0, 100, 100, {label}), Box("Frost", 120, 50, 60, 40, {frost}),
+             Box("Sparks", 150, 20, 10, 10, {particles})})},
+       {{"sprites", {{"white", {{"file", "images/white.png"}}}}}});
+  auto* scene = &runtime->GetScene();
+  auto image = [&] { return Find("/Canvas/Page/Inner/A")->GetComponent<platform::Image>(); };
+  auto text = [&] { return Find("/Canvas/Page/Label")->GetComponent<platform::Text>(); };
+  auto groupOf = [&](const char* path) {
+    return Find(path)->GetComponent<platform::CanvasGroup>();
+  };
+  auto a = [&] { return Find("/Canvas/Page/Inner/A"); };
+  auto white = static_cast<platform::Sprite*>(scene->FindAsset("sprites", "white"));
+  ASSERT_NE(white, nullptr);
+  auto* check = scene->CreateObject("Check", Find("/Canvas/Page"));
+  auto* toggle = scene->AddComponent<platform::Toggle>(Find("/Canvas/Page"));
+  toggle->SetGraphic(scene->AddComponent<platform::Image>(check));
+  auto* scroll = scene->AddComponent<platform::ScrollRect>(Find("/Canvas/Page"));
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"Graphic::SetColor",
+       [&] {
+         image()->SetColor(platform::Color{0, 0, 1, 1});
+       }},
+      {"Image::SetSprite (scene sprite)", [&] { image()->SetSprite(white); }},
+      {"Image::SetSprite (runtime sprite)",
+       [&] { image()->SetSprite(platform::Sprite::Create(white->texture, white->rect)); }},
+      {"Image::SetSprite (none)",
+       [&] { image()->SetSprite(static_cast<platform::Sprite*>(nullptr)); }},
+      {"Image::SetFillAmount", [&] { image()->SetFillAmount(0.5f); }},
+      {"Image::SetMaterial",
+       [&] {
+         image()->SetMaterial(
+             Find("/Canvas/Page/Frost")->GetComponent<platform::Image>()->GetMaterial());
+       }},
+      {"Image::SetMaterial (none)", [&] { image()->SetMaterial(nullptr); }},
+      {"Material::SetFloat",
+       [&] {
+         Find("/Canvas/Page/Frost")
+             ->GetComponent<platform::Image>()
+             ->GetMaterial()
+             ->SetFloat(platform::Material::kBlurSize, 2);
+       }},
+      {"Text::SetText", [&] { text()->SetText("other words"); }},
+      {"Text::SetFontSize", [&] { text()->SetFontSize(24); }},
+      {"Text::SetAlignment", [&] { text()->SetAlignment(platform::TextAnchor::LowerRight); }},
+      {"Text::SetWrap", [&] { text()->SetWrap(false); }},
+      {"Text::SetLineSpacing", [&] { text()->SetLineSpacing(2); }},
+      {"Text::SetRichText", [&] { text()->SetRichText(false); }},
+      {"Text::SetBestFit", [&] { text()->SetBestFit(true); }},
+      {"Text::SetBestFitMaxSize", [&] { text()->SetBestFitMaxSize(12); }},
+      {"Text::SetBestFitMinSize", [&] { text()->SetBestFitMinSize(14); }},
+      {"CanvasGroup::SetAlpha", [&] { groupOf("/Canvas/Page")->SetAlpha(0.75f); }},
+      {"CanvasGroup::SetIgnoreParentGroups",
+       [&] { groupOf("/Canvas/Page/Inner")->SetIgnoreParentGroups(true); }},
+      {"ScreenObject::SetActive", [&] { Find("/Canvas/Page/Inner/B")->SetActive(false); }},
+      {"ScreenObject::SetAnchoredPosition",
+       [&] {
+         a()->SetAnchoredPosition({20, 20});
+       }},
+      {"ScreenObject::SetSizeDelta",
+       [&] {
+         a()->SetSizeDelta({40, 40});
+       }},
+      {"ScreenObject::SetPivot",
+       [&] {
+         a()->SetPivot({0.5f, 0.5f});
+       }},
+      {"ScreenObject::SetAnchorMin",
+       [&] {
+         a()->SetAnchorMin({0.1f, 0});
+       }},
+      {"ScreenObject::SetAnchorMax",
+       [&] {
+         a()->SetAnchorMax({0.5f, 0.5f});
+       }},
+      {"ScreenObject::SetRect", [&] { a()->SetRect({}); }},
+      {"ScreenObject::SetSiblingIndex", [&] { Find("/Canvas/Page/Inner/B")->SetSiblingIndex(0); }},
+      {"ScreenObject::SetParent",
+       [&] { Find("/Canvas/Page/Inner/B")->SetParent(Find("/Canvas/Page")); }},
+      {"Scene::CreateObject and AddComponent",
+       [&] {
+         auto* o = scene->CreateObject("New", Find("/Canvas"));
+         scene->AddComponent<platform::Image>(o);
+       }},
+      {"Scene::AddComponent on a shown object",
+       [&] { scene->AddComponent<platform::Image>(Find("/Canvas/Page/Sparks")); }},
+      {"ParticleEffect::Play",
+       [&] { Find("/Canvas/Page/Sparks")->GetComponent<platform::ParticleEffect>()->Play(); }},
+      {"ParticleEffect::Step",
+       [&] { Find("/Canvas/Page/Sparks")->GetComponent<platform::ParticleEffect>()->Step(0.1f); }},
+      {"Toggle::SetIsOn", [&] { toggle->SetIsOn(true); }},
+      {"ScrollRect::SetContent", [&] { scroll->SetContent(Find("/Canvas/Page/Inner")); }},
+      {"ScrollRect::SetViewport", [&] { scroll->SetViewport(Find("/Canvas/Page")); }},
+      {"Canvas::SetMatchWidthOrHeight",
+       [&] { Find("/Canvas")->GetComponent<platform::Canvas>()->SetMatchWidthOrHeight(1); }},
+      {"Screen::SetSize", [&] { platform::Screen::SetSize(kWidth, kHeight - 10); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Render();
+    ASSERT_FALSE(Render()) << "the frame before the change is still";
+    const int64_t unlisted = renderer->FramesUnlisted();
+    c.change();
+    Render();
+    EXPECT_EQ(renderer->FramesUnlisted(), unlisted) << "the next frame looks at the scene again";
+  }
+}
+
+struct CoverCase {
+  const char* name;
+  json cover;  // the topmost object, over a blue background and a page of three boxes
+  bool hides;  // the background and the page are left out
+  Pixel at;    // at (25, 75): the page's red box, under the cover
+};
+
+// Nothing is drawn under an opaque element that covers the whole screen; anything that lets the
+// page show through (some transparency, a smaller rectangle, a clip, a blurred pane) is no cover.
+TEST_F(RendererTest, AnOpaqueWholeScreenCoverHidesWhatLiesUnderIt) {
+  // 2 x 2 pictures, one opaque, one with a single see-through texel.
+  platform::Texture opaque{2, 2, std::vector<uint8_t>(16, 255), "opaque"};
+  platform::Texture holed = opaque;
+  holed.rgba[3] = 0;
+  std::filesystem::create_directories(assets + "/images");
+  platform::ImageFile::SavePng(opaque, assets + "/images/opaque.png");
+  platform::ImageFile::SavePng(holed, assets + "/images/holed.png");
+  json sprites = {
+      {"sprites",
+       {{"opaque", {{"file", "images/opaque.png"}}}, {"holed", {{"file", "images/holed.png"}}}}}};
+  auto withSprite = [](const char* name) {
+    return json::array({{{"type", "Image"}, {"fields", {{"sprite", name}}}}});
+  };
+  const CoverCase cases[] = {
+      {"an opaque colour", Box("Cover", 0, 0, 200, 100, {Solid("#00FF00")}), true, kGreen},
+      {"an opaque colour larger than the screen",
+       Box("Cover", -10, -10, 220, 120, {Solid("#00FF00")}), true, kGreen},
+      {"an opaque picture", Box("Cover", 0, 0, 200, 100, withSprite("$opaque")), true, kWhite},
+      {"a picture with a see-through texel", Box("Cover", 0, 0, 200, 100, withSprite("$holed")),
+       false, kRed},
+      {"a colour not quite opaque", Box("Cover", 0, 0, 200, 100, {Solid("#00FF00FE")}), false,
+       Pixel{1, 254, 0}},
+      {"an opaque colour a pixel short of the screen",
+       Box("Cover", 0, 0, 200, 99, {Solid("#00FF00")}), false, kGreen},
+      {"an opaque colour in a group at half alpha",
+       Box("Cover", 0, 0, 200, 100,
+           {Solid("#00FF00"), {{"type", "CanvasGroup"}, {"fields", {{"alpha", 0.5}}}}}),
+       false, Pixel{128, 127, 0}},
+      {"a blurred pane",
+       Box("Cover", 0, 0, 200, 100, {Solid("#FFFFFF", {{"material", {{"_Size", 0}}}})}), false,
+       kRed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Scene scene;
+    json file = {{"format", 1},
+                 {"canvas", {{"referenceResolution", {kWidth, kHeight}}}},
+                 {"assets", sprites},
+                 {"objects",
+                  {{{"name", "Canvas"},
+                    {"components", {{{"type", "Canvas"}}}},
+                    {"children",
+                     {Box("Back", 0, 0, 200, 100, {Solid("#0000FF")}),
+                      Box("Page", 0, 0, 200, 100, json::array(),
+                          {Box("Red", 0, 0, 100, 100, {Solid("#FF0000")}),
+                           Box("Yellow", 100, 0, 50, 50, {Solid("#FFFF00")}),
+                           Box("White", 150, 50, 50, 50, {Solid("#FFFFFF")})}),
+                      c.cover}}}}}};
+    platform::SceneLoader::LoadJson(file, "cover scene", scene);
+    ASSERT_TRUE(renderer->RenderFrame(scene));
+    Recapture();
+    const auto& list = renderer->LastList();
+    if (c.hides) {
+      EXPECT_EQ(list.Items().size(), 1u) << "only the cover is drawn";
+      EXPECT_EQ(list.Hidden(), 4u) << "background and the page's three boxes";
+      EXPECT_TRUE(list.StartsWithCover());
+    } else {
+      EXPECT_EQ(list.Items().size(), 5u);
+      EXPECT_EQ(list.Hidden(), 0u);
+    }
+    Pixel p = At(25, 75);
+    EXPECT_NEAR(p.r, c.at.r, 2) << p;
+    EXPECT_NEAR(p.g, c.at.g, 2) << p;
+    EXPECT_NEAR(p.b, c.at.b, 2) << p;
+  }
 }
 
 TEST_F(RendererTest, TextIsDrawnInsideItsRectangleInItsColour) {
@@ -204,7 +415,7 @@ TEST_F(RendererTest, ABlurMaterialSoftensWhatLiesBehindAndStrengthZeroLeavesItSh
   EXPECT_EQ(At(100, 50), kWhite);
 
   auto* frost = Find("/Canvas/Frost")->GetComponent<platform::Image>();
-  frost->material->SetFloat("_Size", 3);
+  frost->GetMaterial()->SetFloat("_Size", 3);
   ASSERT_TRUE(Render());
   Recapture();
   int before = At(97, 50).r, after = At(102, 50).r;
@@ -216,7 +427,7 @@ TEST_F(RendererTest, ABlurMaterialSoftensWhatLiesBehindAndStrengthZeroLeavesItSh
   EXPECT_EQ(At(51, 50), kBlack) << "far from the edge inside the image, still black";
 
   // A tint darkens the frosted pane.
-  frost->color = platform::Color{0.5f, 0.5f, 0.5f, 1};
+  frost->SetColor(platform::Color{0.5f, 0.5f, 0.5f, 1});
   ASSERT_TRUE(Render());
   Recapture();
   EXPECT_NEAR(At(148, 50).r, 128, 2);
@@ -266,7 +477,7 @@ TEST_F(RendererTest, OnDemandDrawsOnlyTheFramesThatAScreenshotAsksFor) {
   Frames(3);
   EXPECT_EQ(renderer->FramesDrawn(), 0);
   // A change between screenshots is still in the next one.
-  Find("/Canvas/Bar")->GetComponent<platform::Image>()->color = platform::Color{0, 0, 1, 1};
+  Find("/Canvas/Bar")->GetComponent<platform::Image>()->SetColor(platform::Color{0, 0, 1, 1});
   Frames(2);
   renderer->RequestScreenshot(data.File("shot.png"));
   Frames(1);

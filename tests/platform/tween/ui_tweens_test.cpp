@@ -23,7 +23,7 @@ class UiTweens : public ::testing::Test {
     platform::RegisterPlatformTypes(platform::TypeRegistry::Instance());
     runtime = std::make_unique<platform::Runtime>(clock);
     page = runtime->GetScene().CreateObject("Page");
-    page->Rect().anchoredPosition = {100, 200};
+    page->SetAnchoredPosition({100, 200});
     group = runtime->GetScene().AddComponent<platform::CanvasGroup>(page);
     image = runtime->GetScene().AddComponent<platform::Image>(page);
     image->SetFillAmount(0);
@@ -54,15 +54,15 @@ TEST_F(UiTweens, EachDrivesOnlyItsPropertyFromItsValueAtTheStart) {
       {"anchored y", [](UiTweens& t) { Tweens::AnchorPosY(*t.page, 0, 1); },
        [](UiTweens& t) { return t.page->Rect().anchoredPosition.y; }, 100, 0},
       {"group alpha", [](UiTweens& t) { Tweens::Fade(*t.group, 0, 1); },
-       [](UiTweens& t) { return t.group->alpha; }, 0.5f, 0},
+       [](UiTweens& t) { return t.group->Alpha(); }, 0.5f, 0},
       // The image keeps its fill within 0..1: a target past 1 shows a full bar.
       {"image fill", [](UiTweens& t) { Tweens::FillAmount(*t.image, 1.2f, 1); },
-       [](UiTweens& t) { return t.image->fillAmount; }, 0.6f, 1},
+       [](UiTweens& t) { return t.image->FillAmount(); }, 0.6f, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    page->Rect().anchoredPosition = {100, 200};
-    group->alpha = 1;
+    page->SetAnchoredPosition({100, 200});
+    group->SetAlpha(1);
     image->SetFillAmount(0);
     c.start(*this);
     Frames(5);

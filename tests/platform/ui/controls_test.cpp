@@ -87,7 +87,7 @@ TEST_F(Controls, ToggleReportsOnlyRealChanges) {
   Tap(CentreOf("/Canvas/Page/Sound"));
   EXPECT_EQ(toggles, (std::vector<bool>{true, true}));
 
-  toggle->interactable = false;
+  toggle->SetInteractable(false);
   Tap(CentreOf("/Canvas/Page/Sound"));
   EXPECT_TRUE(toggle->IsOn());
   EXPECT_EQ(toggles.size(), 2u);
@@ -95,7 +95,7 @@ TEST_F(Controls, ToggleReportsOnlyRealChanges) {
 
 TEST_F(Controls, DropdownValueChangesOnlyWhenItChanges) {
   Text* caption = scene.Find("/Canvas/Page/Language/Label")->GetComponent<Text>();
-  EXPECT_EQ(caption->text, "English");
+  EXPECT_EQ(caption->GetText(), "English");
 
   dropdown->SetValue(1);
   dropdown->SetValue(1);
@@ -103,7 +103,7 @@ TEST_F(Controls, DropdownValueChangesOnlyWhenItChanges) {
   dropdown->SetValueWithoutNotify(0);
   EXPECT_EQ(choices, (std::vector<int>{1, 2}));
   EXPECT_EQ(dropdown->Value(), 0);
-  EXPECT_EQ(caption->text, "English");
+  EXPECT_EQ(caption->GetText(), "English");
 }
 
 TEST_F(Controls, DropdownPopupListSelectsAndCloses) {
@@ -118,13 +118,14 @@ TEST_F(Controls, DropdownPopupListSelectsAndCloses) {
     Rect item = RectTransforms::WorldRect(*list->Child(i));
     EXPECT_FLOAT_EQ(item.YMax(), control.y - 100 * static_cast<float>(i));
     EXPECT_FLOAT_EQ(item.width, control.width);
-    EXPECT_EQ(list->Child(i)->GetComponentInChildren<Text>()->text, dropdown->options[i].text);
+    EXPECT_EQ(list->Child(i)->GetComponentInChildren<Text>()->GetText(),
+              dropdown->Options()[i].text);
   }
 
   Tap(RectTransforms::WorldRect(*list->Child(2)).Center());
   EXPECT_FALSE(dropdown->IsExpanded());
   EXPECT_EQ(choices, (std::vector<int>{2}));
-  EXPECT_EQ(scene.Find("/Canvas/Page/Language/Label")->GetComponent<Text>()->text, "Русский");
+  EXPECT_EQ(scene.Find("/Canvas/Page/Language/Label")->GetComponent<Text>()->GetText(), "Русский");
 
   // A click outside the list closes it without a choice, and reaches nothing below.
   int barClicks = 0;
@@ -149,12 +150,12 @@ TEST_F(Controls, GroupsMultiplyAlphaUnlessTheyIgnoreTheirParents) {
   ScreenObject* bar = scene.Find("/Canvas/Page/Bar");
   EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(*bar), 0.25f);
   EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(*scene.Find("/Canvas/Page/Sound/Check")), 0.5f);
-  bar->GetComponent<CanvasGroup>()->ignoreParentGroups = true;
+  bar->GetComponent<CanvasGroup>()->SetIgnoreParentGroups(true);
   EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(*bar), 0.5f);
 }
 
 TEST_F(Controls, DumpShowsOpacityFillTextAndInteractability) {
-  scene.Find("/Canvas/Page")->GetComponent<CanvasGroup>()->interactable = false;
+  scene.Find("/Canvas/Page")->GetComponent<CanvasGroup>()->SetInteractable(false);
   Json page = SceneDump::Subtree(*scene.Find("/Canvas/Page"));
   EXPECT_FLOAT_EQ(page["alpha"].get<float>(), 0.5f);
   const Json& bar = page["children"][2];

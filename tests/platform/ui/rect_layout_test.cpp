@@ -2,6 +2,9 @@
 // canvas scale, and the per-scene cache of world rects.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_layout.h"
@@ -91,7 +94,7 @@ class RectTransformsTest : public ::testing::Test {
     canvas = scene.CreateObject("Canvas");
     scene.AddComponent(canvas, std::make_unique<Canvas>(), "Canvas");
     ScreenObject* panel = scene.CreateObject("Panel", canvas);
-    panel->Rect() = rect;
+    panel->SetRect(rect);
     panel->MarkLayoutDirty();
     return panel;
   }
@@ -128,7 +131,7 @@ TEST_F(RectTransformsTest, SetSizeWithCurrentAnchorsKeepsThePivotInPlace) {
     ScreenObject* parent = fresh.CreateObject("Canvas");
     fresh.AddComponent(parent, std::make_unique<Canvas>(), "Canvas");
     ScreenObject* object = fresh.CreateObject("Object", parent);
-    object->Rect() = c.rect;
+    object->SetRect(c.rect);
     object->MarkLayoutDirty();
     Rect before = RectTransforms::LocalRect(*object);
     RectTransform rtBefore = object->Rect();
@@ -180,10 +183,10 @@ TEST_F(RectTransformsTest, CanvasFillsTheScreenInItsOwnUnits) {
     SCOPED_TRACE(c.match);
     Scene fresh;
     ScreenObject* root = fresh.CreateObject("Canvas");
-    root->Rect().sizeDelta = {10, 10};  // ignored: a canvas is the screen
+    root->SetSizeDelta({10, 10});  // ignored: a canvas is the screen
     auto* canvasComponent =
         static_cast<Canvas*>(fresh.AddComponent(root, std::make_unique<Canvas>(), "Canvas"));
-    canvasComponent->matchWidthOrHeight = c.match;
+    canvasComponent->SetMatchWidthOrHeight(c.match);
     EXPECT_NEAR(canvasComponent->ScaleFactor(), c.scale, 1e-5);
     Rect local = RectTransforms::LocalRect(*root);
     EXPECT_NEAR(local.width, 1080 / c.scale, 1e-3);
@@ -195,24 +198,30 @@ TEST_F(RectTransformsTest, CanvasFillsTheScreenInItsOwnUnits) {
 TEST_F(RectTransformsTest, SceneReferenceResolutionSetsTheDefaultScale) {
   scene.Settings()["referenceResolution"] = Vector2{540, 960};
   ScreenObject* top = scene.CreateObject("Loose");  // no canvas above it
-  top->Rect() = Rt({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+  top->SetRect(Rt({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}));
   EXPECT_FLOAT_EQ(RectTransforms::ScaleFactor(*top), 2);
   ExpectRect({0, 0, 540, 960}, RectTransforms::LocalRect(*top));
   ExpectRect({0, 0, 1080, 1920}, RectTransforms::WorldRect(*top));
 }
 
+// The rectangle can only be written through setters that mark the layout stale: a writable
+// reference let a page move while its children's cached rectangles stayed behind.
+static_assert(
+    std::is_const_v<std::remove_reference_t<decltype(std::declval<ScreenObject&>().Rect())>>);
+
 TEST_F(RectTransformsTest, CachedRectsFollowChanges) {
-  ScreenObject* panel = Panel(Rt({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100}));
-  ScreenObject* child = scene.CreateObject("Child", panel);
-  child->Rect() = Rt({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
-  child->MarkLayoutDirty();
+  ScreenObject* page = Panel(Rt({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100}));
+  ScreenObject* child = scene.CreateObject("Child", page);
+  child->SetRect(Rt({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}));
   ExpectRect({490, 910, 100, 100}, RectTransforms::WorldRect(*child));
 
-  RectTransforms::SetAnchoredPosition(*panel, {100, 0});
+  page->SetAnchoredPosition({300, 0});
+  ExpectRect({790, 910, 100, 100}, RectTransforms::WorldRect(*page));
+  ExpectRect({790, 910, 100, 100}, RectTransforms::WorldRect(*child));  // the child follows
+  page->SetAnchoredPosition({100, 0});
   ExpectRect({590, 910, 100, 100}, RectTransforms::WorldRect(*child));
 
-  // A direct write to the object's own rectangle is noticed even without marking the layout.
-  child->Rect().sizeDelta = {-50, 0};
+  child->SetSizeDelta({-50, 0});
   ExpectRect({615, 910, 50, 100}, RectTransforms::WorldRect(*child));
 
   Screen::SetSize(2160, 3840);

@@ -24,7 +24,7 @@ class HoldingScrollRect : public ScrollRect {
   void OnBeginDrag(PointerEventData& e) override {
     ScrollRect::OnBeginDrag(e);
     ++begins;
-    _held = content->Rect().anchoredPosition;
+    _held = Content()->Rect().anchoredPosition;
   }
   void OnDrag(PointerEventData& e) override {
     ScrollRect::OnDrag(e);
@@ -54,15 +54,15 @@ class ScrollView : public ::testing::Test {
     ScreenObject* canvas = scene.CreateObject("Canvas");
     scene.AddComponent<Canvas>(canvas);
     view = scene.CreateObject("View", canvas);
-    view->Rect().sizeDelta = {400, 400};
+    view->SetSizeDelta({400, 400});
     scene.AddComponent<Image>(view);
     content = scene.CreateObject("Content", view);
-    RectTransform& c = content->Rect();
+    RectTransform c = content->Rect();
     c.anchorMin = {0, 1};
     c.anchorMax = {1, 1};
     c.pivot = {0.5f, 1};
     c.sizeDelta = {0, 2000};
-    content->MarkLayoutDirty();
+    content->SetRect(c);
   }
   void TearDown() override {
     runtime.reset();
@@ -74,10 +74,10 @@ class ScrollView : public ::testing::Test {
   T* MakeScroll(MovementType movement, bool inertia = false) {
     auto* scroll = static_cast<T*>(
         runtime->GetScene().AddComponent(view, std::make_unique<T>(), "ScrollRect"));
-    scroll->content = content;
-    scroll->horizontal = false;
-    scroll->movementType = movement;
-    scroll->inertia = inertia;
+    scroll->SetContent(content);
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(movement);
+    scroll->SetInertia(inertia);
     return scroll;
   }
 
@@ -152,7 +152,7 @@ TEST_F(ScrollView, InertiaCarriesOnAndDecays) {
   for (int i = 0; i < 60; ++i) runtime->RunFrame();
   EXPECT_GT(Y(), released);
   // One second later the speed has fallen by the deceleration rate (within a frame's step).
-  EXPECT_NEAR(scroll->Velocity().y / speed, scroll->decelerationRate, 0.01);
+  EXPECT_NEAR(scroll->Velocity().y / speed, scroll->DecelerationRate(), 0.01);
   for (int i = 0; i < 600 && scroll->Velocity().y != 0; ++i) runtime->RunFrame();
   EXPECT_EQ(scroll->Velocity().y, 0);
 

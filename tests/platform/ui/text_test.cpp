@@ -20,7 +20,7 @@ class TextTest : public ::testing::Test {
     ScreenObject* canvas = scene.CreateObject("Canvas");
     scene.AddComponent<Canvas>(canvas);
     object = scene.CreateObject("Text", canvas);
-    object->Rect().sizeDelta = {800, 400};
+    object->SetSizeDelta({800, 400});
     text = scene.AddComponent<Text>(object);
   }
   void TearDown() override { Screen::Reset(); }
@@ -41,22 +41,22 @@ class TextTest : public ::testing::Test {
 };
 
 TEST_F(TextTest, PreferredHeightGrowsAsTheWidthShrinks) {
-  text->text = "The quick brown fox jumps over the lazy dog again and again";
+  text->SetText("The quick brown fox jumps over the lazy dog again and again");
   float wide = text->PreferredHeightForWidth(4000);
   float narrow = text->PreferredHeightForWidth(300);
   EXPECT_GT(wide, 0);
   EXPECT_GT(narrow, 2 * wide);
   EXPECT_GT(text->PreferredWidth(), 300);
-  text->wrap = false;
+  text->SetWrap(false);
   EXPECT_FLOAT_EQ(text->PreferredHeightForWidth(300), wide);
 }
 
 TEST_F(TextTest, BestFitShrinksToTheRectangle) {
-  text->text = "A long sentence that will not fit in a small box at the largest size";
-  text->bestFit = true;
-  text->bestFitMinSize = 8;
-  text->bestFitMaxSize = 120;
-  object->Rect().sizeDelta = {300, 100};
+  text->SetText("A long sentence that will not fit in a small box at the largest size");
+  text->SetBestFit(true);
+  text->SetBestFitMinSize(8);
+  text->SetBestFitMaxSize(120);
+  object->SetSizeDelta({300, 100});
   object->MarkLayoutDirty();
   int size = text->EffectiveFontSize();
   EXPECT_GE(size, 8);
@@ -81,18 +81,18 @@ TEST_F(TextTest, BlockSitsInTheRectangleByAlignment) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.anchor));
-    text->alignment = c.anchor;
+    text->SetAlignment(c.anchor);
     EXPECT_EQ(text->BlockOrigin(layout, {800, 400}), c.origin);
   }
 }
 
 TEST_F(TextTest, LinksAreFoundUnderScreenPoints) {
   Screen::SetSize(540, 960);  // half scale, so units and pixels differ
-  text->text = R"(Read <link="terms">the terms</link> and <link="privacy">privacy</link>.)";
+  text->SetText(R"(Read <link="terms">the terms</link> and <link="privacy">privacy</link>.)");
   for (TextAnchor anchor :
        {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
     SCOPED_TRACE(static_cast<int>(anchor));
-    text->alignment = anchor;
+    text->SetAlignment(anchor);
     ASSERT_EQ(text->LinkCount(), 2);
     EXPECT_EQ(text->FindIntersectingLink(LinkCentre(0)), 0);
     EXPECT_EQ(text->FindIntersectingLink(LinkCentre(1)), 1);
@@ -109,12 +109,12 @@ TEST_F(TextTest, LinksAreFoundUnderScreenPoints) {
 }
 
 TEST_F(TextTest, WithoutRichTextTheMarkupIsPlainText) {
-  text->text = R"(<link="x">here</link>)";
-  text->richText = false;
+  text->SetText(R"(<link="x">here</link>)");
+  text->SetRichText(false);
   EXPECT_EQ(text->LinkCount(), 0);
-  EXPECT_EQ(text->Layout().plain, text->text);
+  EXPECT_EQ(text->Layout().plain, text->GetText());
   EXPECT_EQ(text->FindIntersectingLink(RectTransforms::WorldRect(*object).Center()), -1);
-  text->richText = true;
+  text->SetRichText(true);
   EXPECT_EQ(text->LinkCount(), 1);
   EXPECT_EQ(text->Layout().plain, "here");
 }

@@ -72,9 +72,9 @@ TEST_F(MaterialScene, NamedMaterialsAreSharedAndInlineOnesOwned) {
       {"name": "A", "components": [{"type": "Image", "fields": {"material": "$blur"}}]},
       {"name": "B", "components": [{"type": "Image", "fields": {"material": "$blur"}}]},
       {"name": "C", "components": [{"type": "Image", "fields": {"material": {"_Size": 1.5}}}]}]})");
-  auto a = ImageAt("/A")->material;
-  auto b = ImageAt("/B")->material;
-  auto c = ImageAt("/C")->material;
+  auto a = ImageAt("/A")->GetMaterial();
+  auto b = ImageAt("/B")->GetMaterial();
+  auto c = ImageAt("/C")->GetMaterial();
   ASSERT_TRUE(a && b && c);
   EXPECT_EQ(a, b);
   EXPECT_FLOAT_EQ(a->GetFloat(Material::kBlurSize), 3);
@@ -121,9 +121,9 @@ TEST_F(MaterialScene, ImageSettersClampAndKeepRuntimeSpritesAlive) {
   Load(R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Image"}]}]})");
   Image* image = ImageAt("/A");
   image->SetFillAmount(1.5f);
-  EXPECT_FLOAT_EQ(image->fillAmount, 1);
+  EXPECT_FLOAT_EQ(image->FillAmount(), 1);
   image->SetFillAmount(-0.5f);
-  EXPECT_FLOAT_EQ(image->fillAmount, 0);
+  EXPECT_FLOAT_EQ(image->FillAmount(), 0);
 
   std::weak_ptr<Sprite> weak;
   {
