@@ -58,6 +58,7 @@ Display OpenDisplay(const HostOptions& options) {
     platform::WindowTarget::Options window;
     window.width = options.screenWidth > 0 ? options.screenWidth : kWindowWidth;
     window.height = options.screenHeight > 0 ? options.screenHeight : kWindowHeight;
+    window.markFirstFrame = options.markFirstFrame;
     d.window = std::make_unique<platform::WindowTarget>(window);
     int w = 0, h = 0;
     d.window->DrawableSize(w, h);

@@ -66,6 +66,8 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
                           bottom-left corner (default: the whole screen)
   --ads FILE              settings of the simulated ad network (latency, fill rate, reward
                           time...; default content/ads/settings.json)
+  --mark-first-frame      write "tessary: first frame" to standard error when the window
+                          first shows a frame (start-up measurements)
   --help                  show this help and exit
 )";
 }
@@ -129,6 +131,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       options.help = true;
     } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--mark-first-frame") {
+      options.markFirstFrame = true;
     } else if (TakesValue(arg)) {
       if (i + 1 >= argc) {
         error = "option " + std::string(arg) + " needs a value";

@@ -20,6 +20,8 @@ struct HostOptions {
   int screenHeight = 0;
   // Pixels, origin bottom-left; width 0 means the whole screen.
   float safeArea[4] = {0, 0, 0, 0};
+  // Writes "tessary: first frame" to standard error when the window shows its first frame.
+  bool markFirstFrame = false;
   bool help = false;
 };
 
