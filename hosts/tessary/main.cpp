@@ -21,6 +21,7 @@
 #include "platform/files/app_folders.h"
 #include "platform/files/paths.h"
 #include "platform/input/event_system.h"
+#include "platform/net/http_transfer.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
@@ -94,6 +95,8 @@ int Run(const HostOptions& options) {
       options.dataDir.empty() ? platform::AppFolders::DefaultDataPath() : options.dataDir;
 
   if (!options.events.empty()) platform::EventLog::Instance().Open(options.events);
+  // The HTTP library is mapped on a thread of its own while the rest starts.
+  platform::HttpTransfer::WarmUp();
 
   std::vector<ScriptRunner::Command> commands;
   if (!options.script.empty())

@@ -8,6 +8,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
+#include "platform/net/curl_library.h"
 #include "platform/net/download_file.h"
 #include "platform/net/http_worker.h"
 
@@ -104,6 +105,10 @@ void HttpTransfer::Send() {
   lock.unlock();
   LogState(HttpResult::InProgress, {}, 0);
   HttpWorker::Instance().Start(shared_from_this());
+}
+
+void HttpTransfer::WarmUp() {
+  CurlLibrary::Preload();
 }
 
 HttpResult HttpTransfer::Result() const {
