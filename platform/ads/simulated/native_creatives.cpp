@@ -1,6 +1,11 @@
 #include "platform/ads/simulated/native_creatives.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -13,10 +18,33 @@
 namespace platform::ads {
 
 namespace {
+
 using Json = nlohmann::json;
+using PictureReader = std::function<std::shared_ptr<Texture>(const std::string& file)>;
+
+NativeCreatives Read(const std::string& folder, const PictureReader& read);
+
+// The check before the background decode: the file is there and readable, nothing decoded.
+std::shared_ptr<Texture> CheckPicture(const std::string& file) {
+  if (access(file.c_str(), R_OK) != 0)
+    throw IOError("cannot read picture '" + file + "': " + std::strerror(errno));
+  return nullptr;
 }
 
+}  // namespace
+
 NativeCreatives NativeCreatives::Load(const std::string& folder) {
+  return Read(folder, &ImageFile::Load);
+}
+
+std::future<NativeCreatives> NativeCreatives::LoadInBackground(const std::string& folder) {
+  Read(folder, &CheckPicture);
+  return std::async(std::launch::async, [folder] { return Load(folder); });
+}
+
+namespace {
+
+NativeCreatives Read(const std::string& folder, const PictureReader& read) {
   if (folder.empty()) return {};
   std::string path = (std::filesystem::path(folder) / "native.json").string();
   Json document = ReadJsonFile(path, "native ad creatives");
@@ -32,7 +60,7 @@ NativeCreatives NativeCreatives::Load(const std::string& folder) {
     if (!v.is_string()) fail(pointer, "a picture file name");
     std::string file = (std::filesystem::path(folder) / v.get<std::string>()).string();
     auto& texture = pictures[file];
-    if (!texture) texture = ImageFile::Load(file);
+    if (!texture) texture = read(file);
     return texture;
   };
   const std::set<std::string> kMembers{"headline", "body",   "advertiser",   "callToAction",
@@ -68,6 +96,8 @@ NativeCreatives NativeCreatives::Load(const std::string& folder) {
   }
   return NativeCreatives(std::move(creatives));
 }
+
+}  // namespace
 
 const NativeAssets& NativeCreatives::Next() {
   const NativeAssets& creative = _creatives.at(_next);
