@@ -95,8 +95,6 @@ int Run(const HostOptions& options) {
       options.dataDir.empty() ? platform::AppFolders::DefaultDataPath() : options.dataDir;
 
   if (!options.events.empty()) platform::EventLog::Instance().Open(options.events);
-  // The HTTP library is mapped on a thread of its own while the rest starts.
-  platform::HttpTransfer::WarmUp();
 
   std::vector<ScriptRunner::Command> commands;
   if (!options.script.empty())
@@ -138,6 +136,9 @@ int Run(const HostOptions& options) {
   std::string adFile = options.ads.empty() ? content + "/ads/settings.json" : options.ads;
   adSettings = platform::ads::SimulatedAdsSettings::FromFile(adFile, adSettings);
   platform::ads::SimulatedAds ads(adSettings);
+  // The HTTP library is mapped on a thread of its own while the scene loads; after the SDK
+  // threads, since a thread cannot be created while a library is being mapped.
+  platform::HttpTransfer::WarmUp();
 
   std::unique_ptr<platform::Clock> clock;
   if (options.manualClock)
