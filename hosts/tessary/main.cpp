@@ -137,8 +137,9 @@ int Run(const HostOptions& options) {
   adSettings = platform::ads::SimulatedAdsSettings::FromFile(adFile, adSettings);
   platform::ads::SimulatedAds ads(adSettings);
   // The HTTP library is mapped on a thread of its own while the scene loads; after the SDK
-  // threads, since a thread cannot be created while a library is being mapped.
-  platform::HttpTransfer::WarmUp();
+  // threads, since a thread cannot be created while a library is being mapped. Not in a window,
+  // whose GL driver makes threads of its own for the first frame.
+  if (options.headless) platform::HttpTransfer::WarmUp();
 
   std::unique_ptr<platform::Clock> clock;
   if (options.manualClock)
