@@ -29,6 +29,7 @@
 #include "platform/files/paths.h"
 #include "platform/input/event_system.h"
 #include "platform/net/download_file.h"
+#include "platform/net/http_transfer.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
@@ -138,6 +139,7 @@ Display OpenDisplay(const HostOptions& options) {
     platform::WindowTarget::Options window;
     window.width = options.screenWidth > 0 ? options.screenWidth : kWindowWidth;
     window.height = options.screenHeight > 0 ? options.screenHeight : kWindowHeight;
+    window.markFirstFrame = options.markFirstFrame;
     d.window = std::make_unique<platform::WindowTarget>(window);
     int w = 0, h = 0;
     d.window->DrawableSize(w, h);
@@ -222,6 +224,10 @@ void RunFrames(platform::Runtime& runtime, Display& display, const ScriptRunner&
 int RunScene(const RunPaths& paths, const HostOptions& options, Display& display,
              std::vector<ScriptCommand> commands, std::unique_ptr<EventWatch> watch) {
   auto ads = MakeAds(paths, options);
+  // The HTTP library is mapped on a thread of its own while the scene loads; after the SDK
+  // threads, since a thread cannot be created while a library is being mapped. Not in a window,
+  // whose GL driver makes threads of its own for the first frame.
+  if (options.headless) platform::HttpTransfer::WarmUp();
   auto clock = MakeClock(options);
   int exitCode = 0;
   {

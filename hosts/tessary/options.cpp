@@ -77,6 +77,8 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
                           methods as JSON and exit (--markdown: as docs/components.md)
   --check                 validate --scene (and --script, if given) without running the
                           app; exit 0, or 1 with the error
+  --mark-first-frame      write "tessary: first frame" to standard error when the window
+                          first shows a frame (start-up measurements)
   --help                  show this help and exit
 
 Script commands: wait 1.5s | frames N | wait-for TIMEOUT CONDITION | tap PATH |
@@ -167,6 +169,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       options.markdown = true;
     } else if (arg == "--check") {
       options.check = true;
+    } else if (arg == "--mark-first-frame") {
+      options.markFirstFrame = true;
     } else if (TakesValue(arg)) {
       if (i + 1 >= argc) {
         error = "option " + std::string(arg) + " needs a value";

@@ -22,6 +22,8 @@ struct HostOptions {
   float safeArea[4] = {0, 0, 0, 0};
   // A script error leaves the exit status at 0.
   bool keepGoing = false;
+  // Writes "tessary: first frame" to standard error when the window shows its first frame.
+  bool markFirstFrame = false;
   bool help = false;
   bool version = false;
   bool listTypes = false;  // --list-types, with --markdown for docs/components.md

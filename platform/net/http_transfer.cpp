@@ -10,6 +10,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
+#include "platform/net/curl_library.h"
 #include "platform/net/download_file.h"
 #include "platform/net/http_worker.h"
 
@@ -106,6 +107,10 @@ void HttpTransfer::Send() {
   lock.unlock();
   LogState(HttpResult::InProgress, {}, 0);
   HttpWorker::Instance().Start(shared_from_this());
+}
+
+void HttpTransfer::WarmUp() {
+  CurlLibrary::Preload();
 }
 
 HttpResult HttpTransfer::Result() const {

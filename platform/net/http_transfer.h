@@ -34,6 +34,11 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
 
   // A GET, not yet sent.
   static std::shared_ptr<HttpTransfer> Get(const std::string& url);
+  // Starts loading the HTTP library in the background, so a transfer sent in the first frames
+  // waits less for it. Optional: the first Send() loads it anyway. While it loads, creating a
+  // thread waits for it (glibc holds its TLS lock through dlopen): call it after the threads
+  // that start-up makes.
+  static void WarmUp();
   HttpTransfer(PrivateTag, const std::string& url);
   ~HttpTransfer();
   HttpTransfer(const HttpTransfer&) = delete;

@@ -1,12 +1,11 @@
 #include "platform/net/http_worker.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "platform/core/event_log.h"
+#include "platform/net/curl_library.h"
 #include "platform/net/http_transfer.h"
 
 namespace platform {
@@ -57,9 +56,10 @@ HttpWorker& HttpWorker::Instance() {
 HttpWorker::HttpWorker() {
   // Constructed first, so it is destroyed after us and the shutdown can still log.
   EventLog::Instance();
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  _multi = curl_multi_init();
-  _thread = std::thread([this] { Run(); });
+  _curl = CurlLibrary::Open(_unavailable);
+  if (_curl) _multi = _curl->multiInit();
+  if (_curl && !_multi) _unavailable = "cannot start the HTTP library";
+  if (_multi) _thread = std::thread([this] { Run(); });
 }
 
 HttpWorker::~HttpWorker() {
@@ -67,18 +67,22 @@ HttpWorker::~HttpWorker() {
     std::lock_guard lock(_mutex);
     _stopping = true;
   }
-  curl_multi_wakeup(_multi);
+  if (_multi) _curl->multiWakeup(_multi);
   if (_thread.joinable()) _thread.join();
   // Whatever still runs at exit ends as aborted, so no temporary file outlives the process.
   // Not logged: whoever observes the event log may be gone by now.
   for (auto& transfer : _pending) transfer->CompleteAborted(false);
   _pending.clear();
   while (!_running.empty()) Drop(_running.begin()->first, false);
-  curl_multi_cleanup(_multi);
-  curl_global_cleanup();
+  if (_multi) _curl->multiCleanup(_multi);
+  if (_curl) _curl->globalCleanup();
 }
 
 void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer) {
+  if (!_multi) {
+    Fail(*transfer, _unavailable);
+    return;
+  }
   bool accepted = false;
   {
     std::lock_guard lock(_mutex);
@@ -92,11 +96,18 @@ void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer) {
     transfer->CompleteAborted();
     return;
   }
-  curl_multi_wakeup(_multi);
+  _curl->multiWakeup(_multi);
 }
 
 void HttpWorker::Wake() {
-  curl_multi_wakeup(_multi);
+  if (_multi) _curl->multiWakeup(_multi);
+}
+
+void HttpWorker::Fail(HttpTransfer& transfer, const std::string& message) {
+  HttpTransfer::Completion failed;
+  failed.kind = HttpTransfer::Completion::Kind::Failed;
+  failed.message = message;
+  transfer.Complete(failed);
 }
 
 void HttpWorker::Run() {
@@ -105,10 +116,11 @@ void HttpWorker::Run() {
     AdoptPending();
     ApplyAborts();
     int stillRunning = 0;
-    curl_multi_perform(multi, &stillRunning);
+    _curl->multiPerform(multi, &stillRunning);
     ReadCompletions();
     EndStalled();
-    curl_multi_poll(multi, nullptr, 0, _running.empty() ? kIdlePollMs : kStallCheckPollMs, nullptr);
+    _curl->multiPoll(multi, nullptr, 0, _running.empty() ? kIdlePollMs : kStallCheckPollMs,
+                     nullptr);
   }
 }
 
@@ -126,12 +138,9 @@ void HttpWorker::Add(std::shared_ptr<HttpTransfer> transfer) {
     transfer->CompleteAborted();
     return;
   }
-  CURL* easy = curl_easy_init();
+  CURL* easy = _curl->easyInit();
   if (!easy) {
-    HttpTransfer::Completion failed;
-    failed.kind = HttpTransfer::Completion::Kind::Failed;
-    failed.message = "Cannot create a transfer";
-    transfer->Complete(failed);
+    Fail(*transfer, "Cannot create a transfer");
     return;
   }
   Running& running = _running[easy];
@@ -140,36 +149,34 @@ void HttpWorker::Add(std::shared_ptr<HttpTransfer> transfer) {
   running.errorBuffer = std::make_unique<char[]>(CURL_ERROR_SIZE);
   running.errorBuffer[0] = '\0';
   running.stopping = &_stopping;
+  running.curl = _curl;
   running.lastActivity = std::chrono::steady_clock::now();
 
   std::string url = ToLibraryUrl(running.transfer->Url());
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, &running);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running.errorBuffer.get());
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpWorker::WriteCallback);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &running);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpWorker::HeaderCallback);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &running);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+  _curl->easySetopt(easy, CURLOPT_URL, url.c_str());
+  _curl->easySetopt(easy, CURLOPT_PRIVATE, &running);
+  _curl->easySetopt(easy, CURLOPT_ERRORBUFFER, running.errorBuffer.get());
+  _curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, &HttpWorker::WriteCallback);
+  _curl->easySetopt(easy, CURLOPT_WRITEDATA, &running);
+  _curl->easySetopt(easy, CURLOPT_HEADERFUNCTION, &HttpWorker::HeaderCallback);
+  _curl->easySetopt(easy, CURLOPT_HEADERDATA, &running);
+  _curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+  _curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
+  _curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
+  _curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  _curl->easySetopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  _curl->easySetopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  _curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  _curl->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  _curl->easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  _curl->easySetopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+  _curl->easySetopt(easy, CURLOPT_USERAGENT, kUserAgent);
 
-  if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
+  if (_curl->multiAddHandle(_multi, easy) != CURLM_OK) {
     auto failedTransfer = running.transfer;
     _running.erase(easy);
-    curl_easy_cleanup(easy);
-    HttpTransfer::Completion failed;
-    failed.kind = HttpTransfer::Completion::Kind::Failed;
-    failed.message = "Cannot start a transfer";
-    failedTransfer->Complete(failed);
+    _curl->easyCleanup(easy);
+    Fail(*failedTransfer, "Cannot start a transfer");
   }
 }
 
@@ -190,9 +197,9 @@ void HttpWorker::EndStalled() {
   for (void* easy : stalled) {
     auto it = _running.find(easy);
     auto transfer = std::move(it->second.transfer);
-    curl_multi_remove_handle(_multi, easy);
+    _curl->multiRemoveHandle(_multi, easy);
     _running.erase(it);
-    curl_easy_cleanup(easy);
+    _curl->easyCleanup(easy);
     HttpTransfer::Completion completion;
     completion.kind = HttpTransfer::Completion::Kind::Failed;
     completion.message =
@@ -205,15 +212,15 @@ void HttpWorker::Drop(void* easy, bool log) {
   auto it = _running.find(easy);
   if (it == _running.end()) return;
   auto transfer = std::move(it->second.transfer);
-  curl_multi_remove_handle(_multi, easy);
+  _curl->multiRemoveHandle(_multi, easy);
   _running.erase(it);
-  curl_easy_cleanup(easy);
+  _curl->easyCleanup(easy);
   transfer->CompleteAborted(log);
 }
 
 void HttpWorker::ReadCompletions() {
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(_multi, &queued)) {
+  while (CURLMsg* message = _curl->multiInfoRead(_multi, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     CURL* easy = message->easy_handle;
     CURLcode code = message->data.result;
@@ -221,9 +228,9 @@ void HttpWorker::ReadCompletions() {
     if (it == _running.end()) continue;
 
     HttpTransfer::Completion completion;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &completion.responseCode);
+    _curl->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &completion.responseCode);
     curl_off_t length = -1;
-    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    _curl->easyGetinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     completion.declaredLength = length;
     if (code == CURLE_BAD_CONTENT_ENCODING) {
       completion.kind = HttpTransfer::Completion::Kind::BadEncoding;
@@ -232,14 +239,14 @@ void HttpWorker::ReadCompletions() {
     }
     if (code != CURLE_OK) {
       const char* text =
-          it->second.errorBuffer[0] ? it->second.errorBuffer.get() : curl_easy_strerror(code);
+          it->second.errorBuffer[0] ? it->second.errorBuffer.get() : _curl->easyStrerror(code);
       completion.message = text;
     }
 
     auto transfer = std::move(it->second.transfer);
-    curl_multi_remove_handle(_multi, easy);
+    _curl->multiRemoveHandle(_multi, easy);
     _running.erase(it);
-    curl_easy_cleanup(easy);
+    _curl->easyCleanup(easy);
     transfer->Complete(completion);
   }
 }
@@ -254,8 +261,8 @@ size_t HttpWorker::WriteCallback(char* data, size_t size, size_t count, void* us
     running.sawBody = true;
     long responseCode = 0;
     curl_off_t length = -1;
-    curl_easy_getinfo(running.easy, CURLINFO_RESPONSE_CODE, &responseCode);
-    curl_easy_getinfo(running.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    running.curl->easyGetinfo(running.easy, CURLINFO_RESPONSE_CODE, &responseCode);
+    running.curl->easyGetinfo(running.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     running.transfer->OnBodyStart(responseCode, length);
   }
   return running.transfer->OnBody(data, bytes) ? bytes : 0;

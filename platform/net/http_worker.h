@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace platform {
 
 class HttpTransfer;
+struct CurlLibrary;
 
 class HttpWorker {
  public:
@@ -35,6 +37,7 @@ class HttpWorker {
   void EndStalled();
   void Add(std::shared_ptr<HttpTransfer> transfer);
   void Drop(void* easy, bool log = true);  // ends a running transfer as aborted
+  static void Fail(HttpTransfer& transfer, const std::string& message);
 
   // One transfer in the library's hands.
   struct Running {
@@ -42,12 +45,16 @@ class HttpWorker {
     void* easy = nullptr;  // CURL*
     std::unique_ptr<char[]> errorBuffer;
     const std::atomic<bool>* stopping = nullptr;  // the worker's, so exit needs no full read
+    const CurlLibrary* curl = nullptr;
     bool sawBody = false;
     std::chrono::steady_clock::time_point lastActivity;  // last header or body bytes
   };
   static size_t WriteCallback(char* data, size_t size, size_t count, void* user);
   static size_t HeaderCallback(char* data, size_t size, size_t count, void* user);
 
+  // Fixed by the constructor. Without the library no thread runs and every transfer fails.
+  const CurlLibrary* _curl = nullptr;
+  std::string _unavailable;
   void* _multi = nullptr;  // CURLM*, kept out of this header
   std::mutex _mutex;
   std::vector<std::shared_ptr<HttpTransfer>> _pending;

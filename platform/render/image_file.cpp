@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "platform/core/errors.h"
 
@@ -11,11 +12,11 @@ namespace platform {
 
 namespace {
 
+// Pictures are decoded on more than one thread (the simulated ads decode theirs in the
+// background).
 void EnsureInit() {
-  static bool done = false;
-  if (done) return;
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-  done = true;
+  static std::once_flag once;
+  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
 std::shared_ptr<Texture> FromSurface(SDL_Surface* loaded, const std::string& label) {

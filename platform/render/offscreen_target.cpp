@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "platform/core/errors.h"
 
@@ -18,24 +20,34 @@ OffscreenTarget::~OffscreenTarget() {
 }
 
 void OffscreenTarget::Create() {
+  // Pages the kernel hands out zeroed: SDL's own surface would write every pixel at start, and
+  // the first frame writes them again (it clears or covers the screen; Capture makes it opaque).
+  const int pitch = _width * 4;
+  _pixels = std::calloc(static_cast<size_t>(pitch) * static_cast<size_t>(_height), 1);
+  if (!_pixels) throw IOError("cannot make an offscreen surface: out of memory");
   // SDL's software blitters and fills have their fast paths for ARGB8888.
-  _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!_surface) throw IOError(std::string("cannot make an offscreen surface: ") + SDL_GetError());
+  _surface = SDL_CreateRGBSurfaceWithFormatFrom(_pixels, _width, _height, 32, pitch,
+                                                SDL_PIXELFORMAT_ARGB8888);
+  if (!_surface) {
+    std::string error = SDL_GetError();
+    Destroy();
+    throw IOError("cannot make an offscreen surface: " + error);
+  }
   _renderer = SDL_CreateSoftwareRenderer(_surface);
   if (!_renderer) {
-    SDL_FreeSurface(_surface);
-    _surface = nullptr;
-    throw IOError(std::string("cannot make a software renderer: ") + SDL_GetError());
+    std::string error = SDL_GetError();
+    Destroy();
+    throw IOError("cannot make a software renderer: " + error);
   }
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(_renderer);
 }
 
 void OffscreenTarget::Destroy() {
   if (_renderer) SDL_DestroyRenderer(_renderer);
   if (_surface) SDL_FreeSurface(_surface);
+  std::free(_pixels);
   _renderer = nullptr;
   _surface = nullptr;
+  _pixels = nullptr;
 }
 
 bool OffscreenTarget::Resize(int width, int height) {

@@ -27,6 +27,7 @@ class OffscreenTarget : public RenderTarget {
   void Destroy();
   int _width, _height;
   SDL_Surface* _surface = nullptr;
+  void* _pixels = nullptr;  // the surface's, owned here
   SDL_Renderer* _renderer = nullptr;
 };
 

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "platform/core/errors.h"
 #include "platform/input/input_queue.h"
 
 namespace platform {
 
-WindowTarget::WindowTarget(const Options& options) {
+WindowTarget::WindowTarget(const Options& options) : _markFirstFrame(options.markFirstFrame) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw IOError(std::string("cannot open a window: ") + SDL_GetError());
   _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -74,6 +76,10 @@ void WindowTarget::Present() {
   SDL_RenderCopy(_renderer, _canvas, nullptr, nullptr);
   SDL_RenderPresent(_renderer);
   SDL_SetRenderTarget(_renderer, _canvas);
+  if (_markFirstFrame) {
+    _markFirstFrame = false;
+    std::fputs("tessary: first frame\n", stderr);
+  }
 }
 
 Texture WindowTarget::Capture() {

@@ -20,6 +20,8 @@ class WindowTarget : public RenderTarget {
     std::string title = "Tessary";
     int width = 450;
     int height = 800;
+    // Start-up measurements: a line on standard error once the first frame is shown.
+    bool markFirstFrame = false;
   };
   // Throws IOError when there is no display or the window cannot be made.
   explicit WindowTarget(const Options& options);
@@ -53,6 +55,7 @@ class WindowTarget : public RenderTarget {
   SDL_Texture* _canvas = nullptr;
   int _width = 0, _height = 0;
   bool _closeRequested = false;
+  bool _markFirstFrame = false;
   bool _pointerDown = false;
 };
 

@@ -51,13 +51,17 @@ class ScopedStatement {
 
 // SQLite retries a failed read-write open read-only, so the errno it keeps for a file it could not
 // create is the retry's ENOENT, even when the real reason is a folder the user may not write.
+std::string FolderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 int OpenFailureReason(const std::string& path, int reported) {
   struct stat info;
   if (stat(path.c_str(), &info) == 0) return reported;
   // A link loop or a name that is too long is the true reason; SQLite reports its own retry's.
   if (errno != ENOENT) return errno;
-  auto slash = path.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string folder = FolderOf(path);
   if (stat(folder.c_str(), &info) != 0) return errno;
   if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
   return reported;
@@ -138,6 +142,32 @@ void KeyValueStore::Open() {
     }
   }
 
+  // A store at this schema needs no write at start, and a durable one costs several syncs. The
+  // file itself is known writable (not opened read-only above); the journal needs its folder.
+  if (SchemaVersion() == kSchemaVersion) {
+    std::string folder = FolderOf(_path);
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+      ThrowFileError(errno, std::string(kOpenFailure) + " (its journal's folder)", _path);
+  } else {
+    CreateSchema();
+  }
+
+  _hasStatement = Prepare("SELECT 1 FROM prefs WHERE key = ?1");
+  _getStatement = Prepare("SELECT type, value FROM prefs WHERE key = ?1");
+  _setStatement = Prepare(
+      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+      " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
+  _deleteStatement = Prepare("DELETE FROM prefs WHERE key = ?1");
+}
+
+int KeyValueStore::SchemaVersion() {
+  OwnedStatement version(Prepare("PRAGMA user_version"), &sqlite3_finalize);
+  int step = sqlite3_step(version.get());
+  if (step != SQLITE_ROW) Fail(step, kOpenFailure);
+  return sqlite3_column_int(version.get(), 0);
+}
+
+void KeyValueStore::CreateSchema() {
   // Setting user_version always writes the header, so this also proves at start that the file
   // and its folder (for the journal) are writable.
   Execute("BEGIN IMMEDIATE");
@@ -148,10 +178,7 @@ void KeyValueStore::Open() {
         " type TEXT NOT NULL CHECK (type IN ('int', 'string')),"
         " value NOT NULL"
         ") WITHOUT ROWID");
-    OwnedStatement version(Prepare("PRAGMA user_version"), &sqlite3_finalize);
-    int step = sqlite3_step(version.get());
-    if (step != SQLITE_ROW) Fail(step, kOpenFailure);
-    int schema = sqlite3_column_int(version.get(), 0);
+    int schema = SchemaVersion();
     if (schema > kSchemaVersion) {
       throw IOError(std::string(kOpenFailure) + " '" + _path +
                     "': it was written by a newer version (schema " + std::to_string(schema) + ")");
@@ -162,13 +189,6 @@ void KeyValueStore::Open() {
     sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
-
-  _hasStatement = Prepare("SELECT 1 FROM prefs WHERE key = ?1");
-  _getStatement = Prepare("SELECT type, value FROM prefs WHERE key = ?1");
-  _setStatement = Prepare(
-      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
-      " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
-  _deleteStatement = Prepare("DELETE FROM prefs WHERE key = ?1");
 }
 
 void KeyValueStore::Close() noexcept {

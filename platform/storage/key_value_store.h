@@ -39,6 +39,9 @@ class KeyValueStore {
 
  private:
   void Open();
+  int SchemaVersion();
+  // Makes the table in a new file, or brings an older one to this schema, in one transaction.
+  void CreateSchema();
   void Close() noexcept;
   sqlite3_stmt* Prepare(const char* sql);
   void Execute(const char* sql);

@@ -1,6 +1,11 @@
 #include "platform/ads/simulated/native_creatives.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -35,9 +40,16 @@ struct CreativesDocument {
   void Describe(Describer& d) { d.Field("creatives", creatives); }
 };
 
-}  // namespace
+using PictureReader = std::function<std::shared_ptr<Texture>(const std::string& file)>;
 
-NativeCreatives NativeCreatives::Load(const std::string& folder) {
+// The check before the background decode: the file is there and readable, nothing decoded.
+std::shared_ptr<Texture> CheckPicture(const std::string& file) {
+  if (access(file.c_str(), R_OK) != 0)
+    throw IOError("cannot read picture '" + file + "': " + std::strerror(errno));
+  return nullptr;
+}
+
+NativeCreatives Read(const std::string& folder, const PictureReader& read) {
   if (folder.empty()) return {};
   std::string path = (std::filesystem::path(folder) / "native.json").string();
   CreativesDocument doc;
@@ -53,7 +65,7 @@ NativeCreatives NativeCreatives::Load(const std::string& folder) {
       throw SceneError(path, pointer, "a picture file name inside " + folder);
     std::string file = (std::filesystem::path(folder) / name).string();
     auto& texture = pictures[file];
-    if (!texture) texture = ImageFile::Load(file);
+    if (!texture) texture = read(file);
     return texture;
   };
   std::vector<NativeAssets> creatives;
@@ -72,6 +84,17 @@ NativeCreatives NativeCreatives::Load(const std::string& folder) {
     creatives.push_back(std::move(a));
   }
   return NativeCreatives(std::move(creatives));
+}
+
+}  // namespace
+
+NativeCreatives NativeCreatives::Load(const std::string& folder) {
+  return Read(folder, &ImageFile::Load);
+}
+
+std::future<NativeCreatives> NativeCreatives::LoadInBackground(const std::string& folder) {
+  Read(folder, &CheckPicture);
+  return std::async(std::launch::async, [folder] { return Load(folder); });
 }
 
 const NativeAssets& NativeCreatives::Next() {

@@ -8,6 +8,7 @@
 //
 // Every member is optional (a creative may lack parts, as real ads do); picture paths are
 // relative to the folder.
+#include <future>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ class NativeCreatives {
   // Throws IOError when the document or a picture cannot be read, SceneError naming the file
   // and the JSON pointer when the document has the wrong shape. An empty folder gives none.
   static NativeCreatives Load(const std::string& folder);
+  // Load() with the pictures decoded on a thread of their own (they are most of its time): the
+  // document and the pictures' files are checked now, throwing as Load() does; the future
+  // throws IOError when a picture that could be read cannot be decoded.
+  static std::future<NativeCreatives> LoadInBackground(const std::string& folder);
 
   bool Empty() const { return _creatives.empty(); }
   size_t Count() const { return _creatives.size(); }

@@ -48,7 +48,19 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
   explicit State(SimulatedAdsSettings s)
       : settings(std::move(s)),
         random(settings.seed),
-        creatives(NativeCreatives::Load(settings.contentDir)) {}
+        creativesLoading(NativeCreatives::LoadInBackground(settings.contentDir)) {}
+
+  // Under `mutex`. A picture that cannot be decoded leaves the network without native ads.
+  NativeCreatives& Creatives() {
+    if (creativesLoading.valid()) {
+      try {
+        creatives = creativesLoading.get();
+      } catch (const std::exception& e) {
+        Log::Error(std::string("native ads: ") + e.what());
+      }
+    }
+    return creatives;
+  }
 
   SimulatedAdsSettings settings;
   SdkThread admobThread{"admob"};
@@ -56,6 +68,7 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
 
   std::mutex mutex;
   std::mt19937 random;
+  std::future<NativeCreatives> creativesLoading;
   NativeCreatives creatives;
   std::vector<PendingLoad> pending;
   uint64_t nextLoadId = 0;
@@ -130,10 +143,10 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
       pending.erase(it);
       if (fill) load.fill = *fill;
       if (load.fill && load.ad->Format() == AdFormat::Native) {
-        if (creatives.Empty())
+        if (Creatives().Empty())
           load.fill = false;
         else
-          assets = creatives.Next();
+          assets = Creatives().Next();
       }
     }
     auto& ad = load.ad;

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Start-up benchmark (docs/benchmarks.md, "Start-up"): exec -> first event of the headless host,
+# exec -> first frame of the window against a minimal SDL program under Xvfb, the loader's share,
+# and whole-process downloads against the curl command line from a local nginx.
+#
+#   bench/startup/run.sh [RUNS]     (default 11; BUILD_DIR, BASELINE=an older tessary binary)
+#
+# Every figure is the median over RUNS runs after a warm-up, the commands taking turns.
+set -euo pipefail
+
+RUNS="${1:-11}"
+SOURCE_DIR="$(cd "$(dirname "$0")/../.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$SOURCE_DIR/build-bench}"
+TIMES="python3 $SOURCE_DIR/bench/startup/startup_times.py"
+
+for tool in nginx curl xvfb-run python3; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (./dev installs it)" >&2; exit 1; }
+done
+
+if ! log="$(cmake -S "$SOURCE_DIR" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DTESSARY_BENCH=ON -DTESSARY_TESTS=OFF 2>&1 &&
+      ninja -C "$BUILD_DIR" tessary first_frame_reference download_bench 2>&1)"; then
+  echo "$log" >&2
+  exit 1
+fi
+HOST="$BUILD_DIR/hosts/tessary"
+REFERENCE="$BUILD_DIR/bench/first_frame_reference"
+DOWNLOAD="$BUILD_DIR/bench/download_bench"
+
+WORK="$(mktemp -d /tmp/tessary-startup-bench-XXXXXX)"
+NGINX_PID=""
+cleanup() {
+  if [[ -n "$NGINX_PID" ]] && kill -0 "$NGINX_PID" 2>/dev/null; then
+    kill "$NGINX_PID"
+    while kill -0 "$NGINX_PID" 2>/dev/null; do sleep 0.1; done
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+mkdir -p "$WORK/data" "$WORK/data-baseline" "$WORK/out"
+printf 'quit\n' >"$WORK/quit.script"
+
+echo "== the dynamic loader (libraries mapped at exec; LD_DEBUG=statistics, median of 5)"
+for binary in "$HOST" ${BASELINE:+"$BASELINE"} "$REFERENCE"; do
+  cycles="$(for _ in 1 2 3 4 5; do
+    LD_DEBUG=statistics "$binary" --help 2>&1 >/dev/null | awk '/total startup time/ {print $(NF-1)}'
+  done | sort -n | sed -n 3p)"
+  echo "  $(basename "$binary") ($binary): $(ldd "$binary" | wc -l) libraries, $cycles cycles"
+done
+
+echo "== headless: exec -> first event (a one-line script: quit)"
+specs=("tessary|event|$HOST --headless --script $WORK/quit.script --events - --data-dir $WORK/data")
+if [[ -n "${BASELINE:-}" ]]; then
+  specs+=("baseline|event|$BASELINE --headless --script $WORK/quit.script --events - --data-dir $WORK/data-baseline")
+fi
+$TIMES "$RUNS" "${specs[@]}"
+
+echo "== window under Xvfb: exec -> first frame, against the minimal SDL program"
+specs=("reference|frame|$REFERENCE"
+       "tessary|frame|$HOST --mark-first-frame --script $WORK/quit.script --data-dir $WORK/data")
+if [[ -n "${BASELINE:-}" ]]; then
+  specs+=("baseline|frame|$BASELINE --mark-first-frame --script $WORK/quit.script --data-dir $WORK/data-baseline")
+fi
+xvfb-run -a -s '-screen 0 1280x1024x24' $TIMES "$RUNS" "${specs[@]}"
+
+# nginx's workers run as nobody: the served folder must be readable by them.
+mkdir -p "$WORK/www" "$WORK/logs" "$WORK/temp"
+chmod 755 "$WORK" "$WORK/www"
+for mib in 64 1024; do
+  head -c "$((mib * 1024 * 1024))" /dev/urandom >"$WORK/www/$mib.bin"
+done
+chmod 644 "$WORK/www/"*.bin
+PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+cat >"$WORK/nginx.conf" <<CONF
+daemon off;
+master_process on;
+worker_processes 1;
+pid $WORK/nginx.pid;
+error_log $WORK/logs/error.log warn;
+events { worker_connections 64; }
+http {
+  log_format started '\$msec \$request_time \$status \$request';
+  access_log $WORK/logs/access.log started;
+  sendfile on;
+  tcp_nopush on;
+  client_body_temp_path $WORK/temp/body;
+  proxy_temp_path $WORK/temp/proxy;
+  fastcgi_temp_path $WORK/temp/fastcgi;
+  uwsgi_temp_path $WORK/temp/uwsgi;
+  scgi_temp_path $WORK/temp/scgi;
+  types { application/octet-stream bin; }
+  server {
+    listen 127.0.0.1:$PORT;
+    root $WORK/www;
+  }
+}
+CONF
+nginx -p "$WORK" -c "$WORK/nginx.conf" -e "$WORK/logs/error.log" &
+NGINX_PID=$!
+BASE_URL="http://127.0.0.1:$PORT"
+for _ in $(seq 50); do curl -sf -o /dev/null -r 0-0 "$BASE_URL/64.bin" && break; sleep 0.1; done
+ACCESS="$WORK/logs/access.log"
+
+echo "== exec -> the request reaching the server (nginx \$msec - \$request_time, 1 ms steps)"
+cat >"$WORK/load.script" <<SCRIPT
+set /Canvas/Loader IsLoadFromServer true
+set /Canvas/Loader ServerPathToMod $BASE_URL/64.bin
+set /Canvas/Loader ModName bench.mcaddon
+call /Canvas/Loader AddonLoad
+frames 2
+quit
+SCRIPT
+specs=("curl|request=$ACCESS|curl -s -o $WORK/out/curl.bin $BASE_URL/64.bin"
+       "download_bench|request=$ACCESS|$DOWNLOAD $BASE_URL/64.bin $WORK/out/ours.bin"
+       "tessary (frame 1)|request=$ACCESS|$HOST --headless --script $WORK/load.script --data-dir $WORK/data")
+if [[ -n "${BASELINE:-}" ]]; then
+  specs+=("baseline (frame 1)|request=$ACCESS|$BASELINE --headless --script $WORK/load.script --data-dir $WORK/data-baseline")
+fi
+$TIMES "$RUNS" "${specs[@]}"
+
+for mib in 64 1024; do
+  echo "== $mib MiB as a whole process: exec -> exit (speed ratio = curl's time / ours)"
+  $TIMES "$RUNS" "curl|exit|curl -s -o $WORK/out/curl.bin $BASE_URL/$mib.bin" \
+    "download_bench|exit|$DOWNLOAD $BASE_URL/$mib.bin $WORK/out/ours.bin"
+done
