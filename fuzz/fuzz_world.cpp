@@ -95,6 +95,9 @@ const std::string& ScratchAssets() {
 }
 
 void RunSceneFile(const std::string& path) {
+  // Fonts are cached by path and read lazily from their file: a cached one would hide the next
+  // input written to the same name, and be read from a file rewritten under it.
+  platform::FontCache::Instance().Clear();
   Language::NowLanguage::ResetForTests();
   UI::NativeMessageBox::NativeMessageBoxWrapper::ResetForTests();
   platform::ManualClock clock(60);
