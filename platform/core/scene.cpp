@@ -42,7 +42,31 @@ ScreenObject* Scene::CreateObject(std::string name, ScreenObject* parent) {
 
 ScreenObject* Scene::Find(std::string_view path) const {
   if (path.empty() || path.front() != '/') return nullptr;
+  if (_loading) {
+    if (_pathIndexVersion != _layoutVersion) IndexPaths();
+    auto it = _pathIndex.find(std::string(path));
+    if (it != _pathIndex.end()) return it->second;
+  }
   return _root->Find(path.substr(1));
+}
+
+void Scene::IndexPaths() const {
+  _pathIndex.clear();
+  _pathIndexVersion = _layoutVersion;
+  // As Find resolves: under each object the first child of a name; later namesakes are
+  // unreachable by path.
+  std::vector<std::pair<const ScreenObject*, std::string>> stack{{_root.get(), ""}};
+  while (!stack.empty()) {
+    auto [object, path] = std::move(stack.back());
+    stack.pop_back();
+    for (auto& child : object->_children) {
+      // Names that Find cannot match (made in code, never by the loader).
+      if (child->_name.empty() || child->_name.find('/') != std::string::npos) continue;
+      std::string childPath = path + "/" + child->_name;
+      if (_pathIndex.emplace(childPath, child.get()).second)
+        stack.emplace_back(child.get(), std::move(childPath));
+    }
+  }
 }
 
 Component* Scene::AddComponent(ScreenObject* object, std::unique_ptr<Component> component,
@@ -122,6 +146,8 @@ void Scene::OnActivityChanged(ScreenObject* object, bool wasActiveInHierarchy) {
 
 void Scene::EndLoad() {
   _loading = false;
+  _pathIndex.clear();
+  _pathIndexVersion = 0;
   WakeSubtree(_root.get());
 }
 

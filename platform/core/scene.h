@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -17,6 +18,10 @@ namespace platform {
 
 class Scene {
  public:
+  // Deepest level an object may have (a top-level object is level 1). Loading, copying and
+  // dumping walk the tree recursively; the limit keeps outside input from exhausting the stack.
+  static constexpr int kMaxDepth = 256;
+
   Scene();
   ~Scene();
   Scene(const Scene&) = delete;
@@ -39,7 +44,8 @@ class Scene {
 
   // Copies a subtree with every component's scene fields; references into the subtree point
   // into the copy. The copy goes to the end of `parent`'s children (the original's parent when
-  // null) and wakes inside the call when it is active.
+  // null) and wakes inside the call when it is active. Throws ArgumentError naming both paths
+  // when the copy would reach deeper than kMaxDepth.
   ScreenObject* Instantiate(const ScreenObject* original, ScreenObject* parent = nullptr);
 
   // While loading, no hooks run; EndLoad wakes every active component in creation order.
@@ -84,6 +90,12 @@ class Scene {
   uint64_t _layoutVersion = 0;
   std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> _assets;
   std::map<std::string, std::any> _settings;
+  // Paths while loading: a scene's references are resolved all at once, and a walk per
+  // reference through a long list of siblings made loading quadratic. Valid while the tree is
+  // unchanged (the layout version); Find walks the tree when it is stale or misses.
+  void IndexPaths() const;
+  mutable std::unordered_map<std::string, ScreenObject*> _pathIndex;
+  mutable uint64_t _pathIndexVersion = 0;
 };
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 // Scene::Instantiate: copying a subtree with its components' scene fields.
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/errors.h"
 #include "platform/core/members.h"
 #include "platform/core/scene.h"
 
@@ -25,10 +28,29 @@ class SubtreeMap : public CopyContext {
   }
 };
 
+// Levels of the subtree, the object itself counting as 1; without recursion, since a tree built
+// in code is not bound by the loader's limit.
+int SubtreeHeight(const ScreenObject* top) {
+  int height = 0;
+  std::vector<std::pair<const ScreenObject*, int>> stack{{top, 1}};
+  while (!stack.empty()) {
+    auto [object, level] = stack.back();
+    stack.pop_back();
+    height = std::max(height, level);
+    for (auto& child : object->Children()) stack.push_back({child.get(), level + 1});
+  }
+  return height;
+}
+
 }  // namespace
 
 ScreenObject* Scene::Instantiate(const ScreenObject* original, ScreenObject* parent) {
   if (!parent) parent = original->Parent() ? original->Parent() : _root.get();
+  int depth = parent->Depth() + SubtreeHeight(original);
+  if (depth > kMaxDepth)
+    throw ArgumentError("a copy of " + original->Path() + " under " + parent->Path() +
+                        " would be " + std::to_string(depth) + " levels deep; at most " +
+                        std::to_string(kMaxDepth) + " are allowed");
   SubtreeMap map;
   bool wasLoading = _loading;
   _loading = true;  // no hooks until every field is copied

@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/errors.h"
 #include "platform/core/field_traits.h"
 #include "platform/core/members.h"
+#include "platform/core/scene.h"
 
 namespace platform {
 
@@ -15,6 +17,8 @@ std::vector<SceneDump::Extension>& Extensions() {
   static std::vector<SceneDump::Extension> extensions;
   return extensions;
 }
+Json Entry(const ScreenObject& object, int level);
+
 }  // namespace
 
 void SceneDump::AddExtension(Extension extension) {
@@ -22,6 +26,17 @@ void SceneDump::AddExtension(Extension extension) {
 }
 
 Json SceneDump::Subtree(const ScreenObject& object) {
+  return Entry(object, 1);
+}
+
+namespace {
+
+// `level` counts from the dumped object; a tree built in code may be deeper than a loaded one,
+// so the recursion stops at the scene's depth limit instead of at the end of the stack.
+Json Entry(const ScreenObject& object, int level) {
+  if (level > Scene::kMaxDepth)
+    throw ArgumentError("cannot dump " + object.Path() + ": more than " +
+                        std::to_string(Scene::kMaxDepth) + " levels below the dumped object");
   Json entry = Json::object();
   entry["path"] = object.Path();
   entry["active"] = object.ActiveSelf();
@@ -47,9 +62,11 @@ Json SceneDump::Subtree(const ScreenObject& object) {
   entry["components"] = components;
   for (auto& extension : Extensions()) extension(object, entry);
   Json children = Json::array();
-  for (auto& child : object.Children()) children.push_back(Subtree(*child));
+  for (auto& child : object.Children()) children.push_back(Entry(*child, level + 1));
   if (!children.empty()) entry["children"] = children;
   return entry;
 }
+
+}  // namespace
 
 }  // namespace platform

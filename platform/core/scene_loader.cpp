@@ -1,11 +1,12 @@
 #include "platform/core/scene_loader.h"
 
 #include <fstream>
-#include <sstream>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/field_traits.h"
+#include "platform/core/json_nesting.h"
 #include "platform/core/members.h"
 
 namespace platform {
@@ -64,9 +65,20 @@ struct PendingFields {
   std::string pointer;
 };
 
+// Names already used under one parent: a set, since a linear look-up per sibling made large
+// scenes load in quadratic time.
+std::unordered_set<std::string> ChildNames(const ScreenObject* parent) {
+  std::unordered_set<std::string> names;
+  for (auto& child : parent->Children()) names.insert(child->Name());
+  return names;
+}
+
 // Pass 1: the tree and empty components, so that pass 2 can resolve every reference.
-void BuildObject(const Json& node, ReadContext& ctx, Scene& scene, ScreenObject* parent,
+void BuildObject(const Json& node, ReadContext& ctx, Scene& scene, ScreenObject* parent, int depth,
+                 std::unordered_set<std::string>& siblingNames,
                  std::vector<PendingFields>& pending) {
+  if (depth > Scene::kMaxDepth)
+    ctx.Fail("an object at most " + std::to_string(Scene::kMaxDepth) + " levels deep");
   if (!node.is_object()) ctx.Fail("an object {\"name\", \"components\"?, \"children\"?}");
   CheckKeys(node, ctx, {"name", "active", "rect", "components", "children"}, "an object");
   if (!node.contains("name") || !node["name"].is_string() ||
@@ -79,11 +91,9 @@ void BuildObject(const Json& node, ReadContext& ctx, Scene& scene, ScreenObject*
     ReadContext::Scope scope(ctx, "name");
     ctx.Fail("an object name without '/'");
   }
-  for (auto& sibling : parent->Children()) {
-    if (sibling->Name() == name) {
-      ReadContext::Scope scope(ctx, "name");
-      ctx.Fail("a name unique among its siblings (\"" + name + "\" is taken)");
-    }
+  if (!siblingNames.insert(name).second) {
+    ReadContext::Scope scope(ctx, "name");
+    ctx.Fail("a name unique among its siblings (\"" + name + "\" is taken)");
   }
   ScreenObject* object = scene.CreateObject(name, parent);
   if (node.contains("active")) {
@@ -129,9 +139,10 @@ void BuildObject(const Json& node, ReadContext& ctx, Scene& scene, ScreenObject*
     ReadContext::Scope scope(ctx, "children");
     const Json& children = node["children"];
     if (!children.is_array()) ctx.Fail("an array of objects");
+    std::unordered_set<std::string> names;
     for (size_t i = 0; i < children.size(); ++i) {
       ReadContext::Scope item(ctx, i);
-      BuildObject(children[i], ctx, scene, object, pending);
+      BuildObject(children[i], ctx, scene, object, depth + 1, names, pending);
     }
   }
 }
@@ -178,12 +189,23 @@ const std::string& SceneLoader::AssetRoot() {
 }
 
 Json SceneLoader::ParseFile(const std::string& path) {
+  // Read here rather than through platform/files, which builds on this folder.
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(path, "", "a readable scene file");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
+  std::string text;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    if (static_cast<size_t>(in.gcount()) > kMaxFileBytes - text.size())
+      throw SceneError(path, "",
+                       "a scene file of at most " + std::to_string(kMaxFileBytes) + " bytes");
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) throw SceneError(path, "", "a readable scene file");
+  if (JsonNesting(text, kMaxJsonNesting) > kMaxJsonNesting)
+    throw SceneError(path, "",
+                     "JSON nested at most " + std::to_string(kMaxJsonNesting) + " levels deep");
   try {
-    return Json::parse(buffer.str());
+    return Json::parse(text);
   } catch (const Json::parse_error& e) {
     throw SceneError(path, "",
                      "valid JSON (byte " + std::to_string(e.byte) + ": " + e.what() + ")");
@@ -247,9 +269,10 @@ void SceneLoader::Read(const Json& document, const std::string& label, Scene& sc
     ReadContext::Scope scope(ctx, "objects");
     const Json& objects = document["objects"];
     if (!objects.is_array()) ctx.Fail("an array of objects");
+    auto names = ChildNames(scene.Root());
     for (size_t i = 0; i < objects.size(); ++i) {
       ReadContext::Scope item(ctx, i);
-      BuildObject(objects[i], ctx, scene, scene.Root(), pending);
+      BuildObject(objects[i], ctx, scene, scene.Root(), 1, names, pending);
     }
   }
   for (auto& p : pending) ReadPending(p, label, scene);

@@ -1,6 +1,7 @@
 #pragma once
 // Reads a scene file into a Scene. Everything is validated before any component wakes: a bad
 // file throws a SceneError naming the file, the JSON pointer and what was expected.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,7 +21,15 @@ class SceneLoader {
   static void SetAssetRoot(const std::string& folder);
   static const std::string& AssetRoot();
 
+  // Largest scene file read; a larger one is a SceneError naming the limit.
+  static constexpr size_t kMaxFileBytes = size_t{16} << 20;
+  // Deepest nesting of arrays and objects in a scene file. It leaves room for Scene::kMaxDepth
+  // levels of objects (two JSON levels each) with their components' fields; JSON values are
+  // copied, compared and written recursively, so deeper input is refused before it is parsed.
+  static constexpr size_t kMaxJsonNesting = 1024;
+
   // Loads and wakes the scene. `label` names the source in errors (usually the file path).
+  // Objects deeper than Scene::kMaxDepth are a SceneError at the first such object.
   static void LoadFile(const std::string& path, Scene& scene);
   static void LoadJson(const Json& document, const std::string& label, Scene& scene);
 

@@ -140,4 +140,10 @@ bool ScreenObject::IsDescendantOf(const ScreenObject* ancestor) const {
   return false;
 }
 
+int ScreenObject::Depth() const {
+  int depth = 0;
+  for (auto* o = _parent; o; o = o->_parent) ++depth;
+  return depth;
+}
+
 }  // namespace platform

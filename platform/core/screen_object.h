@@ -55,6 +55,8 @@ class ScreenObject {
   // A descendant by a relative path "Page/Button"; nullptr when missing.
   ScreenObject* Find(std::string_view relativePath) const;
   bool IsDescendantOf(const ScreenObject* ancestor) const;
+  // Levels below the scene's root: a top-level object is 1, the root 0.
+  int Depth() const;
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
   template <class T>

@@ -224,9 +224,16 @@ char32_t DecodeValidUtf8(std::string_view s, size_t i, size_t length) {
 
 }  // namespace
 
-std::string FileOps::ReadAllText(const std::string& path) {
+std::string FileOps::ReadAllBytes(const std::string& path, size_t maxBytes) {
   struct stat st {};
   FileDescriptor fd(OpenForReading(path, "Could not read file", st));
+  auto tooLarge = [&] {
+    throw IOError("Could not read file '" + path + "': larger than the limit of " +
+                  std::to_string(maxBytes) + " bytes");
+  };
+  // The size is checked up front and again while reading: a pipe or a growing file has no
+  // trustworthy size, and a wrong one must not become one huge allocation.
+  if (st.st_size > 0 && static_cast<uintmax_t>(st.st_size) > maxBytes) tooLarge();
   std::string bytes;
   if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
@@ -237,8 +244,14 @@ std::string FileOps::ReadAllText(const std::string& path) {
       ThrowFileError(errno, "Could not read file", path);
     }
     if (count == 0) break;
+    if (static_cast<size_t>(count) > maxBytes - bytes.size()) tooLarge();
     bytes.append(buffer.get(), static_cast<size_t>(count));
   }
+  return bytes;
+}
+
+std::string FileOps::ReadAllText(const std::string& path, size_t maxBytes) {
+  std::string bytes = ReadAllBytes(path, maxBytes);
   std::string_view view(bytes);
   if (view.starts_with("\xEF\xBB\xBF")) return SanitizeUtf8(view.substr(3));
   if (view.starts_with("\xFF\xFE")) return Utf16ToUtf8(view.substr(2), false);

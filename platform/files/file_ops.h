@@ -2,6 +2,7 @@
 // File operations of the platform in the app's terms: whole-file text reads, folder listing,
 // copy and move, name parts, fresh names and folders. Failures throw the IOError family,
 // AccessDeniedError or ArgumentError (platform/core/errors.h); no errno leaks out.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,11 @@ class FileOps {
  public:
   // The whole file as UTF-8. A UTF-8 byte-order mark is dropped, a UTF-16 file with its mark is
   // converted, and invalid UTF-8 sequences become U+FFFD, so the result is always valid UTF-8.
-  static std::string ReadAllText(const std::string& path);
+  // A file of more than `maxBytes` is an IOError naming the limit, read no further.
+  static std::string ReadAllText(const std::string& path, size_t maxBytes = kNoSizeLimit);
+  // The whole file byte for byte, with the same limit.
+  static std::string ReadAllBytes(const std::string& path, size_t maxBytes);
+  static constexpr size_t kNoSizeLimit = static_cast<size_t>(-1);
 
   // Full paths of the files directly inside `folder` (no subfolders), sorted by name.
   static std::vector<std::string> ListFiles(const std::string& folder);

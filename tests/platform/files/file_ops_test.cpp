@@ -141,6 +141,44 @@ TEST(FileOpsReadAllText, DecodesToValidUtf8) {
   }
 }
 
+TEST(FileOpsReadAllText, SizeLimitStopsTheRead) {
+  struct Case {
+    const char* name;
+    std::string path;  // empty: a file of `size` bytes in a fresh folder
+    size_t size;
+    size_t limit;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"exactly the limit", "", 100, 100, true},
+      {"one byte over", "", 101, 100, false},
+      {"under a limit of a buffer and more", "", 70000, 70001, true},
+      {"over a limit of a buffer and more", "", 70002, 70001, false},
+      // No size to trust up front: the read itself stops at the limit.
+      {"endless device", "/dev/zero", 0, 1000, false},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = c.path.empty() ? dir.File("sized.txt") : c.path;
+    if (c.path.empty()) WriteFile(path, std::string(c.size, 'a'));
+    for (bool text : {true, false}) {
+      try {
+        std::string read =
+            text ? FileOps::ReadAllText(path, c.limit) : FileOps::ReadAllBytes(path, c.limit);
+        EXPECT_TRUE(c.fits) << "read " << read.size() << " bytes";
+        EXPECT_EQ(read.size(), c.size);
+      } catch (const IOError& e) {
+        EXPECT_FALSE(c.fits) << e.what();
+        EXPECT_EQ(typeid(e), typeid(IOError));
+        EXPECT_NE(std::string(e.what()).find("limit of " + std::to_string(c.limit) + " bytes"),
+                  std::string::npos)
+            << e.what();
+      }
+    }
+  }
+}
+
 // ---- Listing, copying, moving -----------------------------------------------------------------
 
 TEST(FileOpsFolders, ListFilesGivesFilesDirectlyInsideSortedByName) {
