@@ -1,11 +1,11 @@
 #include "platform/core/record_reader.h"
 
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/errors.h"
+#include "platform/core/json_nesting.h"
 
 namespace platform {
 
@@ -29,12 +29,19 @@ bool ReadRecordJson(const Json& document, ReadContext& ctx, RecordRules rules,
 
 bool ReadRecordText(const std::string& text, const std::string& label, RecordRules rules,
                     const DescribeFn& describe) {
+  // Copying and writing a value recurse, so nesting is bounded before anything is built.
+  if (JsonNesting(text, kMaxRecordNesting) > kMaxRecordNesting)
+    throw SceneError(label, "",
+                     "JSON nested at most " + std::to_string(kMaxRecordNesting) + " levels deep");
   Json document;
   try {
     document = Json::parse(text);
   } catch (const Json::parse_error& e) {
     throw SceneError(label, "",
                      "valid JSON (byte " + std::to_string(e.byte) + ": " + e.what() + ")");
+  } catch (const Json::exception& e) {
+    // A number too large for a double is an out_of_range error, not a parse error.
+    throw SceneError(label, "", std::string("valid JSON (") + e.what() + ")");
   }
   ReadContext ctx(label);
   return ReadRecordJson(document, ctx, rules, describe);
@@ -44,9 +51,16 @@ bool ReadRecordFile(const std::string& path, const std::string& what, RecordRule
                     const DescribeFn& describe) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw IOError("cannot read the " + what + " '" + path + "'");
-  std::stringstream text;
-  text << in.rdbuf();
-  return ReadRecordText(text.str(), path, rules, describe);
+  std::string text;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    if (static_cast<size_t>(in.gcount()) > kMaxRecordFileBytes - text.size())
+      throw SceneError(path, "",
+                       "a file of at most " + std::to_string(kMaxRecordFileBytes) + " bytes");
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) throw IOError("cannot read the " + what + " '" + path + "'");
+  return ReadRecordText(text, path, rules, describe);
 }
 
 }  // namespace platform

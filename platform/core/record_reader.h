@@ -22,10 +22,15 @@ enum class RecordRules {
 // pointer, expectation). False when the document is null and the rules are lenient.
 bool ReadRecordJson(const Json& document, ReadContext& ctx, RecordRules rules,
                     const DescribeFn& describe);
+// Documents are small: larger files and deeper nesting are errors that name the limit.
+constexpr size_t kMaxRecordFileBytes = size_t{1} << 20;
+constexpr size_t kMaxRecordNesting = 256;
+
 // Parses `text` first; text that is not JSON fails at "/" naming the byte.
 bool ReadRecordText(const std::string& text, const std::string& label, RecordRules rules,
                     const DescribeFn& describe);
-// Reads a file; throws IOError "cannot read the WHAT 'PATH'" when it cannot be read.
+// Reads a file of at most kMaxRecordFileBytes; throws IOError "cannot read the WHAT 'PATH'" when
+// it cannot be read.
 bool ReadRecordFile(const std::string& path, const std::string& what, RecordRules rules,
                     const DescribeFn& describe);
 

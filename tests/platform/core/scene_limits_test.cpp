@@ -2,6 +2,8 @@
 // scenes with many siblings.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <string>
 
