@@ -13,7 +13,7 @@
 #include "platform/ads/sdk_thread.h"
 #include "platform/ads/simulated/ad_screens.h"
 #include "platform/ads/simulated/native_creatives.h"
-#include "platform/async/main_thread.h"
+#include "platform/async/hand_off.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -81,6 +81,9 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
   std::unique_ptr<AdScreens> screens;
   std::shared_ptr<AdObject> showing;
   std::atomic<bool> stopped{false};  // read by SDK-thread calls too
+  // Made and destroyed on the main thread, after the SDK threads are joined (Stop); they only
+  // post through it.
+  HandOff handOff;
   bool pressed = false;
   Vector2 pressPosition;
 
@@ -95,9 +98,8 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
       if (!stopped) fn(*this);
       return;
     }
-    std::weak_ptr<State> weak = weak_from_this();
-    MainThread::Post([weak, fn = std::move(fn)] {
-      if (auto s = weak.lock(); s && !s->stopped) fn(*s);
+    handOff.GetLink().Post([this, fn = std::move(fn)] {
+      if (!stopped) fn(*this);
     });
   }
 
