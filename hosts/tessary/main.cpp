@@ -20,7 +20,6 @@
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "platform/files/paths.h"
-#include "platform/input/event_system.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
@@ -28,6 +27,7 @@
 #include "platform/services/crash_reporter.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/time/clock.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/screen.h"
 
 namespace {

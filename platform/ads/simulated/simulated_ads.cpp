@@ -17,9 +17,9 @@
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
-#include "platform/input/event_system.h"
 #include "platform/input/input.h"
 #include "platform/time/time.h"
+#include "platform/ui/event_system.h"
 
 namespace platform::ads {
 

@@ -16,12 +16,12 @@
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/unhandled_errors.h"
-#include "platform/input/event_system.h"
 #include "platform/input/input_queue.h"
 #include "platform/register_platform_types.h"
 #include "platform/time/clock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/screen.h"
 

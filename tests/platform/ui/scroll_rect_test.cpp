@@ -4,11 +4,11 @@
 
 #include "platform/core/runtime.h"
 #include "platform/core/type_registry.h"
-#include "platform/input/event_system.h"
 #include "platform/input/input.h"
 #include "platform/input/input_queue.h"
 #include "platform/time/clock.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/register_ui_types.h"
 #include "platform/ui/screen.h"

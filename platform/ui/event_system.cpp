@@ -1,4 +1,4 @@
-#include "platform/input/event_system.h"
+#include "platform/ui/event_system.h"
 
 #include <memory>
 #include <unordered_set>
