@@ -20,7 +20,6 @@
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "platform/files/paths.h"
-#include "platform/render/font_cache.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window_target.h"
@@ -28,6 +27,7 @@
 #include "platform/storage/key_value_store.h"
 #include "platform/time/clock.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/font_cache.h"
 #include "platform/ui/screen.h"
 
 namespace {
