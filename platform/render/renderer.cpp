@@ -13,12 +13,12 @@
 #include "platform/render/blur.h"
 #include "platform/render/image_file.h"
 #include "platform/render/render_target.h"
-#include "platform/render/world_position.h"
 #include "platform/ui/font_cache.h"
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_engine.h"
+#include "platform/ui/world_position.h"
 
 namespace platform {
 
