@@ -10,13 +10,13 @@
 
 #include <memory>
 
-#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
 #include "platform/register_platform_types.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/screen.h"

@@ -8,11 +8,11 @@
 
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
-#include "platform/core/runtime.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/render/blur.h"
 #include "platform/render/image_file.h"
 #include "platform/render/render_target.h"
+#include "platform/runtime/runtime.h"
 #include "platform/ui/font_cache.h"
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/runtime.h"
 #include "platform/core/unhandled_errors.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/time.h"
 
 namespace platform {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <unordered_set>
 
-#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/runtime/runtime.h"
 #include "platform/ui/box_collider.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"

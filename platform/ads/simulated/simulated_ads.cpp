@@ -16,8 +16,8 @@
 #include "platform/async/main_thread.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
-#include "platform/core/runtime.h"
 #include "platform/input/input.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/time.h"
 #include "platform/ui/event_system.h"
 

@@ -6,8 +6,8 @@
 #include "platform/async/main_thread.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
-#include "platform/core/runtime.h"
 #include "platform/core/unhandled_errors.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/time/time.h"
 
@@ -101,7 +101,8 @@ TEST_F(AsyncTest, RunningTasksAreDestroyedAtShutdown) {
 
 TEST_F(AsyncTest, MainThreadQueueRunsPostsFromOtherThreadsInOrder) {
   std::thread worker([this] {
-    for (int i = 0; i < 3; ++i) platform::MainThread::Post([this, i] { trace.push_back(std::to_string(i)); });
+    for (int i = 0; i < 3; ++i)
+      platform::MainThread::Post([this, i] { trace.push_back(std::to_string(i)); });
   });
   worker.join();
   EXPECT_TRUE(trace.empty());

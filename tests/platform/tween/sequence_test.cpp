@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/errors.h"
-#include "platform/core/runtime.h"
 #include "platform/core/unhandled_errors.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/time/time.h"
 #include "platform/tween/tween_manager.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
 #include "platform/input/input.h"
 #include "platform/input/input_queue.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/ui/box_collider.h"
 #include "platform/ui/button.h"

@@ -2,10 +2,10 @@
 // types at the content's edges, inertia, and derived views taking over the handlers.
 #include <gtest/gtest.h>
 
-#include "platform/core/runtime.h"
 #include "platform/core/type_registry.h"
 #include "platform/input/input.h"
 #include "platform/input/input_queue.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"

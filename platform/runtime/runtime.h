@@ -16,7 +16,17 @@ class Clock;
 
 class Runtime {
  public:
-  enum class Step { Input, EventSystem, MainQueue, Lifecycle, Update, Coroutines, Tweens, LateUpdate, Render };
+  enum class Step {
+    Input,
+    EventSystem,
+    MainQueue,
+    Lifecycle,
+    Update,
+    Coroutines,
+    Tweens,
+    LateUpdate,
+    Render
+  };
   static constexpr size_t kStepCount = 9;
 
   explicit Runtime(Clock& clock);

@@ -1,4 +1,4 @@
-#include "platform/core/runtime.h"
+#include "platform/runtime/runtime.h"
 
 #include <atomic>
 
@@ -25,8 +25,9 @@ Runtime::Runtime(Clock& clock) : _clock(clock), _scene(std::make_unique<Scene>()
   Time::SetClock(&clock);
   g_logFrame = 0;
   g_logTime = 0;
-  EventLog::Instance().SetFrameSource(
-      [] { return std::pair<int64_t, double>{g_logFrame.load(), g_logTime.load()}; });
+  EventLog::Instance().SetFrameSource([] {
+    return std::pair<int64_t, double>{g_logFrame.load(), g_logTime.load()};
+  });
 }
 
 Runtime::~Runtime() {
@@ -34,7 +35,9 @@ Runtime::~Runtime() {
   if (g_current == this) g_current = nullptr;
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+  return g_current;
+}
 
 void Runtime::AddStepHook(Step step, std::function<void()> hook) {
   _hooks[static_cast<size_t>(step)].push_back(std::move(hook));
@@ -73,7 +76,9 @@ void Runtime::RunFrame() {
   RunHooks(Step::Render);
 }
 
-void Runtime::SetFocus(bool hasFocus) { _scene->NotifyFocus(hasFocus); }
+void Runtime::SetFocus(bool hasFocus) {
+  _scene->NotifyFocus(hasFocus);
+}
 
 void Runtime::Shutdown() {
   if (_shutDown) return;
