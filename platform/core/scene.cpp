@@ -6,7 +6,8 @@
 
 namespace platform {
 
-Scene::Scene() : _root(std::make_unique<ScreenObject>(this, "")) {}
+Scene::Scene(RunContext* context)
+    : _context(context), _root(std::make_unique<ScreenObject>(this, "")) {}
 
 Scene::~Scene() {
   // Components may hold pointers to each other; destroy them before the tree so none outlives

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/run_context.h"
 #include "platform/core/screen_object.h"
 #include "platform/core/type_registry.h"
 
@@ -17,10 +18,15 @@ namespace platform {
 
 class Scene {
  public:
-  Scene();
+  // `context` is the run the scene belongs to (the runtime's); null for a scene on its own.
+  explicit Scene(RunContext* context = nullptr);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
+
+  // The run this scene belongs to, so components reach what the run shares; null for a
+  // scene made outside a runtime.
+  RunContext* Context() const { return _context; }
 
   // The invisible root; scene files list its children.
   ScreenObject* Root() const { return _root.get(); }
@@ -33,8 +39,8 @@ class Scene {
                           std::string typeName);
   template <class T>
   T* AddComponent(ScreenObject* object) {
-    return static_cast<T*>(AddComponent(object, std::make_unique<T>(),
-                                        TypeRegistry::Instance().NameOf(typeid(T))));
+    return static_cast<T*>(
+        AddComponent(object, std::make_unique<T>(), TypeRegistry::Instance().NameOf(typeid(T))));
   }
 
   // Copies a subtree with every component's scene fields; references into the subtree point
@@ -76,6 +82,7 @@ class Scene {
   template <class F>
   void RunHook(Component* component, const char* hook, F&& f);
 
+  RunContext* _context;
   std::unique_ptr<ScreenObject> _root;
   std::vector<Component*> _all;
   std::vector<Component*> _pendingStart;

@@ -3,12 +3,19 @@
 //   1 input  2 event system  3 main-thread queue  4 pending Awake/Start  5 Update
 //   6 coroutines due  7 tweens  8 LateUpdate  9 layout and rendering
 // Modules that own a step (input, event system, tweens, rendering) hook into it.
+// The runtime owns its run's context (docs/frame-order.md): a runtime made after another one
+// shares none of its state.
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/core/random.h"
+#include "platform/core/run_context.h"
 #include "platform/core/scene.h"
+#include "platform/time/frame_time.h"
 
 namespace platform {
 
@@ -39,6 +46,9 @@ class Runtime {
 
   Scene& GetScene() { return *_scene; }
   Clock& GetClock() { return _clock; }
+  RunContext& Context() { return _context; }
+  FrameTime& GetTime() { return _time; }
+  Random& GetRandom() { return _random; }
   void AddStepHook(Step step, std::function<void()> hook);
 
   // Waits for (real clock) or steps to (manual clock) the next frame and runs it.
@@ -53,6 +63,12 @@ class Runtime {
  private:
   void RunHooks(Step step);
   Clock& _clock;
+  FrameTime _time;
+  Random _random;
+  RunContext _context;
+  // The event log may be written from other threads; it reads the frame from these.
+  std::atomic<int64_t> _logFrame{0};
+  std::atomic<double> _logTime{0};
   std::unique_ptr<Scene> _scene;
   std::array<std::vector<std::function<void()>>, kStepCount> _hooks;
   int64_t _framesRun = 0;

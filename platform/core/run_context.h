@@ -1,0 +1,27 @@
+#pragma once
+// Everything one run shares, owned by the Runtime that creates it: the frame time and time
+// scale, the random source. The scene carries it, so components reach it through their object;
+// code without an object is handed it.
+//
+// `Running()` is the one process-wide pointer left: the static facades (`Time`) and deep
+// helpers with neither an object nor a caller to hand it in read the running context through
+// it. It is set and cleared on the main thread by the Runtime's constructor and destructor, so
+// two runtimes created one after the other share nothing.
+namespace platform {
+
+class FrameTime;
+class Random;
+class Runtime;
+
+struct RunContext {
+  Runtime* runtime = nullptr;
+  FrameTime* time = nullptr;
+  Random* random = nullptr;
+
+  // The context of the running runtime; null when none runs.
+  static RunContext* Running();
+  // The runtime's side: one runtime runs at a time.
+  static void SetRunning(RunContext* context);
+};
+
+}  // namespace platform

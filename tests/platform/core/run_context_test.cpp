@@ -1,0 +1,92 @@
+// A runtime owns its run's state: one made after another starts from nothing the first one set.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "platform/core/random.h"
+#include "platform/core/run_context.h"
+#include "platform/runtime/runtime.h"
+#include "platform/time/clock.h"
+#include "platform/time/time.h"
+
+namespace {
+
+using platform::Runtime;
+
+TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
+  platform::ManualClock clock{60};
+  {
+    Runtime first(clock);
+    for (int i = 0; i < 5; ++i) first.RunFrame();
+    platform::Time::SetTimeScale(0.25f);
+    first.GetRandom().Next();
+    ASSERT_EQ(platform::Time::TimeScale(), 0.25f);
+    ASSERT_EQ(platform::Time::FrameCount(), 5);
+    ASSERT_EQ(platform::RunContext::Running(), &first.Context());
+  }
+  EXPECT_EQ(platform::RunContext::Running(), nullptr);
+  EXPECT_EQ(Runtime::Current(), nullptr);
+
+  Runtime second(clock);
+  EXPECT_EQ(Runtime::Current(), &second);
+  EXPECT_EQ(second.GetScene().Context(), &second.Context());
+  EXPECT_EQ(platform::Time::TimeScale(), 1.0f);
+  EXPECT_EQ(platform::Time::FrameCount(), 0);
+  EXPECT_EQ(second.GetRandom().Next(), platform::Random().Next());
+  second.RunFrame();
+  EXPECT_EQ(platform::Time::FrameCount(), 1);
+  EXPECT_EQ(platform::Time::DeltaTime(), 0.0f);  // the first frame of a run has no delta
+}
+
+TEST(RunContextTest, WithoutARuntimeTimeIsIdleAndKeepsNothing) {
+  platform::Time::SetTimeScale(0);
+  EXPECT_EQ(platform::Time::TimeScale(), 1.0f);
+  EXPECT_EQ(platform::Time::FrameCount(), 0);
+  EXPECT_EQ(platform::Time::GetClock(), nullptr);
+}
+
+TEST(RandomTest, ASeedGivesOneSequenceAndAnotherSeedAnother) {
+  auto draws = [](uint64_t seed) {
+    platform::Random random(seed);
+    std::vector<uint64_t> out;
+    for (int i = 0; i < 8; ++i) out.push_back(random.Next());
+    return out;
+  };
+  EXPECT_EQ(draws(42), draws(42));
+  EXPECT_NE(draws(42), draws(43));
+  platform::Random reseeded(7);
+  reseeded.Next();
+  reseeded.Seed(42);
+  EXPECT_EQ(reseeded.Seed(), 42u);
+  EXPECT_EQ(reseeded.Next(), draws(42)[0]);
+}
+
+TEST(RandomTest, RangesStayInsideTheirBoundsAndReachEveryValue) {
+  struct Case {
+    int min, max;
+  };
+  for (Case c : {Case{0, 0}, Case{0, 1}, Case{-3, 3}, Case{5, 11}, Case{-1, 0}}) {
+    platform::Random random(static_cast<uint64_t>(c.max - c.min));
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+      int v = random.Range(c.min, c.max);
+      ASSERT_GE(v, c.min);
+      ASSERT_LE(v, c.max);
+      seen.insert(v);
+    }
+    EXPECT_EQ(static_cast<int>(seen.size()), c.max - c.min + 1) << c.min << ".." << c.max;
+  }
+  platform::Random random;
+  EXPECT_EQ(random.Range(4, 2), 4);
+  EXPECT_EQ(random.Below(0), 0u);
+  random.Range(INT32_MIN, INT32_MAX);  // the full span must not overflow (UBSan)
+  for (int i = 0; i < 1000; ++i) {
+    float v = random.Value();
+    ASSERT_GE(v, 0.0f);
+    ASSERT_LT(v, 1.0f);
+  }
+}
+
+}  // namespace
