@@ -155,8 +155,8 @@ struct World {
       platform::RegisterPlatformTypes(platform::TypeRegistry::Instance());
       registered = true;
     }
-    platform::Screen::SetSize(kWidth, kHeight);
     runtime = std::make_unique<platform::Runtime>(clock);
+    platform::Screen::SetSize(kWidth, kHeight);
     platform::SceneLoader::LoadJson(Scene(blurred), "frame bench", runtime->GetScene());
     content = runtime->GetScene().Find("/Canvas/List/Viewport/Content");
     if (draw) {

@@ -114,6 +114,14 @@ int Run(const HostOptions& options) {
   platform::FontCache::Instance().SetDefaultFontFile(content + "/fonts/DejaVuSans.ttf");
   platform::Audio::UseDummyDriver(options.headless);
 
+  std::unique_ptr<platform::Clock> clock;
+  if (options.manualClock)
+    clock = std::make_unique<platform::ManualClock>(options.fps);
+  else
+    clock = std::make_unique<platform::RealClock>(options.fps);
+  // The run exists before the display: the display sets the run's screen.
+  auto running = std::make_unique<platform::Runtime>(*clock);
+
   Display display;
   try {
     display = OpenDisplay(options);
@@ -135,14 +143,9 @@ int Run(const HostOptions& options) {
   adSettings = platform::ads::SimulatedAdsSettings::FromFile(adFile, adSettings);
   platform::ads::SimulatedAds ads(adSettings);
 
-  std::unique_ptr<platform::Clock> clock;
-  if (options.manualClock)
-    clock = std::make_unique<platform::ManualClock>(options.fps);
-  else
-    clock = std::make_unique<platform::RealClock>(options.fps);
   int exitCode = 0;
   {
-    platform::Runtime runtime(*clock);
+    platform::Runtime& runtime = *running;
     // Before the scene loads: components may call the SDKs as they wake.
     ads.Install(runtime);
     try {
@@ -178,6 +181,7 @@ int Run(const HostOptions& options) {
     ads.Stop();
     runtime.Shutdown();
     if (display.window) display.window->onFocus = nullptr;
+    running.reset();
   }
   display.renderer.reset();
   display.window.reset();

@@ -12,7 +12,7 @@ namespace platform {
 Runtime::Runtime(Clock& clock)
     : _clock(clock),
       _time(&clock),
-      _context{this, &_time, &_random},
+      _context{this, &_time, &_screen, &_random},
       _scene(std::make_unique<Scene>(&_context)) {
   RunContext::SetRunning(&_context);
   EventLog::Instance().SetFrameSource([this] {

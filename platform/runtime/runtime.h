@@ -15,6 +15,7 @@
 #include "platform/core/random.h"
 #include "platform/core/run_context.h"
 #include "platform/core/scene.h"
+#include "platform/core/screen_metrics.h"
 #include "platform/time/frame_time.h"
 
 namespace platform {
@@ -48,6 +49,7 @@ class Runtime {
   Clock& GetClock() { return _clock; }
   RunContext& Context() { return _context; }
   FrameTime& GetTime() { return _time; }
+  ScreenMetrics& GetScreen() { return _screen; }
   Random& GetRandom() { return _random; }
   void AddStepHook(Step step, std::function<void()> hook);
 
@@ -64,6 +66,7 @@ class Runtime {
   void RunHooks(Step step);
   Clock& _clock;
   FrameTime _time;
+  ScreenMetrics _screen;
   Random _random;
   RunContext _context;
   // The event log may be written from other threads; it reads the frame from these.

@@ -95,7 +95,6 @@ class PageAnimatorTest : public ::testing::Test {
   void SetUp() override {
     g_trace = &trace;
     platform::Log::SetQuiet(true);
-    platform::Screen::Reset();
     platform::UnhandledErrors::SetHandler([this](std::exception_ptr e, const std::string&) {
       errors.push_back(platform::UnhandledErrors::Describe(e).second);
     });

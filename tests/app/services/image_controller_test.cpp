@@ -24,7 +24,6 @@ using platform::Vector2;
 class ImageControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Screen::Reset();
     platform::RegisterUiTypes(platform::TypeRegistry::Instance());
     Services::RegisterServiceTypes(platform::TypeRegistry::Instance());
     auto* canvas = scene.CreateObject("Canvas");

@@ -72,7 +72,6 @@ class SimulatedAdsTest : public tessary_test::AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    Screen::Reset();
     Input::Reset();
     canvas = runtime->GetScene().CreateObject("Canvas");
     runtime->GetScene().AddComponent<Canvas>(canvas);
@@ -646,7 +645,6 @@ TEST_F(SimulatedAdsTest, TheRendererDrawsTheAdsOverTheScene) {
   ads->ScriptCommand("admob", "interstitial", "close");
   Frames(1);
   EXPECT_EQ(pixel(270, 700), red);
-  Screen::Reset();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/time/time.h"
+#include "platform/ui/screen.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
     Runtime first(clock);
     for (int i = 0; i < 5; ++i) first.RunFrame();
     platform::Time::SetTimeScale(0.25f);
+    platform::Screen::SetSize(540, 960);
+    platform::Screen::SetSafeArea({0, 100, 540, 800});
     first.GetRandom().Next();
     ASSERT_EQ(platform::Time::TimeScale(), 0.25f);
     ASSERT_EQ(platform::Time::FrameCount(), 5);
@@ -34,15 +37,20 @@ TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
   EXPECT_EQ(second.GetScene().Context(), &second.Context());
   EXPECT_EQ(platform::Time::TimeScale(), 1.0f);
   EXPECT_EQ(platform::Time::FrameCount(), 0);
+  EXPECT_EQ(platform::Screen::Width(), platform::Screen::kDefaultWidth);
+  EXPECT_EQ(platform::Screen::Height(), platform::Screen::kDefaultHeight);
+  EXPECT_EQ(platform::Screen::SafeArea(), (platform::Rect{0, 0, 1080, 1920}));
   EXPECT_EQ(second.GetRandom().Next(), platform::Random().Next());
   second.RunFrame();
   EXPECT_EQ(platform::Time::FrameCount(), 1);
   EXPECT_EQ(platform::Time::DeltaTime(), 0.0f);  // the first frame of a run has no delta
 }
 
-TEST(RunContextTest, WithoutARuntimeTimeIsIdleAndKeepsNothing) {
+TEST(RunContextTest, WithoutARuntimeTimeAndScreenAreIdleAndKeepNothing) {
   platform::Time::SetTimeScale(0);
+  platform::Screen::SetSize(10, 10);
   EXPECT_EQ(platform::Time::TimeScale(), 1.0f);
+  EXPECT_EQ(platform::Screen::Width(), platform::Screen::kDefaultWidth);
   EXPECT_EQ(platform::Time::FrameCount(), 0);
   EXPECT_EQ(platform::Time::GetClock(), nullptr);
 }

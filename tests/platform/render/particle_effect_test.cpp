@@ -34,7 +34,6 @@ class ParticleTest : public tessary_test::AppFixture {
   }
   void TearDown() override {
     platform::Time::SetTimeScale(1);
-    platform::Screen::Reset();
     AppFixture::TearDown();
   }
 

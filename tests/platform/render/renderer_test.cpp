@@ -46,7 +46,6 @@ class RendererTest : public tessary_test::AppFixture {
   void TearDown() override {
     renderer.reset();
     target.reset();
-    platform::Screen::Reset();
     AppFixture::TearDown();
   }
 

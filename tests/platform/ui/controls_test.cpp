@@ -22,7 +22,6 @@ namespace {
 class Controls : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::Reset();
     RegisterUiTypes(TypeRegistry::Instance());
     SceneLoader::LoadJson(Json::parse(R"({"format": 1, "objects": [
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

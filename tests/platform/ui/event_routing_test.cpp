@@ -90,7 +90,6 @@ class HidesOnDown : public Component, public IPointerDownHandler, public IPointe
 class EventRouting : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::Reset();
     RegisterUiTypes(TypeRegistry::Instance());
     canvas = scene.CreateObject("Canvas");
     scene.AddComponent(canvas, std::make_unique<Canvas>(), "Canvas");
@@ -338,7 +337,6 @@ TEST_F(EventRouting, AHandlerThatSwitchesItselfOffEndsItsPressSafely) {
 class InputThroughFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::Reset();
     Input::Reset();
     RegisterUiTypes(TypeRegistry::Instance());
     runtime = std::make_unique<Runtime>(clock);

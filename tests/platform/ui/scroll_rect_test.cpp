@@ -45,10 +45,10 @@ class HoldingScrollRect : public ScrollRect {
 class ScrollView : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::SetSize(540, 960);
     Input::Reset();
     RegisterUiTypes(TypeRegistry::Instance());
     runtime = std::make_unique<Runtime>(clock);
+    Screen::SetSize(540, 960);
     EventSystem::Install(*runtime);
     Scene& scene = runtime->GetScene();
     ScreenObject* canvas = scene.CreateObject("Canvas");
@@ -67,7 +67,6 @@ class ScrollView : public ::testing::Test {
   void TearDown() override {
     runtime.reset();
     Input::Reset();
-    Screen::Reset();
   }
 
   template <class T = ScrollRect>
