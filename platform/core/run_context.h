@@ -1,7 +1,7 @@
 #pragma once
 // Everything one run shares, owned by the Runtime that creates it: the frame time and time
-// scale, the screen, the random source. The scene carries it, so components reach it through their
-// object; code without an object is handed it.
+// scale, the screen, the frame's input, the event system, the random source. The scene carries it,
+// so components reach it through their object; code without an object is handed it.
 //
 // `Running()` is the one process-wide pointer left: the static facades (`Time`) and deep
 // helpers with neither an object nor a caller to hand it in read the running context through
@@ -9,6 +9,8 @@
 // two runtimes created one after the other share nothing.
 namespace platform {
 
+class EventSystem;
+class FrameInput;
 class FrameTime;
 class Random;
 class Runtime;
@@ -18,6 +20,9 @@ struct RunContext {
   Runtime* runtime = nullptr;
   FrameTime* time = nullptr;
   ScreenMetrics* screen = nullptr;
+  FrameInput* input = nullptr;
+  // Installed by the host (EventSystem::Install); null without one.
+  EventSystem* eventSystem = nullptr;
   Random* random = nullptr;
 
   // The context of the running runtime; null when none runs.

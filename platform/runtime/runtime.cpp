@@ -12,7 +12,7 @@ namespace platform {
 Runtime::Runtime(Clock& clock)
     : _clock(clock),
       _time(&clock),
-      _context{this, &_time, &_screen, &_random},
+      _context{this, &_time, &_screen, &_input, nullptr, &_random},
       _scene(std::make_unique<Scene>(&_context)) {
   RunContext::SetRunning(&_context);
   EventLog::Instance().SetFrameSource([this] {
@@ -82,6 +82,7 @@ void Runtime::Shutdown() {
   Scheduler::Instance().Clear();
   MainThread::Clear();
   for (auto& hooks : _hooks) hooks.clear();
+  _context.eventSystem = nullptr;  // its hook owned it
   _scene.reset();
   DestroyRunningTasks();  // tasks dropped by components on their way out
   Scheduler::Instance().Clear();

@@ -16,6 +16,7 @@
 #include "platform/core/run_context.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen_metrics.h"
+#include "platform/input/frame_input.h"
 #include "platform/time/frame_time.h"
 
 namespace platform {
@@ -50,6 +51,7 @@ class Runtime {
   RunContext& Context() { return _context; }
   FrameTime& GetTime() { return _time; }
   ScreenMetrics& GetScreen() { return _screen; }
+  FrameInput& GetInput() { return _input; }
   Random& GetRandom() { return _random; }
   void AddStepHook(Step step, std::function<void()> hook);
 
@@ -67,6 +69,7 @@ class Runtime {
   Clock& _clock;
   FrameTime _time;
   ScreenMetrics _screen;
+  FrameInput _input;
   Random _random;
   RunContext _context;
   // The event log may be written from other threads; it reads the frame from these.

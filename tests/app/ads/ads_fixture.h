@@ -68,7 +68,6 @@ class AdsFixture : public tessary_test::AppFixture {
     fake.reset();
     // The fake's thread may have handed work to the main thread until it was joined just now.
     platform::MainThread::Clear();
-    platform::InputQueue::Clear();
   }
 
   // Builds and wakes the scene. Drawing order: the button, then the blocking group over it.

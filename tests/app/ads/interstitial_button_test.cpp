@@ -64,7 +64,6 @@ class InterstitialButtonTest : public tessary_test::AppFixture {
     AD::AdsController::ResetForTests();
     AppFixture::TearDown();
     ads.reset();
-    platform::InputQueue::Clear();
   }
   void Tap(platform::ScreenObject* object) {
     auto centre = platform::RectTransforms::WorldRect(*object).Center();

@@ -120,7 +120,6 @@ class PageAnimatorTest : public ::testing::Test {
   }
   void TearDown() override {
     runtime.reset();
-    platform::InputQueue::Clear();
     platform::UnhandledErrors::SetHandler(nullptr);
     platform::Log::SetQuiet(false);
     g_trace = nullptr;

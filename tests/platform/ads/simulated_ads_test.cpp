@@ -72,14 +72,12 @@ class SimulatedAdsTest : public tessary_test::AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    Input::Reset();
     canvas = runtime->GetScene().CreateObject("Canvas");
     runtime->GetScene().AddComponent<Canvas>(canvas);
   }
   void TearDown() override {
     if (ads) ads->Stop();
     AppFixture::TearDown();
-    Input::Reset();
   }
 
   void Start(const SimulatedAdsSettings& settings) {

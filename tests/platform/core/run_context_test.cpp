@@ -5,11 +5,14 @@
 #include <set>
 #include <vector>
 
+#include "platform/async/main_thread.h"
 #include "platform/core/random.h"
 #include "platform/core/run_context.h"
+#include "platform/input/input.h"
 #include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/time/time.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/screen.h"
 
 namespace {
@@ -18,13 +21,20 @@ using platform::Runtime;
 
 TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
   platform::ManualClock clock{60};
+  int ranInSecond = 0;
   {
     Runtime first(clock);
+    platform::EventSystem::Install(first);
     for (int i = 0; i < 5; ++i) first.RunFrame();
     platform::Time::SetTimeScale(0.25f);
     platform::Screen::SetSize(540, 960);
     platform::Screen::SetSafeArea({0, 100, 540, 800});
     first.GetRandom().Next();
+    // Left for a next frame that this run never has.
+    platform::InputQueue::PointerDown({10, 10});
+    platform::InputQueue::BackKey();
+    platform::MainThread::Post([&ranInSecond] { ++ranInSecond; });
+    ASSERT_NE(platform::EventSystem::Current(), nullptr);
     ASSERT_EQ(platform::Time::TimeScale(), 0.25f);
     ASSERT_EQ(platform::Time::FrameCount(), 5);
     ASSERT_EQ(platform::RunContext::Running(), &first.Context());
@@ -41,14 +51,23 @@ TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
   EXPECT_EQ(platform::Screen::Height(), platform::Screen::kDefaultHeight);
   EXPECT_EQ(platform::Screen::SafeArea(), (platform::Rect{0, 0, 1080, 1920}));
   EXPECT_EQ(second.GetRandom().Next(), platform::Random().Next());
+  EXPECT_EQ(platform::EventSystem::Current(), nullptr);
+  EXPECT_TRUE(platform::InputQueue::Empty());
   second.RunFrame();
+  EXPECT_EQ(ranInSecond, 0);
+  EXPECT_FALSE(platform::Input::GetMouseButtonDown(0));
+  EXPECT_FALSE(platform::Input::BackPressed());
+  EXPECT_TRUE(platform::Input::FrameEvents().empty());
   EXPECT_EQ(platform::Time::FrameCount(), 1);
   EXPECT_EQ(platform::Time::DeltaTime(), 0.0f);  // the first frame of a run has no delta
 }
 
-TEST(RunContextTest, WithoutARuntimeTimeAndScreenAreIdleAndKeepNothing) {
+TEST(RunContextTest, WithoutARuntimeTimeScreenAndInputAreIdleAndKeepNothing) {
   platform::Time::SetTimeScale(0);
   platform::Screen::SetSize(10, 10);
+  platform::InputQueue::PointerDown({1, 1});
+  EXPECT_TRUE(platform::InputQueue::Empty());
+  EXPECT_EQ(platform::Input::TouchCount(), 0);
   EXPECT_EQ(platform::Time::TimeScale(), 1.0f);
   EXPECT_EQ(platform::Screen::Width(), platform::Screen::kDefaultWidth);
   EXPECT_EQ(platform::Time::FrameCount(), 0);

@@ -337,7 +337,6 @@ TEST_F(EventRouting, AHandlerThatSwitchesItselfOffEndsItsPressSafely) {
 class InputThroughFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    Input::Reset();
     RegisterUiTypes(TypeRegistry::Instance());
     runtime = std::make_unique<Runtime>(clock);
     EventSystem::Install(*runtime);
@@ -349,10 +348,7 @@ class InputThroughFrames : public ::testing::Test {
     scene.AddComponent<Image>(button);
     scene.AddComponent<Button>(button)->onClick.AddListener([this] { ++clicks; });
   }
-  void TearDown() override {
-    runtime.reset();
-    Input::Reset();
-  }
+  void TearDown() override { runtime.reset(); }
 
   ManualClock clock{60};
   std::unique_ptr<Runtime> runtime;

@@ -45,7 +45,6 @@ class HoldingScrollRect : public ScrollRect {
 class ScrollView : public ::testing::Test {
  protected:
   void SetUp() override {
-    Input::Reset();
     RegisterUiTypes(TypeRegistry::Instance());
     runtime = std::make_unique<Runtime>(clock);
     Screen::SetSize(540, 960);
@@ -64,10 +63,7 @@ class ScrollView : public ::testing::Test {
     c.sizeDelta = {0, 2000};
     content->MarkLayoutDirty();
   }
-  void TearDown() override {
-    runtime.reset();
-    Input::Reset();
-  }
+  void TearDown() override { runtime.reset(); }
 
   template <class T = ScrollRect>
   T* MakeScroll(MovementType movement, bool inertia = false) {
