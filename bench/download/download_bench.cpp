@@ -71,12 +71,12 @@ class LoaderDriver {
     auto slash = output.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
     _modName = output.substr(slash == std::string::npos ? 0 : slash + 1);
+    _runtime = std::make_unique<platform::Runtime>(_clock);
     platform::AppFolders::Set(folder, folder);
     _prefs = std::make_unique<platform::KeyValueStore>(folder + "/bench-prefs.sqlite");
     platform::KeyValueStore::SetInstance(_prefs.get());
     platform::Device::InstallDesktopClasses(nullptr);
     RegisterAppTypes(platform::TypeRegistry::Instance());
-    _runtime = std::make_unique<platform::Runtime>(_clock);
     platform::Json english = platform::Json::array({{{"Language", "English"}, {"Item", "failed"}}});
     platform::Json fields = {{"ModName", _modName}};
     for (const char* list :

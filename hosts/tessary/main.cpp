@@ -98,6 +98,14 @@ int Run(const HostOptions& options) {
   if (!options.script.empty())
     commands = ScriptRunner::Parse(ReadText(options.script), options.script);
 
+  std::unique_ptr<platform::Clock> clock;
+  if (options.manualClock)
+    clock = std::make_unique<platform::ManualClock>(options.fps);
+  else
+    clock = std::make_unique<platform::RealClock>(options.fps);
+  // The run exists before its folders and display: they are the run's.
+  auto running = std::make_unique<platform::Runtime>(*clock);
+
   platform::AppFolders::Set(data, assets);
   data = Absolute(data);
   platform::AppFolders::Set(data, assets);
@@ -113,14 +121,6 @@ int Run(const HostOptions& options) {
   platform::SceneLoader::SetAssetRoot(assets);
   platform::FontCache::Instance().SetDefaultFontFile(content + "/fonts/DejaVuSans.ttf");
   platform::Audio::UseDummyDriver(options.headless);
-
-  std::unique_ptr<platform::Clock> clock;
-  if (options.manualClock)
-    clock = std::make_unique<platform::ManualClock>(options.fps);
-  else
-    clock = std::make_unique<platform::RealClock>(options.fps);
-  // The run exists before the display: the display sets the run's screen.
-  auto running = std::make_unique<platform::Runtime>(*clock);
 
   Display display;
   try {

@@ -12,7 +12,12 @@ namespace platform {
 Runtime::Runtime(Clock& clock)
     : _clock(clock),
       _time(&clock),
-      _context{this, &_time, &_screen, &_input, nullptr, &_random},
+      _context{.runtime = this,
+               .time = &_time,
+               .screen = &_screen,
+               .input = &_input,
+               .folders = &_folders,
+               .random = &_random},
       _scene(std::make_unique<Scene>(&_context)) {
   RunContext::SetRunning(&_context);
   EventLog::Instance().SetFrameSource([this] {

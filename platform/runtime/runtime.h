@@ -16,6 +16,7 @@
 #include "platform/core/run_context.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen_metrics.h"
+#include "platform/files/folders.h"
 #include "platform/input/frame_input.h"
 #include "platform/time/frame_time.h"
 
@@ -52,6 +53,7 @@ class Runtime {
   FrameTime& GetTime() { return _time; }
   ScreenMetrics& GetScreen() { return _screen; }
   FrameInput& GetInput() { return _input; }
+  Folders& GetFolders() { return _folders; }
   Random& GetRandom() { return _random; }
   void AddStepHook(Step step, std::function<void()> hook);
 
@@ -70,6 +72,7 @@ class Runtime {
   FrameTime _time;
   ScreenMetrics _screen;
   FrameInput _input;
+  Folders _folders;
   Random _random;
   RunContext _context;
   // The event log may be written from other threads; it reads the frame from these.

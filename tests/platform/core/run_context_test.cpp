@@ -3,17 +3,20 @@
 
 #include <cstdint>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/async/main_thread.h"
 #include "platform/core/random.h"
 #include "platform/core/run_context.h"
+#include "platform/files/app_folders.h"
 #include "platform/input/input.h"
 #include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/time/time.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/screen.h"
+#include "tests/fixtures/temp_dir.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ using platform::Runtime;
 
 TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
   platform::ManualClock clock{60};
+  tessary_test::TempDir folder;
   int ranInSecond = 0;
   {
     Runtime first(clock);
@@ -29,6 +33,7 @@ TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
     platform::Time::SetTimeScale(0.25f);
     platform::Screen::SetSize(540, 960);
     platform::Screen::SetSafeArea({0, 100, 540, 800});
+    platform::AppFolders::Set(folder.File("data"), folder.File("assets"));
     first.GetRandom().Next();
     // Left for a next frame that this run never has.
     platform::InputQueue::PointerDown({10, 10});
@@ -50,6 +55,8 @@ TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
   EXPECT_EQ(platform::Screen::Width(), platform::Screen::kDefaultWidth);
   EXPECT_EQ(platform::Screen::Height(), platform::Screen::kDefaultHeight);
   EXPECT_EQ(platform::Screen::SafeArea(), (platform::Rect{0, 0, 1080, 1920}));
+  EXPECT_EQ(platform::AppFolders::PersistentDataPath(), "");
+  EXPECT_EQ(platform::AppFolders::AssetsPath(), "");
   EXPECT_EQ(second.GetRandom().Next(), platform::Random().Next());
   EXPECT_EQ(platform::EventSystem::Current(), nullptr);
   EXPECT_TRUE(platform::InputQueue::Empty());
@@ -68,6 +75,8 @@ TEST(RunContextTest, WithoutARuntimeTimeScreenAndInputAreIdleAndKeepNothing) {
   platform::InputQueue::PointerDown({1, 1});
   EXPECT_TRUE(platform::InputQueue::Empty());
   EXPECT_EQ(platform::Input::TouchCount(), 0);
+  EXPECT_THROW(platform::AppFolders::Set("/tmp", "/tmp"), std::logic_error);
+  EXPECT_EQ(platform::AppFolders::PersistentDataPath(), "");
   EXPECT_EQ(platform::Time::TimeScale(), 1.0f);
   EXPECT_EQ(platform::Screen::Width(), platform::Screen::kDefaultWidth);
   EXPECT_EQ(platform::Time::FrameCount(), 0);
