@@ -1,6 +1,7 @@
 #pragma once
 // Everything one run shares, owned by the Runtime that creates it: the frame time and time
-// scale, the screen, the frame's input, the event system, the app's folders, the random source.
+// scale, the screen, the frame's input, the event system, the app's folders, the random source,
+// the coroutine scheduler.
 // The scene carries it, so components reach it through their object; code without an object is
 // handed it.
 //
@@ -17,6 +18,7 @@ class FrameTime;
 class Folders;
 class Random;
 class Runtime;
+class Scheduler;
 class ScreenMetrics;
 
 struct RunContext {
@@ -28,6 +30,7 @@ struct RunContext {
   // Installed by the host (EventSystem::Install); null without one.
   EventSystem* eventSystem = nullptr;
   Random* random = nullptr;
+  Scheduler* scheduler = nullptr;
 
   // The context of the running runtime; null when none runs.
   static RunContext* Running();

@@ -17,7 +17,8 @@ Runtime::Runtime(Clock& clock)
                .screen = &_screen,
                .input = &_input,
                .folders = &_folders,
-               .random = &_random},
+               .random = &_random,
+               .scheduler = &_scheduler},
       _scene(std::make_unique<Scene>(&_context)) {
   RunContext::SetRunning(&_context);
   EventLog::Instance().SetFrameSource([this] {
@@ -68,7 +69,7 @@ void Runtime::RunFrame() {
   RunHooks(Step::Lifecycle);
   _scene->RunUpdates();
   RunHooks(Step::Update);
-  Scheduler::Instance().RunDue();
+  _scheduler.RunDue();
   RunHooks(Step::Coroutines);
   RunHooks(Step::Tweens);
   _scene->RunLateUpdates();
@@ -84,13 +85,13 @@ void Runtime::Shutdown() {
   if (_shutDown) return;
   _shutDown = true;
   DestroyRunningTasks();
-  Scheduler::Instance().Clear();
+  _scheduler.Clear();
   MainThread::Clear();
   for (auto& hooks : _hooks) hooks.clear();
   _context.eventSystem = nullptr;  // its hook owned it
   _scene.reset();
   DestroyRunningTasks();  // tasks dropped by components on their way out
-  Scheduler::Instance().Clear();
+  _scheduler.Clear();
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/async/scheduler.h"
 #include "platform/core/random.h"
 #include "platform/core/run_context.h"
 #include "platform/core/scene.h"
@@ -54,6 +55,7 @@ class Runtime {
   ScreenMetrics& GetScreen() { return _screen; }
   FrameInput& GetInput() { return _input; }
   Folders& GetFolders() { return _folders; }
+  Scheduler& GetScheduler() { return _scheduler; }
   Random& GetRandom() { return _random; }
   void AddStepHook(Step step, std::function<void()> hook);
 
@@ -73,6 +75,7 @@ class Runtime {
   ScreenMetrics _screen;
   FrameInput _input;
   Folders _folders;
+  Scheduler _scheduler{_time};
   Random _random;
   RunContext _context;
   // The event log may be written from other threads; it reads the frame from these.

@@ -96,7 +96,7 @@ TEST_F(AsyncTest, RunningTasksAreDestroyedAtShutdown) {
   Sleeper(trace, 1e9).Detach();
   Outer(trace).Detach();
   runtime.Shutdown();  // LeakSanitizer checks that the frames are gone
-  EXPECT_EQ(platform::Scheduler::Instance().WaitingCount(), 0u);
+  EXPECT_EQ(runtime.GetScheduler().WaitingCount(), 0u);
 }
 
 TEST_F(AsyncTest, MainThreadQueueRunsPostsFromOtherThreadsInOrder) {

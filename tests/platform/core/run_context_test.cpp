@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/async/main_thread.h"
+#include "platform/async/scheduler.h"
+#include "platform/async/task.h"
 #include "platform/core/random.h"
 #include "platform/core/run_context.h"
 #include "platform/files/app_folders.h"
@@ -22,10 +24,18 @@ namespace {
 
 using platform::Runtime;
 
+platform::Task<void> CountFrames(int& frames) {
+  for (;;) {
+    co_await platform::NextFrame();
+    ++frames;
+  }
+}
+
 TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
   platform::ManualClock clock{60};
   tessary_test::TempDir folder;
   int ranInSecond = 0;
+  int framesSeenByTask = 0;
   {
     Runtime first(clock);
     platform::EventSystem::Install(first);
@@ -39,6 +49,8 @@ TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
     platform::InputQueue::PointerDown({10, 10});
     platform::InputQueue::BackKey();
     platform::MainThread::Post([&ranInSecond] { ++ranInSecond; });
+    CountFrames(framesSeenByTask).Detach();
+    ASSERT_EQ(first.GetScheduler().WaitingCount(), 1u);
     ASSERT_NE(platform::EventSystem::Current(), nullptr);
     ASSERT_EQ(platform::Time::TimeScale(), 0.25f);
     ASSERT_EQ(platform::Time::FrameCount(), 5);
@@ -60,13 +72,15 @@ TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
   EXPECT_EQ(second.GetRandom().Next(), platform::Random().Next());
   EXPECT_EQ(platform::EventSystem::Current(), nullptr);
   EXPECT_TRUE(platform::InputQueue::Empty());
+  EXPECT_EQ(second.GetScheduler().WaitingCount(), 0u);
+  second.RunFrame();
   second.RunFrame();
   EXPECT_EQ(ranInSecond, 0);
+  EXPECT_EQ(framesSeenByTask, 0);
   EXPECT_FALSE(platform::Input::GetMouseButtonDown(0));
   EXPECT_FALSE(platform::Input::BackPressed());
   EXPECT_TRUE(platform::Input::FrameEvents().empty());
-  EXPECT_EQ(platform::Time::FrameCount(), 1);
-  EXPECT_EQ(platform::Time::DeltaTime(), 0.0f);  // the first frame of a run has no delta
+  EXPECT_EQ(platform::Time::FrameCount(), 2);
 }
 
 TEST(RunContextTest, WithoutARuntimeTimeScreenAndInputAreIdleAndKeepNothing) {
