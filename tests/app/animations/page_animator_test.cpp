@@ -23,7 +23,6 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_layout.h"
-#include "platform/ui/screen.h"
 
 using platform::Vector2;
 using UI::Animations::BasePageAnimator;

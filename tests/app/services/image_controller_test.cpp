@@ -10,7 +10,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/register_ui_types.h"
-#include "platform/ui/screen.h"
 #include "platform/ui/sprite.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/register_ui_types.h"
-#include "platform/ui/screen.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/type_registry.h"
-#include "platform/input/input.h"
 #include "platform/input/input_queue.h"
 #include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
