@@ -1,7 +1,7 @@
 #pragma once
 // Everything one run shares, owned by the Runtime that creates it: the frame time and time
 // scale, the screen, the frame's input, the event system, the app's folders, the random source,
-// the coroutine scheduler.
+// the coroutine scheduler, the tween manager.
 // The scene carries it, so components reach it through their object; code without an object is
 // handed it.
 //
@@ -19,6 +19,7 @@ class Folders;
 class Random;
 class Runtime;
 class Scheduler;
+class TweenManager;
 class ScreenMetrics;
 
 struct RunContext {
@@ -31,6 +32,8 @@ struct RunContext {
   EventSystem* eventSystem = nullptr;
   Random* random = nullptr;
   Scheduler* scheduler = nullptr;
+  // Made with the run's first tween (TweenManager); null before.
+  TweenManager* tweens = nullptr;
 
   // The context of the running runtime; null when none runs.
   static RunContext* Running();

@@ -87,8 +87,10 @@ void Runtime::Shutdown() {
   DestroyRunningTasks();
   _scheduler.Clear();
   MainThread::Clear();
+  // Their hooks own the event system and the tween manager.
+  _context.eventSystem = nullptr;
+  _context.tweens = nullptr;
   for (auto& hooks : _hooks) hooks.clear();
-  _context.eventSystem = nullptr;  // its hook owned it
   _scene.reset();
   DestroyRunningTasks();  // tasks dropped by components on their way out
   _scheduler.Clear();

@@ -62,6 +62,7 @@ class Runtime {
   // Waits for (real clock) or steps to (manual clock) the next frame and runs it.
   void RunFrame();
   int64_t FramesRun() const { return _framesRun; }
+  bool IsShutDown() const { return _shutDown; }
   // Focus changes reach every active component at once.
   void SetFocus(bool hasFocus);
 

@@ -301,9 +301,11 @@ TEST_F(TweenTest, ARuntimeShuttingDownDropsItsTweensWithoutCallbacks) {
   float v = 0;
   To(v, 1, 1, "old");
   Frames(2);
+  ASSERT_NE(platform::TweenManager::Running(), nullptr);
+  EXPECT_EQ(platform::TweenManager::Running()->ActiveCount(), 1u);
   runtime.reset();
   EXPECT_TRUE(trace.empty());
-  EXPECT_EQ(platform::TweenManager::Instance().ActiveCount(), 0u);
+  EXPECT_EQ(platform::TweenManager::Running(), nullptr);
 
   // The next runtime gets a fresh manager hook.
   runtime = std::make_unique<platform::Runtime>(*clock);
