@@ -17,6 +17,7 @@ Runtime::Runtime(Clock& clock)
                .screen = &_screen,
                .input = &_input,
                .folders = &_folders,
+               .device = &_device,
                .random = &_random,
                .scheduler = &_scheduler},
       _scene(std::make_unique<Scene>(&_context)) {

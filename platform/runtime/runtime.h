@@ -17,6 +17,7 @@
 #include "platform/core/run_context.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen_metrics.h"
+#include "platform/device/device_settings.h"
 #include "platform/files/folders.h"
 #include "platform/input/frame_input.h"
 #include "platform/time/frame_time.h"
@@ -55,6 +56,7 @@ class Runtime {
   ScreenMetrics& GetScreen() { return _screen; }
   FrameInput& GetInput() { return _input; }
   Folders& GetFolders() { return _folders; }
+  DeviceSettings& GetDeviceSettings() { return _device; }
   Scheduler& GetScheduler() { return _scheduler; }
   Random& GetRandom() { return _random; }
   void AddStepHook(Step step, std::function<void()> hook);
@@ -76,6 +78,7 @@ class Runtime {
   ScreenMetrics _screen;
   FrameInput _input;
   Folders _folders;
+  DeviceSettings _device;
   Scheduler _scheduler{_time};
   Random _random;
   RunContext _context;

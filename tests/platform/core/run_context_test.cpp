@@ -11,6 +11,7 @@
 #include "platform/async/task.h"
 #include "platform/core/random.h"
 #include "platform/core/run_context.h"
+#include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "platform/input/input.h"
 #include "platform/runtime/runtime.h"
@@ -44,6 +45,7 @@ TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
     platform::Screen::SetSize(540, 960);
     platform::Screen::SetSafeArea({0, 100, 540, 800});
     platform::AppFolders::Set(folder.File("data"), folder.File("assets"));
+    platform::Device::Configure({"true", folder.File("game"), "de"});
     first.GetRandom().Next();
     // Left for a next frame that this run never has.
     platform::InputQueue::PointerDown({10, 10});
@@ -69,6 +71,8 @@ TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
   EXPECT_EQ(platform::Screen::SafeArea(), (platform::Rect{0, 0, 1080, 1920}));
   EXPECT_EQ(platform::AppFolders::PersistentDataPath(), "");
   EXPECT_EQ(platform::AppFolders::AssetsPath(), "");
+  EXPECT_EQ(platform::Device::GetSettings().deviceLanguage, "");
+  EXPECT_EQ(platform::Device::GetSettings().openWith, "xdg-open");
   EXPECT_EQ(second.GetRandom().Next(), platform::Random().Next());
   EXPECT_EQ(platform::EventSystem::Current(), nullptr);
   EXPECT_TRUE(platform::InputQueue::Empty());
