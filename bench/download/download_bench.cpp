@@ -20,11 +20,11 @@
 #include "app/addon_load/addon_loader.h"
 #include "app/register_app_types.h"
 #include "platform/core/log.h"
-#include "platform/core/runtime.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
+#include "platform/runtime/runtime.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/time/clock.h"
 
@@ -71,12 +71,12 @@ class LoaderDriver {
     auto slash = output.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
     _modName = output.substr(slash == std::string::npos ? 0 : slash + 1);
+    _runtime = std::make_unique<platform::Runtime>(_clock);
     platform::AppFolders::Set(folder, folder);
     _prefs = std::make_unique<platform::KeyValueStore>(folder + "/bench-prefs.sqlite");
     platform::KeyValueStore::SetInstance(_prefs.get());
     platform::Device::InstallDesktopClasses(nullptr);
     RegisterAppTypes(platform::TypeRegistry::Instance());
-    _runtime = std::make_unique<platform::Runtime>(_clock);
     platform::Json english = platform::Json::array({{{"Language", "English"}, {"Item", "failed"}}});
     platform::Json fields = {{"ModName", _modName}};
     for (const char* list :
@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
   std::printf(
       "ours result=%s bytes=%.0f seconds=%.3f bytes_per_s=%.0f frames=%ld rss_before_kib=%ld "
       "peak_rss_kib=%ld growth_kib=%ld\n",
-      ok ? "Success" : "Failure", bytes, measurement.Seconds(), bytes / measurement.Seconds(), frames,
-      measurement.RssBeforeKib(), peak, peak - measurement.RssBeforeKib());
+      ok ? "Success" : "Failure", bytes, measurement.Seconds(), bytes / measurement.Seconds(),
+      frames, measurement.RssBeforeKib(), peak, peak - measurement.RssBeforeKib());
   if (!ok) {
     std::fprintf(stderr, "load failed with result %d\n", static_cast<int>(driver.Result()));
     return 1;

@@ -10,13 +10,13 @@
 
 #include <memory>
 
-#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
 #include "platform/register_platform_types.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/screen.h"
@@ -155,8 +155,8 @@ struct World {
       platform::RegisterPlatformTypes(platform::TypeRegistry::Instance());
       registered = true;
     }
-    platform::Screen::SetSize(kWidth, kHeight);
     runtime = std::make_unique<platform::Runtime>(clock);
+    platform::Screen::SetSize(kWidth, kHeight);
     platform::SceneLoader::LoadJson(Scene(blurred), "frame bench", runtime->GetScene());
     content = runtime->GetScene().Find("/Canvas/List/Viewport/Content");
     if (draw) {

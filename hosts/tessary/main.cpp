@@ -20,23 +20,23 @@
 #include "platform/audio/audio.h"
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
-#include "platform/core/runtime.h"
 #include "platform/core/scene_error.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "platform/files/paths.h"
-#include "platform/input/event_system.h"
 #include "platform/net/download_file.h"
 #include "platform/net/http_transfer.h"
-#include "platform/render/font_cache.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window_target.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/time/clock.h"
+#include "platform/runtime/runtime.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/font_cache.h"
 #include "platform/ui/screen.h"
 
 namespace {
@@ -220,18 +220,18 @@ void RunFrames(platform::Runtime& runtime, Display& display, const ScriptRunner&
   }
 }
 
-// Loads the scene and runs it with the script; the exit status.
+// Loads the scene and runs it with the script; the exit status. Ends the run.
 int RunScene(const RunPaths& paths, const HostOptions& options, Display& display,
-             std::vector<ScriptCommand> commands, std::unique_ptr<EventWatch> watch) {
+             std::unique_ptr<platform::Runtime>& running, std::vector<ScriptCommand> commands,
+             std::unique_ptr<EventWatch> watch) {
   auto ads = MakeAds(paths, options);
   // The HTTP library is mapped on a thread of its own while the scene loads; after the SDK
   // threads, since a thread cannot be created while a library is being mapped. Not in a window,
   // whose GL driver makes threads of its own for the first frame.
   if (options.headless) platform::HttpTransfer::WarmUp();
-  auto clock = MakeClock(options);
   int exitCode = 0;
   {
-    platform::Runtime runtime(*clock);
+    platform::Runtime& runtime = *running;
     // Before the scene loads: components may call the SDKs as they wake.
     ads->Install(runtime);
     if (LoadScene(paths.scene, runtime)) {
@@ -246,6 +246,7 @@ int RunScene(const RunPaths& paths, const HostOptions& options, Display& display
     ads->Stop();
     runtime.Shutdown();
     if (display.window) display.window->onFocus = nullptr;
+    running.reset();
   }
   return exitCode;
 }
@@ -264,13 +265,18 @@ int Run(const HostOptions& options) {
   if (!options.events.empty()) platform::EventLog::Instance().Open(options.events);
   // From the first record on: what the script waits for may come before the scene has loaded.
   auto watch = ScriptRunner::WatchFor(commands);
+  // The run exists before its folders and display: they are the run's.
+  auto clock = MakeClock(options);
+  auto running = std::make_unique<platform::Runtime>(*clock);
   auto prefs = SetUpServices(paths, options);
 
   int exitCode = kExitFailure;
   if (auto display = OpenDisplayOrExplain(options)) {
-    exitCode = RunScene(paths, options, *display, std::move(commands), std::move(watch));
+    exitCode =
+        RunScene(paths, options, *display, running, std::move(commands), std::move(watch));
     CloseDisplay(*display);
   }
+  running.reset();
   watch.reset();
   platform::Audio::Close();
   platform::KeyValueStore::SetInstance(nullptr);

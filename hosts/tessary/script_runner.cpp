@@ -7,11 +7,11 @@
 
 #include "platform/core/event_log.h"
 #include "platform/core/members.h"
-#include "platform/core/runtime.h"
 #include "platform/core/scene_dump.h"
 #include "platform/core/unhandled_errors.h"
 #include "platform/input/input_queue.h"
 #include "platform/render/renderer.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/time.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_layout.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Resumes coroutines waiting for the next frame or for a real-time delay, once per frame on the
-// main thread (frame step 6).
+// main thread (frame step 6). Each runtime has its own, counting on its own frame time.
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -8,9 +8,14 @@
 
 namespace platform {
 
+class FrameTime;
+
 class Scheduler {
  public:
-  static Scheduler& Instance();
+  explicit Scheduler(const FrameTime& time) : _time(time) {}
+  // The running runtime's scheduler, for the awaitables; throws std::logic_error when no runtime
+  // runs, since nothing would ever resume the wait.
+  static Scheduler& Running();
 
   void ResumeAtNextFrame(std::coroutine_handle<> h);
   void ResumeAfter(double realSeconds, std::coroutine_handle<> h);
@@ -30,6 +35,7 @@ class Scheduler {
     double due;
     std::coroutine_handle<> h;
   };
+  const FrameTime& _time;
   std::vector<FrameWait> _nextFrame;
   std::vector<DelayWait> _delays;
 };
@@ -37,7 +43,7 @@ class Scheduler {
 // co_await NextFrame();  resumes at the next frame.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) const { Scheduler::Instance().ResumeAtNextFrame(h); }
+  void await_suspend(std::coroutine_handle<> h) const { Scheduler::Running().ResumeAtNextFrame(h); }
   void await_resume() const noexcept {}
 };
 
@@ -47,7 +53,7 @@ struct RealDelay {
   double ms;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) const {
-    Scheduler::Instance().ResumeAfter(ms / 1000.0, h);
+    Scheduler::Running().ResumeAfter(ms / 1000.0, h);
   }
   void await_resume() const noexcept {}
 };

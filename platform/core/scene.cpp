@@ -10,7 +10,8 @@ namespace {
 uint64_t g_layoutCounter = 0;
 }
 
-Scene::Scene() : _root(std::make_unique<ScreenObject>(this, "")) {
+Scene::Scene(RunContext* context)
+    : _context(context), _root(std::make_unique<ScreenObject>(this, "")) {
   MarkLayoutDirty();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/run_context.h"
 #include "platform/core/screen_object.h"
 #include "platform/core/type_registry.h"
 
@@ -22,10 +23,15 @@ class Scene {
   // dumping walk the tree recursively; the limit keeps outside input from exhausting the stack.
   static constexpr int kMaxDepth = 256;
 
-  Scene();
+  // `context` is the run the scene belongs to (the runtime's); null for a scene on its own.
+  explicit Scene(RunContext* context = nullptr);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
+
+  // The run this scene belongs to, so components reach what the run shares; null for a
+  // scene made outside a runtime.
+  RunContext* Context() const { return _context; }
 
   // The invisible root; scene files list its children.
   ScreenObject* Root() const { return _root.get(); }
@@ -83,6 +89,7 @@ class Scene {
   template <class F>
   void RunHook(Component* component, const char* hook, F&& f);
 
+  RunContext* _context;
   std::unique_ptr<ScreenObject> _root;
   std::vector<Component*> _all;
   std::vector<Component*> _pendingStart;

@@ -1,4 +1,5 @@
 #include "platform/device/device.h"
+#include "platform/core/run_context.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,25 +24,29 @@ namespace platform {
 
 namespace {
 
-Device::Settings& CurrentSettings() {
-  static Device::Settings settings;
-  return settings;
+DeviceSettings* RunningSettings() {
+  RunContext* context = RunContext::Running();
+  return context ? context->device : nullptr;
 }
 
 const std::map<std::string, std::string>& LanguageCodes() {
   static const std::map<std::string, std::string> codes{
-      {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"},
-      {"bg", "Bulgarian"}, {"ca", "Catalan"},    {"zh", "Chinese"},    {"cs", "Czech"},
-      {"da", "Danish"},    {"nl", "Dutch"},      {"en", "English"},    {"et", "Estonian"},
-      {"fo", "Faroese"},   {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
-      {"el", "Greek"},     {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hu", "Hungarian"},
-      {"is", "Icelandic"}, {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},
-      {"ja", "Japanese"},  {"ko", "Korean"},     {"lv", "Latvian"},    {"lt", "Lithuanian"},
-      {"no", "Norwegian"}, {"nb", "Norwegian"},  {"nn", "Norwegian"},  {"pl", "Polish"},
-      {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},    {"sh", "SerboCroatian"},
+      {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},
+      {"be", "Belarusian"},    {"bg", "Bulgarian"},     {"ca", "Catalan"},
+      {"zh", "Chinese"},       {"cs", "Czech"},         {"da", "Danish"},
+      {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},
+      {"fo", "Faroese"},       {"fi", "Finnish"},       {"fr", "French"},
+      {"de", "German"},        {"el", "Greek"},         {"he", "Hebrew"},
+      {"iw", "Hebrew"},        {"hu", "Hungarian"},     {"is", "Icelandic"},
+      {"id", "Indonesian"},    {"in", "Indonesian"},    {"it", "Italian"},
+      {"ja", "Japanese"},      {"ko", "Korean"},        {"lv", "Latvian"},
+      {"lt", "Lithuanian"},    {"no", "Norwegian"},     {"nb", "Norwegian"},
+      {"nn", "Norwegian"},     {"pl", "Polish"},        {"pt", "Portuguese"},
+      {"ro", "Romanian"},      {"ru", "Russian"},       {"sh", "SerboCroatian"},
       {"hr", "SerboCroatian"}, {"sr", "SerboCroatian"}, {"bs", "SerboCroatian"},
-      {"sk", "Slovak"},    {"sl", "Slovenian"},  {"es", "Spanish"},    {"sv", "Swedish"},
-      {"th", "Thai"},      {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
+      {"sk", "Slovak"},        {"sl", "Slovenian"},     {"es", "Spanish"},
+      {"sv", "Swedish"},       {"th", "Thai"},          {"tr", "Turkish"},
+      {"uk", "Ukrainian"},     {"vi", "Vietnamese"},
   };
   return codes;
 }
@@ -89,8 +94,15 @@ std::vector<std::string> SplitCommand(const std::string& command) {
 
 }  // namespace
 
-void Device::Configure(Settings settings) { CurrentSettings() = std::move(settings); }
-const Device::Settings& Device::GetSettings() { return CurrentSettings(); }
+void Device::Configure(Settings settings) {
+  if (DeviceSettings* running = RunningSettings()) *running = std::move(settings);
+}
+
+const Device::Settings& Device::GetSettings() {
+  static const DeviceSettings defaults;
+  const DeviceSettings* running = RunningSettings();
+  return running ? *running : defaults;
+}
 
 std::string Device::LanguageNameFromLocale(const std::string& locale) {
   std::string lower;
@@ -114,8 +126,8 @@ std::string Device::LanguageNameFromLocale(const std::string& locale) {
 }
 
 std::string Device::SystemLanguageName() {
-  if (!CurrentSettings().deviceLanguage.empty())
-    return LanguageNameFromLocale(CurrentSettings().deviceLanguage);
+  if (!GetSettings().deviceLanguage.empty())
+    return LanguageNameFromLocale(GetSettings().deviceLanguage);
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(var);
     if (value && *value) return LanguageNameFromLocale(value);
@@ -127,7 +139,7 @@ void Device::OpenFileWithHandler(const std::shared_ptr<JavaObject>& activity,
                                  const std::string& absolutePath) {
   if (!activity) throw InvalidOperationError("no current activity to open a file from");
   EventLog::Instance().Write("open_file", {{"path", absolutePath}});
-  auto argvText = SplitCommand(CurrentSettings().openWith);
+  auto argvText = SplitCommand(GetSettings().openWith);
   if (argvText.empty()) return;  // opening is switched off
   argvText.push_back(absolutePath);
   std::vector<char*> argv;
@@ -143,15 +155,16 @@ void Device::OpenFileWithHandler(const std::shared_ptr<JavaObject>& activity,
 }
 
 bool Device::IsAppInstalled(const std::string&, const std::string& androidDataFolder) {
-  const auto& folder = CurrentSettings().gameDir.empty() ? androidDataFolder : CurrentSettings().gameDir;
+  const auto& folder = GetSettings().gameDir.empty() ? androidDataFolder : GetSettings().gameDir;
   return Paths::DirectoryExists(folder);
 }
 
 void Device::InstallDesktopClasses(std::function<void(const std::string&)> present) {
   Presenter() = std::move(present);
   static auto activity = std::make_shared<DesktopActivity>();
-  DesktopJavaClasses::Register(kPlayerClassName,
-                               {nullptr, {{"currentActivity", [] { return std::shared_ptr<JavaObject>(activity); }}}});
+  DesktopJavaClasses::Register(
+      kPlayerClassName,
+      {nullptr, {{"currentActivity", [] { return std::shared_ptr<JavaObject>(activity); }}}});
   DesktopJavaClasses::Register(
       "com.velthorn.tessary.MessageBox",
       {[](const std::vector<JavaValue>& args) -> std::shared_ptr<JavaObject> {

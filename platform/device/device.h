@@ -5,17 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/device/device_settings.h"
 #include "platform/device/java_bridge.h"
 
 namespace platform {
 
 class Device {
  public:
-  struct Settings {
-    std::string openWith = "xdg-open";  // command (split at blanks, no shell) given the file path
-    std::string gameDir;                // the installed-game test folder; empty: the Android path
-    std::string deviceLanguage;         // an ISO code such as "de"; empty: from the locale
-  };
+  using Settings = DeviceSettings;
+  // The running run's settings; without a running runtime the defaults are read and a change is
+  // dropped: there is no run to keep it.
   static void Configure(Settings settings);
   static const Settings& GetSettings();
 

@@ -1,39 +1,37 @@
 #include "platform/files/app_folders.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
+#include <stdexcept>
 
-#include "platform/core/errors.h"
+#include "platform/core/run_context.h"
+#include "platform/files/folders.h"
 #include "platform/files/paths.h"
 
 namespace platform {
 
 namespace {
-std::string g_data;
-std::string g_assets;
-
-void MakeDirectories(const std::string& path) {
-  for (size_t pos = 1; pos <= path.size(); ++pos) {
-    if (pos != path.size() && path[pos] != '/') continue;
-    std::string prefix = path.substr(0, pos);
-    if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST)
-      ThrowFileError(errno, "cannot create folder", prefix);
-  }
-  if (!Paths::DirectoryExists(path)) ThrowFileError(ENOTDIR, "not a folder", path);
+const Folders& Running() {
+  static const Folders idle;
+  RunContext* context = RunContext::Running();
+  return context && context->folders ? *context->folders : idle;
 }
 }  // namespace
 
-const std::string& AppFolders::PersistentDataPath() { return g_data; }
-const std::string& AppFolders::AssetsPath() { return g_assets; }
-
-std::string AppFolders::AssetsUrl() { return "file://" + g_assets; }
+const std::string& AppFolders::PersistentDataPath() {
+  return Running().PersistentDataPath();
+}
+const std::string& AppFolders::AssetsPath() {
+  return Running().AssetsPath();
+}
+std::string AppFolders::AssetsUrl() {
+  return Running().AssetsUrl();
+}
 
 void AppFolders::Set(const std::string& persistentDataPath, const std::string& assetsPath) {
-  MakeDirectories(persistentDataPath);
-  g_data = persistentDataPath;
-  g_assets = assetsPath;
+  RunContext* context = RunContext::Running();
+  if (!context || !context->folders)
+    throw std::logic_error("AppFolders::Set needs a running runtime to hold the folders");
+  context->folders->Set(persistentDataPath, assetsPath);
 }
 
 std::string AppFolders::DefaultDataPath() {

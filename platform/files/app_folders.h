@@ -1,6 +1,7 @@
 #pragma once
-// The app's two folders: the persistent data folder (read-write, survives updates) and the
-// packaged assets (read-only, installed with the app).
+// The running run's folders (Folders of RunContext::Running()), for code that has no object to
+// reach its run through. Without a running runtime both are empty, and setting them is a logic
+// error: a path set then would belong to no run.
 #include <string>
 
 namespace platform {

@@ -1,75 +1,43 @@
 #include "platform/input/input.h"
 
+#include "platform/core/run_context.h"
+
 namespace platform {
 
-namespace {
-struct State {
-  std::vector<RawInput> events;
-  bool down = false;
-  bool up = false;
-  bool held = false;
-  bool back = false;
-  Vector2 position;
-};
-State g_state;
-}  // namespace
-
-void Input::BeginFrame() {
-  g_state.events = InputQueue::Take();
-  g_state.down = g_state.up = g_state.back = false;
-  for (const RawInput& e : g_state.events) {
-    switch (e.kind) {
-      case RawInput::Kind::PointerDown:
-        g_state.down = true;
-        g_state.held = true;
-        g_state.position = e.position;
-        break;
-      case RawInput::Kind::PointerMove:
-        g_state.position = e.position;
-        break;
-      case RawInput::Kind::PointerUp:
-        g_state.up = true;
-        g_state.held = false;
-        g_state.position = e.position;
-        break;
-      case RawInput::Kind::BackKey:
-        g_state.back = true;
-        break;
-    }
-  }
+const FrameInput& Input::Running() {
+  static const FrameInput idle;
+  RunContext* context = RunContext::Running();
+  return context && context->input ? *context->input : idle;
 }
 
 bool Input::GetMouseButtonDown(int button) {
-  return button == 0 && g_state.down;
+  return Running().GetMouseButtonDown(button);
 }
 bool Input::GetMouseButtonUp(int button) {
-  return button == 0 && g_state.up;
+  return Running().GetMouseButtonUp(button);
 }
 bool Input::GetMouseButton(int button) {
-  return button == 0 && g_state.held;
+  return Running().GetMouseButton(button);
 }
 Vector2 Input::MousePosition() {
-  return g_state.position;
+  return Running().MousePosition();
 }
 bool Input::GetKeyDown(KeyCode key) {
-  return key == KeyCode::Escape && g_state.back;
+  return Running().GetKeyDown(key);
 }
 bool Input::BackPressed() {
-  return g_state.back;
-}
-void Input::ConsumeBackKey() {
-  g_state.back = false;
+  return Running().BackPressed();
 }
 int Input::TouchCount() {
-  return g_state.held || g_state.down ? 1 : 0;
+  return Running().TouchCount();
 }
 const std::vector<RawInput>& Input::FrameEvents() {
-  return g_state.events;
+  return Running().FrameEvents();
 }
 
-void Input::Reset() {
-  g_state = State{};
-  InputQueue::Clear();
+void Input::ConsumeBackKey() {
+  RunContext* context = RunContext::Running();
+  if (context && context->input) context->input->ConsumeBackKey();
 }
 
 }  // namespace platform

@@ -1,14 +1,12 @@
 #pragma once
-// Per-frame input state, as the app reads it. The input step of each frame feeds it from the
-// InputQueue; a touch counts as mouse button 0.
+// The running run's input of this frame (FrameInput of RunContext::Running()), for code that has
+// no object to reach its run through. Without a running runtime nothing is pressed.
 #include <vector>
 
 #include "platform/core/vector2.h"
-#include "platform/input/input_queue.h"
+#include "platform/input/frame_input.h"
 
 namespace platform {
-
-enum class KeyCode { Escape };
 
 class Input {
  public:
@@ -25,15 +23,11 @@ class Input {
   // Something on top of the app (a full-screen ad) took this frame's back key.
   static void ConsumeBackKey();
   static int TouchCount();
-
-  // The frame's raw events in order, for the event system.
+  // The frame's raw events in order.
   static const std::vector<RawInput>& FrameEvents();
 
-  // Takes the queue's events into this frame's state; the event system's step calls it first,
-  // after the host has pushed this frame's input in the input step.
-  static void BeginFrame();
-  // Forgets every state and the queue (tests, a new run).
-  static void Reset();
+ private:
+  static const FrameInput& Running();
 };
 
 }  // namespace platform

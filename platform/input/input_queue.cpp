@@ -1,17 +1,14 @@
 #include "platform/input/input_queue.h"
 
-#include <mutex>
+#include "platform/core/run_context.h"
+#include "platform/input/frame_input.h"
 
 namespace platform {
 
 namespace {
-// The window may deliver input from another thread than the one running frames.
-std::mutex g_mutex;
-std::vector<RawInput> g_pending;
-
 void Push(RawInput::Kind kind, Vector2 position) {
-  std::lock_guard lock(g_mutex);
-  g_pending.push_back({kind, position});
+  RunContext* context = RunContext::Running();
+  if (context && context->input) context->input->Push({kind, position});
 }
 }  // namespace
 
@@ -28,21 +25,9 @@ void InputQueue::BackKey() {
   Push(RawInput::Kind::BackKey, {});
 }
 
-std::vector<RawInput> InputQueue::Take() {
-  std::lock_guard lock(g_mutex);
-  std::vector<RawInput> out;
-  out.swap(g_pending);
-  return out;
-}
-
 bool InputQueue::Empty() {
-  std::lock_guard lock(g_mutex);
-  return g_pending.empty();
-}
-
-void InputQueue::Clear() {
-  std::lock_guard lock(g_mutex);
-  g_pending.clear();
+  RunContext* context = RunContext::Running();
+  return !context || !context->input || context->input->PendingEmpty();
 }
 
 }  // namespace platform

@@ -1,8 +1,7 @@
 #pragma once
 // Raw input as the host sees it, in screen pixels (origin bottom-left). The host pushes events at
-// any time; the input step of a frame takes everything pushed since the last one.
-#include <vector>
-
+// any time into the running run's input (FrameInput); the input step of a frame takes everything
+// pushed since the last one. Without a running runtime an event is dropped.
 #include "platform/core/vector2.h"
 
 namespace platform {
@@ -19,11 +18,8 @@ class InputQueue {
   static void PointerMove(Vector2 px);
   static void PointerUp(Vector2 px);
   static void BackKey();
-
-  // Everything pushed since the last call, in order (the input step).
-  static std::vector<RawInput> Take();
+  // Nothing pushed since the last frame took its input.
   static bool Empty();
-  static void Clear();
 };
 
 }  // namespace platform

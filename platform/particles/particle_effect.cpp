@@ -9,10 +9,10 @@
 
 #include "platform/core/event_log.h"
 #include "platform/core/screen_object.h"
-#include "platform/render/world_position.h"
 #include "platform/time/time.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/world_position.h"
 
 namespace platform {
 

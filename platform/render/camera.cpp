@@ -1,6 +1,6 @@
 #include "platform/render/camera.h"
 
-#include "platform/core/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace platform {
 

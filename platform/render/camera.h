@@ -4,7 +4,7 @@
 // depth is measured from it. Effects placed in the world (tap particles) use it to turn a screen
 // point into a world point.
 #include "platform/core/component.h"
-#include "platform/render/vector3.h"
+#include "platform/ui/vector3.h"
 
 namespace platform {
 

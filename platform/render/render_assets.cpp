@@ -9,10 +9,10 @@
 #include "platform/core/errors.h"
 #include "platform/core/scene_loader.h"
 #include "platform/files/paths.h"
-#include "platform/render/font_cache.h"
 #include "platform/render/image_file.h"
-#include "platform/render/text_engine.h"
+#include "platform/ui/font_cache.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/text_engine.h"
 
 namespace platform {
 

@@ -10,18 +10,19 @@
 
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
-#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/runtime/runtime.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/render/blur.h"
-#include "platform/render/font_cache.h"
 #include "platform/render/image_file.h"
 #include "platform/render/render_target.h"
-#include "platform/render/text_engine.h"
-#include "platform/render/world_position.h"
+#include "platform/runtime/runtime.h"
+#include "platform/ui/font_cache.h"
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_engine.h"
+#include "platform/ui/world_position.h"
 
 namespace platform {
 

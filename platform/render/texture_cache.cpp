@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/render/font_cache.h"
+#include "platform/ui/font_cache.h"
 
 namespace platform {
 

@@ -1,53 +1,44 @@
 #include "platform/time/time.h"
 
-#include <algorithm>
-
-#include "platform/time/clock.h"
+#include "platform/core/run_context.h"
+#include "platform/time/frame_time.h"
 
 namespace platform {
 
-namespace {
-// A frame after a long stall must not throw animations far ahead.
-constexpr double kMaxDeltaSeconds = 1.0 / 3.0;
-
-struct TimeState {
-  Clock* clock = nullptr;
-  double frameStart = 0;
-  float unscaledDelta = 0;
-  float timeScale = 1;
-  double scaledTime = 0;
-  int64_t frame = 0;
-};
-
-TimeState& State() {
-  static TimeState state;
-  return state;
+const FrameTime& Time::Running() {
+  static const FrameTime idle;
+  RunContext* context = RunContext::Running();
+  return context && context->time ? *context->time : idle;
 }
-}  // namespace
 
-float Time::DeltaTime() { return State().unscaledDelta * State().timeScale; }
-float Time::UnscaledDeltaTime() { return State().unscaledDelta; }
-double Time::TimeSinceStart() { return State().scaledTime; }
-double Time::UnscaledTime() { return State().frameStart; }
+float Time::DeltaTime() {
+  return Running().DeltaTime();
+}
+float Time::UnscaledDeltaTime() {
+  return Running().UnscaledDeltaTime();
+}
+double Time::TimeSinceStart() {
+  return Running().TimeSinceStart();
+}
+double Time::UnscaledTime() {
+  return Running().UnscaledTime();
+}
 double Time::RealtimeSinceStartup() {
-  return State().clock ? State().clock->Now() : State().frameStart;
+  return Running().RealtimeSinceStartup();
 }
-float Time::TimeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
-int64_t Time::FrameCount() { return State().frame; }
-
-void Time::SetClock(Clock* clock) { State().clock = clock; }
-Clock* Time::GetClock() { return State().clock; }
-
-void Time::BeginFrame(double now) {
-  auto& s = State();
-  double delta = s.frame == 0 ? 0.0 : std::clamp(now - s.frameStart, 0.0, kMaxDeltaSeconds);
-  s.frameStart = now;
-  s.unscaledDelta = static_cast<float>(delta);
-  s.scaledTime += delta * s.timeScale;
-  ++s.frame;
+float Time::TimeScale() {
+  return Running().TimeScale();
+}
+int64_t Time::FrameCount() {
+  return Running().FrameCount();
+}
+Clock* Time::GetClock() {
+  return Running().GetClock();
 }
 
-void Time::Reset() { State() = TimeState{}; }
+void Time::SetTimeScale(float scale) {
+  RunContext* context = RunContext::Running();
+  if (context && context->time) context->time->SetTimeScale(scale);
+}
 
 }  // namespace platform

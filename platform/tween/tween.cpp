@@ -55,7 +55,7 @@ float Tween::EasedFraction(float elapsed) const {
 }
 
 void Tween::Track(const TweenPtr& tween) {
-  TweenManager::Instance().Add(tween);
+  TweenManager::Add(tween);
 }
 
 void Tween::GoTo(double elapsed) {

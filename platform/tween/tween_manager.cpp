@@ -1,47 +1,32 @@
 #include "platform/tween/tween_manager.h"
 
 #include <algorithm>
+#include <memory>
 
-#include "platform/core/runtime.h"
+#include "platform/core/run_context.h"
 #include "platform/core/unhandled_errors.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/time.h"
 
 namespace platform {
 
-// Lives inside the runtime's step hook; the runtime drops its hooks when it shuts down, and with
-// them this, which tells the manager that its tweens' targets are going away.
-struct TweenManager::HookGuard {
-  HookGuard() = default;
-  HookGuard(const HookGuard&) = delete;
-  HookGuard& operator=(const HookGuard&) = delete;
-  ~HookGuard() { Instance().Detach(); }
-};
-
-TweenManager& TweenManager::Instance() {
-  static TweenManager manager;
-  return manager;
+TweenManager* TweenManager::Running() {
+  RunContext* context = RunContext::Running();
+  return context ? context->tweens : nullptr;
 }
 
 void TweenManager::Add(const TweenPtr& tween) {
-  HookIntoRuntime();
-  _tweens.push_back(tween);
-}
-
-void TweenManager::HookIntoRuntime() {
-  if (_hooked) return;
-  Runtime* runtime = Runtime::Current();
-  if (!runtime) return;
-  auto guard = std::make_shared<HookGuard>();
-  runtime->AddStepHook(Runtime::Step::Tweens, [guard] {
-    Instance().Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
-  });
-  _hooked = true;
-}
-
-void TweenManager::Detach() {
-  _hooked = false;
-  auto dropped = std::move(_tweens);
-  _tweens.clear();
+  RunContext* context = RunContext::Running();
+  if (!context || !context->runtime || context->runtime->IsShutDown()) return;
+  if (!context->tweens) {
+    // The runtime's hook owns the manager: when the runtime drops its hooks, the tweens go too.
+    std::shared_ptr<TweenManager> manager(new TweenManager);
+    context->tweens = manager.get();
+    context->runtime->AddStepHook(Runtime::Step::Tweens, [manager] {
+      manager->Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    });
+  }
+  context->tweens->_tweens.push_back(tween);
 }
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {

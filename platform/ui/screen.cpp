@@ -1,54 +1,43 @@
 #include "platform/ui/screen.h"
 
-#include <optional>
+#include "platform/core/run_context.h"
 
 namespace platform {
 
-namespace {
-int g_width = Screen::kDefaultWidth;
-int g_height = Screen::kDefaultHeight;
-std::optional<Rect> g_safeArea;
-uint64_t g_version = 1;
-}  // namespace
+const ScreenMetrics& Screen::Running() {
+  static const ScreenMetrics idle;
+  const ScreenMetrics* running = RunningMutable();
+  return running ? *running : idle;
+}
+
+ScreenMetrics* Screen::RunningMutable() {
+  RunContext* context = RunContext::Running();
+  return context ? context->screen : nullptr;
+}
 
 int Screen::Width() {
-  return g_width;
+  return Running().Width();
 }
 int Screen::Height() {
-  return g_height;
+  return Running().Height();
 }
-
 Rect Screen::SafeArea() {
-  if (g_safeArea) return *g_safeArea;
-  return {0, 0, static_cast<float>(g_width), static_cast<float>(g_height)};
+  return Running().SafeArea();
+}
+uint64_t Screen::Version() {
+  return Running().Version();
 }
 
 void Screen::SetSize(int width, int height) {
-  if (width == g_width && height == g_height) return;
-  g_width = width;
-  g_height = height;
-  ++g_version;
+  if (ScreenMetrics* screen = RunningMutable()) screen->SetSize(width, height);
 }
 
 void Screen::SetSafeArea(const Rect& area) {
-  if (g_safeArea && *g_safeArea == area) return;
-  g_safeArea = area;
-  ++g_version;
+  if (ScreenMetrics* screen = RunningMutable()) screen->SetSafeArea(area);
 }
 
 void Screen::ClearSafeArea() {
-  if (!g_safeArea) return;
-  g_safeArea.reset();
-  ++g_version;
-}
-
-void Screen::Reset() {
-  SetSize(kDefaultWidth, kDefaultHeight);
-  ClearSafeArea();
-}
-
-uint64_t Screen::Version() {
-  return g_version;
+  if (ScreenMetrics* screen = RunningMutable()) screen->ClearSafeArea();
 }
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 #pragma once
-// The screen in pixels and its safe area (the part not covered by notches and system bars).
-// The host sets them: the window from its size, headless runs from --screen and --safe-area.
+// The running run's screen (ScreenMetrics of RunContext::Running()), for code that has no object
+// to reach its run through. Without a running runtime it reads the default screen and a change
+// is dropped: there is no run to keep it.
 #include <cstdint>
 
-#include "platform/ui/rect_layout.h"
+#include "platform/core/rect.h"
+#include "platform/core/screen_metrics.h"
 
 namespace platform {
 
@@ -18,13 +20,15 @@ class Screen {
   static void SetSize(int width, int height);
   static void SetSafeArea(const Rect& area);
   static void ClearSafeArea();
-  // Back to 1080 x 1920, whole-screen safe area (tests).
-  static void Reset();
   // Bumped on every change, so layout caches notice.
   static uint64_t Version();
 
-  static constexpr int kDefaultWidth = 1080;
-  static constexpr int kDefaultHeight = 1920;
+  static constexpr int kDefaultWidth = ScreenMetrics::kDefaultWidth;
+  static constexpr int kDefaultHeight = ScreenMetrics::kDefaultHeight;
+
+ private:
+  static const ScreenMetrics& Running();
+  static ScreenMetrics* RunningMutable();
 };
 
 }  // namespace platform

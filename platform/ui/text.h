@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "platform/render/text_engine.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/text_engine.h"
 
 namespace platform {
 

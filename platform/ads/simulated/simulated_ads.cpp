@@ -16,10 +16,10 @@
 #include "platform/async/hand_off.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
-#include "platform/core/runtime.h"
-#include "platform/input/event_system.h"
 #include "platform/input/input.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/time.h"
+#include "platform/ui/event_system.h"
 
 namespace platform::ads {
 

@@ -13,12 +13,12 @@
 #include "platform/ads/fake/fake_ads.h"
 #include "platform/async/main_thread.h"
 #include "platform/core/scene.h"
-#include "platform/input/event_system.h"
 #include "platform/input/input.h"
 #include "platform/input/input_queue.h"
 #include "platform/time/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "tests/fixtures/app_fixture.h"
 
@@ -68,7 +68,6 @@ class AdsFixture : public tessary_test::AppFixture {
     fake.reset();
     // The fake's thread may have handed work to the main thread until it was joined just now.
     platform::MainThread::Clear();
-    platform::InputQueue::Clear();
   }
 
   // Builds and wakes the scene. Drawing order: the button, then the blocking group over it.

@@ -11,9 +11,9 @@
 #include "app/ads/inter_ad_mediation.h"
 #include "platform/ads/simulated/simulated_ads.h"
 #include "platform/core/scene_loader.h"
-#include "platform/input/event_system.h"
 #include "platform/input/input_queue.h"
 #include "platform/time/time.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_layout.h"
 #include "tests/fixtures/app_fixture.h"
 #include "tests/fixtures/host_run.h"
@@ -64,7 +64,6 @@ class InterstitialButtonTest : public tessary_test::AppFixture {
     AD::AdsController::ResetForTests();
     AppFixture::TearDown();
     ads.reset();
-    platform::InputQueue::Clear();
   }
   void Tap(platform::ScreenObject* object) {
     auto centre = platform::RectTransforms::WorldRect(*object).Center();

@@ -14,18 +14,17 @@
 #include "app/ui/animations/simple_page_animator.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
-#include "platform/core/runtime.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/unhandled_errors.h"
-#include "platform/input/event_system.h"
 #include "platform/input/input_queue.h"
 #include "platform/register_platform_types.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_layout.h"
-#include "platform/ui/screen.h"
 
 using platform::Vector2;
 using UI::Animations::BasePageAnimator;
@@ -97,7 +96,6 @@ class PageAnimatorTest : public ::testing::Test {
   void SetUp() override {
     g_trace = &trace;
     platform::Log::SetQuiet(true);
-    platform::Screen::Reset();
     platform::UnhandledErrors::SetHandler([this](std::exception_ptr e, const std::string&) {
       errors.push_back(platform::UnhandledErrors::Describe(e).second);
     });
@@ -123,7 +121,6 @@ class PageAnimatorTest : public ::testing::Test {
   }
   void TearDown() override {
     runtime.reset();
-    platform::InputQueue::Clear();
     platform::UnhandledErrors::SetHandler(nullptr);
     platform::Log::SetQuiet(false);
     g_trace = nullptr;

@@ -10,7 +10,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/register_ui_types.h"
-#include "platform/ui/screen.h"
 #include "platform/ui/sprite.h"
 
 namespace {
@@ -24,7 +23,6 @@ using platform::Vector2;
 class ImageControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Screen::Reset();
     platform::RegisterUiTypes(platform::TypeRegistry::Instance());
     Services::RegisterServiceTypes(platform::TypeRegistry::Instance());
     auto* canvas = scene.CreateObject("Canvas");

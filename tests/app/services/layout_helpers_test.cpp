@@ -10,6 +10,9 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
+#include "platform/runtime/runtime.h"
+#include "platform/time/clock.h"
+#include "platform/ui/rect_layout.h"
 #include "platform/ui/register_ui_types.h"
 #include "platform/ui/screen.h"
 
@@ -23,11 +26,12 @@ using platform::Vector2;
 class LayoutHelpers : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::Reset();
     platform::RegisterUiTypes(platform::TypeRegistry::Instance());
     Services::RegisterServiceTypes(platform::TypeRegistry::Instance());
   }
-  void TearDown() override { Screen::Reset(); }
+  // The screen belongs to a run: each test gets its own.
+  platform::ManualClock clock{60};
+  platform::Runtime runtime{clock};
 
   // A canvas with a panel that fills its anchors (zero offsets) and carries the fitter.
   void Load(platform::Scene& scene) {

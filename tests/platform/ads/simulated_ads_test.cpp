@@ -17,16 +17,16 @@
 #include "platform/ads/applovin/sdk.h"
 #include "platform/ads/sdk_thread.h"
 #include "platform/core/errors.h"
-#include "platform/input/event_system.h"
 #include "platform/input/input.h"
 #include "platform/input/input_queue.h"
-#include "platform/render/font_cache.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/time/time.h"
 #include "platform/ui/box_collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/font_cache.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/screen.h"
@@ -72,15 +72,12 @@ class SimulatedAdsTest : public tessary_test::AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    Screen::Reset();
-    Input::Reset();
     canvas = runtime->GetScene().CreateObject("Canvas");
     runtime->GetScene().AddComponent<Canvas>(canvas);
   }
   void TearDown() override {
     if (ads) ads->Stop();
     AppFixture::TearDown();
-    Input::Reset();
   }
 
   void Start(const SimulatedAdsSettings& settings) {
@@ -646,7 +643,6 @@ TEST_F(SimulatedAdsTest, TheRendererDrawsTheAdsOverTheScene) {
   ads->ScriptCommand("admob", "interstitial", "close");
   Frames(1);
   EXPECT_EQ(pixel(270, 700), red);
-  Screen::Reset();
 }
 
 }  // namespace

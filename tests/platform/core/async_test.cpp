@@ -6,8 +6,8 @@
 #include "platform/async/main_thread.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
-#include "platform/core/runtime.h"
 #include "platform/core/unhandled_errors.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/time/time.h"
 
@@ -96,12 +96,13 @@ TEST_F(AsyncTest, RunningTasksAreDestroyedAtShutdown) {
   Sleeper(trace, 1e9).Detach();
   Outer(trace).Detach();
   runtime.Shutdown();  // LeakSanitizer checks that the frames are gone
-  EXPECT_EQ(platform::Scheduler::Instance().WaitingCount(), 0u);
+  EXPECT_EQ(runtime.GetScheduler().WaitingCount(), 0u);
 }
 
 TEST_F(AsyncTest, MainThreadQueueRunsPostsFromOtherThreadsInOrder) {
   std::thread worker([this] {
-    for (int i = 0; i < 3; ++i) platform::MainThread::Post([this, i] { trace.push_back(std::to_string(i)); });
+    for (int i = 0; i < 3; ++i)
+      platform::MainThread::Post([this, i] { trace.push_back(std::to_string(i)); });
   });
   worker.join();
   EXPECT_TRUE(trace.empty());

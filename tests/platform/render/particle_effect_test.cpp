@@ -5,10 +5,10 @@
 #include "platform/core/scene_loader.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/render/camera.h"
-#include "platform/render/world_position.h"
 #include "platform/time/time.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/world_position.h"
 #include "tests/fixtures/app_fixture.h"
 
 namespace {
@@ -34,7 +34,6 @@ class ParticleTest : public tessary_test::AppFixture {
   }
   void TearDown() override {
     platform::Time::SetTimeScale(1);
-    platform::Screen::Reset();
     AppFixture::TearDown();
   }
 

@@ -53,7 +53,6 @@ class RendererTest : public tessary_test::AppFixture {
   void TearDown() override {
     renderer.reset();
     target.reset();
-    platform::Screen::Reset();
     AppFixture::TearDown();
   }
 

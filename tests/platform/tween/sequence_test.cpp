@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/errors.h"
-#include "platform/core/runtime.h"
 #include "platform/core/unhandled_errors.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/time/time.h"
 #include "platform/tween/tween_manager.h"
@@ -301,9 +301,11 @@ TEST_F(TweenTest, ARuntimeShuttingDownDropsItsTweensWithoutCallbacks) {
   float v = 0;
   To(v, 1, 1, "old");
   Frames(2);
+  ASSERT_NE(platform::TweenManager::Running(), nullptr);
+  EXPECT_EQ(platform::TweenManager::Running()->ActiveCount(), 1u);
   runtime.reset();
   EXPECT_TRUE(trace.empty());
-  EXPECT_EQ(platform::TweenManager::Instance().ActiveCount(), 0u);
+  EXPECT_EQ(platform::TweenManager::Running(), nullptr);
 
   // The next runtime gets a fresh manager hook.
   runtime = std::make_unique<platform::Runtime>(*clock);

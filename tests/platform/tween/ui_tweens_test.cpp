@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/runtime.h"
 #include "platform/core/type_registry.h"
 #include "platform/register_platform_types.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/time/time.h"
 #include "platform/tween/tweens.h"

@@ -8,13 +8,12 @@
 #include "platform/core/scene_dump.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
-#include "platform/input/event_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/register_ui_types.h"
-#include "platform/ui/screen.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
@@ -24,7 +23,6 @@ namespace {
 class Controls : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::Reset();
     RegisterUiTypes(TypeRegistry::Instance());
     SceneLoader::LoadJson(Json::parse(R"({"format": 1, "objects": [
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

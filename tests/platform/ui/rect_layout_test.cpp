@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "platform/core/scene.h"
+#include "platform/runtime/runtime.h"
+#include "platform/time/clock.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/screen.h"
@@ -85,8 +87,9 @@ TEST(LayoutRect, Table) {
 
 class RectTransformsTest : public ::testing::Test {
  protected:
-  void SetUp() override { Screen::Reset(); }
-  void TearDown() override { Screen::Reset(); }
+  // The screen belongs to a run: each test gets its own.
+  platform::ManualClock clock{60};
+  platform::Runtime runtime{clock};
 
   // A canvas at the reference resolution with one panel, so UI units equal pixels unless a
   // test changes the screen.

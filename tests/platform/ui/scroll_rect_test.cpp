@@ -2,13 +2,12 @@
 // types at the content's edges, inertia, and derived views taking over the handlers.
 #include <gtest/gtest.h>
 
-#include "platform/core/runtime.h"
 #include "platform/core/type_registry.h"
-#include "platform/input/event_system.h"
-#include "platform/input/input.h"
 #include "platform/input/input_queue.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/register_ui_types.h"
 #include "platform/ui/screen.h"
@@ -45,10 +44,9 @@ class HoldingScrollRect : public ScrollRect {
 class ScrollView : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::SetSize(540, 960);
-    Input::Reset();
     RegisterUiTypes(TypeRegistry::Instance());
     runtime = std::make_unique<Runtime>(clock);
+    Screen::SetSize(540, 960);
     EventSystem::Install(*runtime);
     Scene& scene = runtime->GetScene();
     ScreenObject* canvas = scene.CreateObject("Canvas");
@@ -64,11 +62,7 @@ class ScrollView : public ::testing::Test {
     c.sizeDelta = {0, 2000};
     content->SetRect(c);
   }
-  void TearDown() override {
-    runtime.reset();
-    Input::Reset();
-    Screen::Reset();
-  }
+  void TearDown() override { runtime.reset(); }
 
   template <class T = ScrollRect>
   T* MakeScroll(MovementType movement, bool inertia = false) {

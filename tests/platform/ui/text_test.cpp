@@ -4,6 +4,8 @@
 
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
+#include "platform/runtime/runtime.h"
+#include "platform/time/clock.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/register_ui_types.h"
 #include "platform/ui/screen.h"
@@ -15,7 +17,6 @@ namespace {
 class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::Reset();
     RegisterUiTypes(TypeRegistry::Instance());
     ScreenObject* canvas = scene.CreateObject("Canvas");
     scene.AddComponent<Canvas>(canvas);
@@ -23,7 +24,6 @@ class TextTest : public ::testing::Test {
     object->SetSizeDelta({800, 400});
     text = scene.AddComponent<Text>(object);
   }
-  void TearDown() override { Screen::Reset(); }
 
   // The screen point at the centre of a link's first box, computed from the layout.
   Vector2 LinkCentre(int index) {
@@ -35,6 +35,9 @@ class TextTest : public ::testing::Test {
     return {world.x + (origin.x + c.x) * scale, world.y + (origin.y + c.y) * scale};
   }
 
+  // The screen belongs to a run: each test gets its own.
+  platform::ManualClock clock{60};
+  platform::Runtime runtime{clock};
   Scene scene;
   ScreenObject* object = nullptr;
   Text* text = nullptr;

@@ -1,6 +1,4 @@
-#include "platform/core/runtime.h"
-
-#include <atomic>
+#include "platform/runtime/runtime.h"
 
 #include "platform/async/main_thread.h"
 #include "platform/async/scheduler.h"
@@ -8,33 +6,40 @@
 #include "platform/core/event_log.h"
 #include "platform/core/unhandled_errors.h"
 #include "platform/time/clock.h"
-#include "platform/time/time.h"
 
 namespace platform {
 
-namespace {
-Runtime* g_current = nullptr;
-// The event log may be written from other threads; it reads the frame from these.
-std::atomic<int64_t> g_logFrame{0};
-std::atomic<double> g_logTime{0};
-}  // namespace
-
-Runtime::Runtime(Clock& clock) : _clock(clock), _scene(std::make_unique<Scene>()) {
-  g_current = this;
-  Time::Reset();
-  Time::SetClock(&clock);
-  g_logFrame = 0;
-  g_logTime = 0;
-  EventLog::Instance().SetFrameSource(
-      [] { return std::pair<int64_t, double>{g_logFrame.load(), g_logTime.load()}; });
+Runtime::Runtime(Clock& clock)
+    : _clock(clock),
+      _time(&clock),
+      _context{.runtime = this,
+               .time = &_time,
+               .screen = &_screen,
+               .input = &_input,
+               .folders = &_folders,
+               .device = &_device,
+               .random = &_random,
+               .scheduler = &_scheduler},
+      _scene(std::make_unique<Scene>(&_context)) {
+  RunContext::SetRunning(&_context);
+  EventLog::Instance().SetFrameSource([this] {
+    return std::pair<int64_t, double>{_logFrame.load(), _logTime.load()};
+  });
 }
 
 Runtime::~Runtime() {
   Shutdown();
-  if (g_current == this) g_current = nullptr;
+  // A runtime made while this one lived has taken over the running context and the frame
+  // source; only the running one hands them back.
+  if (RunContext::Running() != &_context) return;
+  EventLog::Instance().SetFrameSource(nullptr);
+  RunContext::SetRunning(nullptr);
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+  RunContext* context = RunContext::Running();
+  return context ? context->runtime : nullptr;
+}
 
 void Runtime::AddStepHook(Step step, std::function<void()> hook) {
   _hooks[static_cast<size_t>(step)].push_back(std::move(hook));
@@ -52,9 +57,9 @@ void Runtime::RunHooks(Step step) {
 
 void Runtime::RunFrame() {
   double now = _framesRun == 0 ? _clock.Now() : _clock.AdvanceFrame();
-  Time::BeginFrame(now);
-  g_logFrame = Time::FrameCount();
-  g_logTime = Time::UnscaledTime();
+  _time.BeginFrame(now);
+  _logFrame = _time.FrameCount();
+  _logTime = _time.UnscaledTime();
   ++_framesRun;
 
   RunHooks(Step::Input);
@@ -65,7 +70,7 @@ void Runtime::RunFrame() {
   RunHooks(Step::Lifecycle);
   _scene->RunUpdates();
   RunHooks(Step::Update);
-  Scheduler::Instance().RunDue();
+  _scheduler.RunDue();
   RunHooks(Step::Coroutines);
   RunHooks(Step::Tweens);
   _scene->RunLateUpdates();
@@ -73,19 +78,23 @@ void Runtime::RunFrame() {
   RunHooks(Step::Render);
 }
 
-void Runtime::SetFocus(bool hasFocus) { _scene->NotifyFocus(hasFocus); }
+void Runtime::SetFocus(bool hasFocus) {
+  _scene->NotifyFocus(hasFocus);
+}
 
 void Runtime::Shutdown() {
   if (_shutDown) return;
   _shutDown = true;
   DestroyRunningTasks();
-  Scheduler::Instance().Clear();
+  _scheduler.Clear();
   MainThread::Clear();
+  // Their hooks own the event system and the tween manager.
+  _context.eventSystem = nullptr;
+  _context.tweens = nullptr;
   for (auto& hooks : _hooks) hooks.clear();
   _scene.reset();
   DestroyRunningTasks();  // tasks dropped by components on their way out
-  Scheduler::Instance().Clear();
-  Time::SetClock(nullptr);
+  _scheduler.Clear();
 }
 
 }  // namespace platform

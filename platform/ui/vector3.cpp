@@ -1,4 +1,4 @@
-#include "platform/render/vector3.h"
+#include "platform/ui/vector3.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 // moves the object's anchored position so the pivot lands on the point; the depth does not change
 // drawing (the UI is flat) but is kept, so code that places things in depth reads it back.
 #include "platform/core/forward.h"
-#include "platform/render/vector3.h"
+#include "platform/ui/vector3.h"
 
 namespace platform {
 

@@ -3,9 +3,9 @@
 
 #include <limits>
 
-#include "platform/render/font_cache.h"
-#include "platform/render/rich_text.h"
-#include "platform/render/text_engine.h"
+#include "platform/ui/font_cache.h"
+#include "platform/ui/rich_text.h"
+#include "platform/ui/text_engine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/render/world_position.h"
+#include "platform/ui/world_position.h"
 
 #include <unordered_map>
 

@@ -3,12 +3,24 @@
 //   1 input  2 event system  3 main-thread queue  4 pending Awake/Start  5 Update
 //   6 coroutines due  7 tweens  8 LateUpdate  9 layout and rendering
 // Modules that own a step (input, event system, tweens, rendering) hook into it.
+// The runtime owns its run's context (docs/frame-order.md): a runtime made after another one
+// shares none of its state.
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/async/scheduler.h"
+#include "platform/core/random.h"
+#include "platform/core/run_context.h"
 #include "platform/core/scene.h"
+#include "platform/core/screen_metrics.h"
+#include "platform/device/device_settings.h"
+#include "platform/files/folders.h"
+#include "platform/input/frame_input.h"
+#include "platform/time/frame_time.h"
 
 namespace platform {
 
@@ -16,7 +28,17 @@ class Clock;
 
 class Runtime {
  public:
-  enum class Step { Input, EventSystem, MainQueue, Lifecycle, Update, Coroutines, Tweens, LateUpdate, Render };
+  enum class Step {
+    Input,
+    EventSystem,
+    MainQueue,
+    Lifecycle,
+    Update,
+    Coroutines,
+    Tweens,
+    LateUpdate,
+    Render
+  };
   static constexpr size_t kStepCount = 9;
 
   explicit Runtime(Clock& clock);
@@ -29,11 +51,20 @@ class Runtime {
 
   Scene& GetScene() { return *_scene; }
   Clock& GetClock() { return _clock; }
+  RunContext& Context() { return _context; }
+  FrameTime& GetTime() { return _time; }
+  ScreenMetrics& GetScreen() { return _screen; }
+  FrameInput& GetInput() { return _input; }
+  Folders& GetFolders() { return _folders; }
+  DeviceSettings& GetDeviceSettings() { return _device; }
+  Scheduler& GetScheduler() { return _scheduler; }
+  Random& GetRandom() { return _random; }
   void AddStepHook(Step step, std::function<void()> hook);
 
   // Waits for (real clock) or steps to (manual clock) the next frame and runs it.
   void RunFrame();
   int64_t FramesRun() const { return _framesRun; }
+  bool IsShutDown() const { return _shutDown; }
   // Focus changes reach every active component at once.
   void SetFocus(bool hasFocus);
 
@@ -43,6 +74,17 @@ class Runtime {
  private:
   void RunHooks(Step step);
   Clock& _clock;
+  FrameTime _time;
+  ScreenMetrics _screen;
+  FrameInput _input;
+  Folders _folders;
+  DeviceSettings _device;
+  Scheduler _scheduler{_time};
+  Random _random;
+  RunContext _context;
+  // The event log may be written from other threads; it reads the frame from these.
+  std::atomic<int64_t> _logFrame{0};
+  std::atomic<double> _logTime{0};
   std::unique_ptr<Scene> _scene;
   std::array<std::vector<std::function<void()>>, kStepCount> _hooks;
   int64_t _framesRun = 0;

@@ -1,4 +1,4 @@
-#include "platform/render/font_cache.h"
+#include "platform/ui/font_cache.h"
 
 #include <SDL_ttf.h>
 #include <sys/stat.h>
@@ -20,7 +20,7 @@ bool IsFile(const std::string& path) {
 // runs find the font without any setup. Hosts set the installed location explicitly.
 std::string SourceTreeFont() {
   std::string file = __FILE__;
-  const std::string tail = "platform/render/font_cache.cpp";
+  const std::string tail = "platform/ui/font_cache.cpp";
   if (file.size() < tail.size() || file.compare(file.size() - tail.size(), tail.size(), tail) != 0)
     return "";
   return file.substr(0, file.size() - tail.size()) + "content/fonts/DejaVuSans.ttf";

@@ -39,6 +39,7 @@
 
 namespace platform {
 
+class FrameInput;
 class Runtime;
 
 class EventSystem {
@@ -48,7 +49,8 @@ class EventSystem {
   explicit EventSystem(Scene& scene) : _scene(scene) {}
 
   // Hooks an event system for the runtime's scene into its event-system step: the step takes
-  // the frame's input (Input::BeginFrame) and routes it. The host calls this once per runtime.
+  // the run's frame input (FrameInput::BeginFrame) and routes it. The host calls this once per
+  // runtime.
   static void Install(Runtime& runtime);
   // The event system of the running runtime, or null.
   static EventSystem* Current();
@@ -57,8 +59,8 @@ class EventSystem {
   void PointerDown(Vector2 position);
   void PointerMove(Vector2 position);
   void PointerUp(Vector2 position);
-  // Processes Input::FrameEvents() of this frame.
-  void ProcessFrame();
+  // Routes this frame's raw pointer events, in order.
+  void ProcessFrame(const FrameInput& input);
 
   // The topmost object that takes pointer input at a screen point, or null.
   ScreenObject* Raycast(Vector2 screenPoint) const;

@@ -6,20 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
-#include "platform/input/event_system.h"
 #include "platform/input/input.h"
 #include "platform/input/input_queue.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/ui/box_collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/register_ui_types.h"
-#include "platform/ui/screen.h"
 #include "platform/ui/scroll_rect.h"
 
 namespace platform {
@@ -90,7 +89,6 @@ class HidesOnDown : public Component, public IPointerDownHandler, public IPointe
 class EventRouting : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::Reset();
     RegisterUiTypes(TypeRegistry::Instance());
     canvas = scene.CreateObject("Canvas");
     scene.AddComponent(canvas, std::make_unique<Canvas>(), "Canvas");
@@ -338,8 +336,6 @@ TEST_F(EventRouting, AHandlerThatSwitchesItselfOffEndsItsPressSafely) {
 class InputThroughFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::Reset();
-    Input::Reset();
     RegisterUiTypes(TypeRegistry::Instance());
     runtime = std::make_unique<Runtime>(clock);
     EventSystem::Install(*runtime);
@@ -351,10 +347,7 @@ class InputThroughFrames : public ::testing::Test {
     scene.AddComponent<Image>(button);
     scene.AddComponent<Button>(button)->onClick.AddListener([this] { ++clicks; });
   }
-  void TearDown() override {
-    runtime.reset();
-    Input::Reset();
-  }
+  void TearDown() override { runtime.reset(); }
 
   ManualClock clock{60};
   std::unique_ptr<Runtime> runtime;

@@ -1,11 +1,11 @@
-#include "platform/input/event_system.h"
+#include "platform/ui/event_system.h"
 
 #include <memory>
 #include <unordered_set>
 
-#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
-#include "platform/input/input.h"
+#include "platform/input/frame_input.h"
+#include "platform/runtime/runtime.h"
 #include "platform/ui/box_collider.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -15,8 +15,6 @@
 namespace platform {
 
 namespace {
-
-std::weak_ptr<EventSystem> g_current;
 
 bool TakesInput(const ScreenObject& object, Vector2 point) {
   for (auto& c : object.Components()) {
@@ -54,15 +52,17 @@ struct RaycastWalk {
 
 void EventSystem::Install(Runtime& runtime) {
   auto system = std::make_shared<EventSystem>(runtime.GetScene());
-  g_current = system;
-  runtime.AddStepHook(Runtime::Step::EventSystem, [system] {
-    Input::BeginFrame();
-    system->ProcessFrame();
+  runtime.Context().eventSystem = system.get();
+  FrameInput& input = runtime.GetInput();
+  runtime.AddStepHook(Runtime::Step::EventSystem, [system, &input] {
+    input.BeginFrame();
+    system->ProcessFrame(input);
   });
 }
 
 EventSystem* EventSystem::Current() {
-  return g_current.lock().get();
+  RunContext* context = RunContext::Running();
+  return context ? context->eventSystem : nullptr;
 }
 
 ScreenObject* EventSystem::RaycastIn(const Scene& scene, Vector2 screenPoint) {
@@ -170,8 +170,8 @@ void EventSystem::PointerUp(Vector2 position) {
   _data.position = position;
 }
 
-void EventSystem::ProcessFrame() {
-  for (const RawInput& e : Input::FrameEvents()) {
+void EventSystem::ProcessFrame(const FrameInput& input) {
+  for (const RawInput& e : input.FrameEvents()) {
     switch (e.kind) {
       case RawInput::Kind::PointerDown:
         PointerDown(e.position);

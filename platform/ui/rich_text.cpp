@@ -1,4 +1,4 @@
-#include "platform/render/rich_text.h"
+#include "platform/ui/rich_text.h"
 
 namespace platform {
 

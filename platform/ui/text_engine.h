@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/named_asset.h"
+#include "platform/core/rect.h"
 #include "platform/core/vector2.h"
-#include "platform/ui/rect_layout.h"
 
 namespace platform {
 

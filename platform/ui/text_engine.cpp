@@ -1,11 +1,11 @@
-#include "platform/render/text_engine.h"
+#include "platform/ui/text_engine.h"
 
 #include <SDL_ttf.h>
 
 #include <cmath>
 
-#include "platform/render/font_cache.h"
-#include "platform/render/rich_text.h"
+#include "platform/ui/font_cache.h"
+#include "platform/ui/rich_text.h"
 
 namespace platform {
 

@@ -1,0 +1,13 @@
+#pragma once
+// How one run reaches the device (its context owns them; the host configures them).
+#include <string>
+
+namespace platform {
+
+struct DeviceSettings {
+  std::string openWith = "xdg-open";  // command (split at blanks, no shell) given the file path
+  std::string gameDir;                // the installed-game test folder; empty: the Android path
+  std::string deviceLanguage;         // an ISO code such as "de"; empty: from the locale
+};
+
+}  // namespace platform

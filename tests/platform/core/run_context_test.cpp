@@ -1,0 +1,146 @@
+// A runtime owns its run's state: one made after another starts from nothing the first one set.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/async/main_thread.h"
+#include "platform/async/scheduler.h"
+#include "platform/async/task.h"
+#include "platform/core/random.h"
+#include "platform/core/run_context.h"
+#include "platform/device/device.h"
+#include "platform/files/app_folders.h"
+#include "platform/input/input.h"
+#include "platform/runtime/runtime.h"
+#include "platform/time/clock.h"
+#include "platform/time/time.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/screen.h"
+#include "tests/fixtures/temp_dir.h"
+
+namespace {
+
+using platform::Runtime;
+
+platform::Task<void> CountFrames(int& frames) {
+  for (;;) {
+    co_await platform::NextFrame();
+    ++frames;
+  }
+}
+
+TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
+  platform::ManualClock clock{60};
+  tessary_test::TempDir folder;
+  int ranInSecond = 0;
+  int framesSeenByTask = 0;
+  {
+    Runtime first(clock);
+    platform::EventSystem::Install(first);
+    for (int i = 0; i < 5; ++i) first.RunFrame();
+    platform::Time::SetTimeScale(0.25f);
+    platform::Screen::SetSize(540, 960);
+    platform::Screen::SetSafeArea({0, 100, 540, 800});
+    platform::AppFolders::Set(folder.File("data"), folder.File("assets"));
+    platform::Device::Configure({"true", folder.File("game"), "de"});
+    first.GetRandom().Next();
+    // Left for a next frame that this run never has.
+    platform::InputQueue::PointerDown({10, 10});
+    platform::InputQueue::BackKey();
+    platform::MainThread::Post([&ranInSecond] { ++ranInSecond; });
+    CountFrames(framesSeenByTask).Detach();
+    ASSERT_EQ(first.GetScheduler().WaitingCount(), 1u);
+    ASSERT_NE(platform::EventSystem::Current(), nullptr);
+    ASSERT_EQ(platform::Time::TimeScale(), 0.25f);
+    ASSERT_EQ(platform::Time::FrameCount(), 5);
+    ASSERT_EQ(platform::RunContext::Running(), &first.Context());
+  }
+  EXPECT_EQ(platform::RunContext::Running(), nullptr);
+  EXPECT_EQ(Runtime::Current(), nullptr);
+
+  Runtime second(clock);
+  EXPECT_EQ(Runtime::Current(), &second);
+  EXPECT_EQ(second.GetScene().Context(), &second.Context());
+  EXPECT_EQ(platform::Time::TimeScale(), 1.0f);
+  EXPECT_EQ(platform::Time::FrameCount(), 0);
+  EXPECT_EQ(platform::Screen::Width(), platform::Screen::kDefaultWidth);
+  EXPECT_EQ(platform::Screen::Height(), platform::Screen::kDefaultHeight);
+  EXPECT_EQ(platform::Screen::SafeArea(), (platform::Rect{0, 0, 1080, 1920}));
+  EXPECT_EQ(platform::AppFolders::PersistentDataPath(), "");
+  EXPECT_EQ(platform::AppFolders::AssetsPath(), "");
+  EXPECT_EQ(platform::Device::GetSettings().deviceLanguage, "");
+  EXPECT_EQ(platform::Device::GetSettings().openWith, "xdg-open");
+  EXPECT_EQ(second.GetRandom().Next(), platform::Random().Next());
+  EXPECT_EQ(platform::EventSystem::Current(), nullptr);
+  EXPECT_TRUE(platform::InputQueue::Empty());
+  EXPECT_EQ(second.GetScheduler().WaitingCount(), 0u);
+  second.RunFrame();
+  second.RunFrame();
+  EXPECT_EQ(ranInSecond, 0);
+  EXPECT_EQ(framesSeenByTask, 0);
+  EXPECT_FALSE(platform::Input::GetMouseButtonDown(0));
+  EXPECT_FALSE(platform::Input::BackPressed());
+  EXPECT_TRUE(platform::Input::FrameEvents().empty());
+  EXPECT_EQ(platform::Time::FrameCount(), 2);
+}
+
+TEST(RunContextTest, WithoutARuntimeTimeScreenAndInputAreIdleAndKeepNothing) {
+  platform::Time::SetTimeScale(0);
+  platform::Screen::SetSize(10, 10);
+  platform::InputQueue::PointerDown({1, 1});
+  EXPECT_TRUE(platform::InputQueue::Empty());
+  EXPECT_EQ(platform::Input::TouchCount(), 0);
+  EXPECT_THROW(platform::AppFolders::Set("/tmp", "/tmp"), std::logic_error);
+  EXPECT_EQ(platform::AppFolders::PersistentDataPath(), "");
+  EXPECT_EQ(platform::Time::TimeScale(), 1.0f);
+  EXPECT_EQ(platform::Screen::Width(), platform::Screen::kDefaultWidth);
+  EXPECT_EQ(platform::Time::FrameCount(), 0);
+  EXPECT_EQ(platform::Time::GetClock(), nullptr);
+}
+
+TEST(RandomTest, ASeedGivesOneSequenceAndAnotherSeedAnother) {
+  auto draws = [](uint64_t seed) {
+    platform::Random random(seed);
+    std::vector<uint64_t> out;
+    for (int i = 0; i < 8; ++i) out.push_back(random.Next());
+    return out;
+  };
+  EXPECT_EQ(draws(42), draws(42));
+  EXPECT_NE(draws(42), draws(43));
+  platform::Random reseeded(7);
+  reseeded.Next();
+  reseeded.Seed(42);
+  EXPECT_EQ(reseeded.Seed(), 42u);
+  EXPECT_EQ(reseeded.Next(), draws(42)[0]);
+}
+
+TEST(RandomTest, RangesStayInsideTheirBoundsAndReachEveryValue) {
+  struct Case {
+    int min, max;
+  };
+  for (Case c : {Case{0, 0}, Case{0, 1}, Case{-3, 3}, Case{5, 11}, Case{-1, 0}}) {
+    platform::Random random(static_cast<uint64_t>(c.max - c.min));
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+      int v = random.Range(c.min, c.max);
+      ASSERT_GE(v, c.min);
+      ASSERT_LE(v, c.max);
+      seen.insert(v);
+    }
+    EXPECT_EQ(static_cast<int>(seen.size()), c.max - c.min + 1) << c.min << ".." << c.max;
+  }
+  platform::Random random;
+  EXPECT_EQ(random.Range(4, 2), 4);
+  EXPECT_EQ(random.Below(0), 0u);
+  random.Range(INT32_MIN, INT32_MAX);  // the full span must not overflow (UBSan)
+  for (int i = 0; i < 1000; ++i) {
+    float v = random.Value();
+    ASSERT_GE(v, 0.0f);
+    ASSERT_LT(v, 1.0f);
+  }
+}
+
+}  // namespace
