@@ -19,6 +19,13 @@ void EnsureInit() {
   std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
+// SDL_image keeps unguarded state of its own behind every load and save (its lazily loaded
+// codec tables), so one picture at a time goes through it, whichever thread asks.
+std::mutex& CodecLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 std::shared_ptr<Texture> FromSurface(SDL_Surface* loaded, const std::string& label) {
   if (!loaded) throw IOError("cannot read picture '" + label + "': " + IMG_GetError());
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -60,6 +67,7 @@ std::shared_ptr<Texture> DecodeChecked(SDL_RWops* rw, const std::string& label) 
     SDL_RWclose(rw);
     throw IOError("cannot read picture '" + label + "': not a PNG or JPEG file");
   }
+  std::lock_guard lock(CodecLock());
   return FromSurface(IMG_LoadTyped_RW(rw, 1, type), label);
 }
 
@@ -85,7 +93,11 @@ void ImageFile::SavePng(const Texture& texture, const std::string& path) {
       const_cast<uint8_t*>(texture.rgba.data()), texture.width, texture.height, 32,
       texture.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) throw IOError("cannot write '" + path + "': " + SDL_GetError());
-  int rc = IMG_SavePNG(surface, path.c_str());
+  int rc;
+  {
+    std::lock_guard lock(CodecLock());
+    rc = IMG_SavePNG(surface, path.c_str());
+  }
   SDL_FreeSurface(surface);
   if (rc != 0) throw IOError("cannot write '" + path + "': " + IMG_GetError());
 }
