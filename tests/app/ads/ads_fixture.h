@@ -10,8 +10,8 @@
 #include "app/ads/settings/ad_settings.h"
 #include "app/ads/settings/admob_settings.h"
 #include "app/ads/settings/applovin_settings.h"
-#include "platform/async/main_thread.h"
 #include "platform/ads/fake/fake_ads.h"
+#include "platform/async/main_thread.h"
 #include "platform/core/scene.h"
 #include "platform/input/event_system.h"
 #include "platform/input/input.h"
@@ -59,8 +59,9 @@ class AdsFixture : public tessary_test::AppFixture {
 
   void SetUp() override {
     AppFixture::SetUp();
+    // AppFixture installed the event system already; a second one would take each frame's input
+    // again and lose the back key.
     fake = std::make_unique<FakeAds>(Delivery());
-    platform::EventSystem::Install(*runtime);
   }
   void TearDown() override {
     AD::AdsController::ResetForTests();

@@ -1,0 +1,12 @@
+#include "app/language/register_language_types.h"
+
+#include "app/language/text_localization.h"
+#include "platform/core/type_registry.h"
+
+namespace Language {
+
+void RegisterLanguageTypes(platform::TypeRegistry& registry) {
+  registry.Register<TextLocalization>("Language.TextLocalization");
+}
+
+}  // namespace Language

@@ -1,0 +1,20 @@
+#include "app/ui/states/register_states_types.h"
+
+#include "app/ui/states/dialogue_box.h"
+#include "app/ui/states/message_box.h"
+#include "app/ui/states/ui_overlay_page.h"
+#include "app/ui/states/ui_pages_controller.h"
+#include "app/ui/states/ui_simple_page.h"
+#include "platform/core/type_registry.h"
+
+namespace UI::UIStates {
+
+void RegisterStatesTypes(platform::TypeRegistry& registry) {
+  registry.Register<UISimplePage>("UI.UIStates.UISimplePage");
+  registry.Register<UIOverlayPage>("UI.UIStates.UIOverlayPage");
+  registry.Register<UIPagesController>("UI.UIStates.UIPagesController");
+  registry.Register<DialogueBox>("UI.UIStates.DialogueBox");
+  registry.Register<MessageBox>("UI.UIStates.MessageBox");
+}
+
+}  // namespace UI::UIStates
