@@ -1,6 +1,7 @@
 #include "app/ui/states/register_states_types.h"
 
 #include "app/ui/states/dialogue_box.h"
+#include "app/ui/states/fake_loading/fake_loading_screen.h"
 #include "app/ui/states/message_box.h"
 #include "app/ui/states/ui_overlay_page.h"
 #include "app/ui/states/ui_pages_controller.h"
@@ -15,6 +16,8 @@ void RegisterStatesTypes(platform::TypeRegistry& registry) {
   registry.Register<UIPagesController>("UI.UIStates.UIPagesController");
   registry.Register<DialogueBox>("UI.UIStates.DialogueBox");
   registry.Register<MessageBox>("UI.UIStates.MessageBox");
+  registry.Register<FakeLoadingScripts::FakeLoadingScreen>(
+      "UI.UIStates.FakeLoadingScripts.FakeLoadingScreen");
 }
 
 }  // namespace UI::UIStates
