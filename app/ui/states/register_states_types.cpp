@@ -1,5 +1,6 @@
 #include "app/ui/states/register_states_types.h"
 
+#include "app/ui/states/consent_page.h"
 #include "app/ui/states/dialogue_box.h"
 #include "app/ui/states/fake_loading/fake_loading_screen.h"
 #include "app/ui/states/message_box.h"
@@ -16,6 +17,7 @@ void RegisterStatesTypes(platform::TypeRegistry& registry) {
   registry.Register<UIPagesController>("UI.UIStates.UIPagesController");
   registry.Register<DialogueBox>("UI.UIStates.DialogueBox");
   registry.Register<MessageBox>("UI.UIStates.MessageBox");
+  registry.Register<ConsentPage>("UI.UIStates.ConsentPage");
   registry.Register<FakeLoadingScripts::FakeLoadingScreen>(
       "UI.UIStates.FakeLoadingScripts.FakeLoadingScreen");
 }
