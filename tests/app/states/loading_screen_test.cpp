@@ -127,6 +127,10 @@ TEST_F(LoadingScreenTest, ZeroStepIsAnErrorNamingTheField) {
   ASSERT_FALSE(unhandled.empty());
   EXPECT_NE(unhandled[0].find("cyclesDelay"), std::string::npos) << unhandled[0];
   EXPECT_NE(unhandled[0].find("/Canvas/Loading"), std::string::npos) << unhandled[0];
+  // The stack still shows it at start; the show refuses too, and no wait runs.
+  Frames(60 * 10);
+  EXPECT_FALSE(StartShown());
+  EXPECT_EQ(unhandled.size(), 2u);
 }
 
 // Without an ad controller the failure is logged, not reported, and the button still appears.

@@ -31,12 +31,17 @@ void FakeLoadingScreen::Describe(platform::Describer& d) {
 }
 
 void FakeLoadingScreen::Initialize() {
+  // The animator first, so a page refused here is switched off like any other.
+  UISimplePage::Initialize();
+  CheckCyclesDelay();
+  if (percentText) _percentTextController = std::make_unique<PercentTextController>(percentText);
+}
+
+void FakeLoadingScreen::CheckCyclesDelay() const {
   if (!(cyclesDelay > 0))
     throw platform::ArgumentError("FakeLoadingScreen on " + Object()->Path() +
                                   ": cyclesDelay must be above 0, is " +
                                   std::to_string(cyclesDelay));
-  UISimplePage::Initialize();
-  if (percentText) _percentTextController = std::make_unique<PercentTextController>(percentText);
 }
 
 platform::Image& FakeLoadingScreen::LoadingBar() const {
@@ -52,6 +57,8 @@ void FakeLoadingScreen::Update() {
 }
 
 void FakeLoadingScreen::PlayShowAnimation() {
+  // The stack may still show a page whose creation refused the field: it must not wait forever.
+  CheckCyclesDelay();
   UISimplePage::PlayShowAnimation();
   try {
     if (!adsController)

@@ -55,6 +55,8 @@ class FakeLoadingScreen : public UISimplePage {
   // Tweens the bar's fill to `percentage` (a fraction) over one second of scaled time.
   void UpdateLoadingBar(float percentage);
   platform::Image& LoadingBar() const;
+  // Fails naming the field when a step would not advance the wait.
+  void CheckCyclesDelay() const;
 
   std::unique_ptr<PercentTextController> _percentTextController;
   platform::HandOff _handOff;  // the wait resumes only while the page lives
