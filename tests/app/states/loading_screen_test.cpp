@@ -25,10 +25,12 @@ class LoadingScreenTest : public pages_test::PagesFixture {
   }
   // Main below the loading screen, C the consent page on top (dropped at start).
   void Load(json loadingFields = json::object(), bool withAdsController = true) {
-    loadingFields.update({{"showInterAdOnHide", false},
-                          {"loadingBar", "/Canvas/Loading/Bar"},
-                          {"startButton", "/Canvas/Loading/Start"},
-                          {"percentText", "/Canvas/Loading/Percent"}});
+    json wiring = {{"showInterAdOnHide", false},
+                   {"loadingBar", "/Canvas/Loading/Bar"},
+                   {"startButton", "/Canvas/Loading/Start"},
+                   {"percentText", "/Canvas/Loading/Percent"}};
+    wiring.update(loadingFields);
+    loadingFields = wiring;
     if (withAdsController && !loadingFields.contains("adsController"))
       loadingFields["adsController"] = "/Canvas/Ads";
     json children = {
@@ -131,6 +133,13 @@ TEST_F(LoadingScreenTest, ZeroStepIsAnErrorNamingTheField) {
   Frames(60 * 10);
   EXPECT_FALSE(StartShown());
   EXPECT_EQ(unhandled.size(), 2u);
+}
+
+TEST_F(LoadingScreenTest, WithoutPercentTextNothingIsWrittenAndNothingFails) {
+  Load({{"percentText", nullptr}});
+  ExpectStartAfter(7.0, 7);
+  EXPECT_EQ(Find("Loading/Percent")->GetComponent<platform::Text>()->GetText(), "");
+  EXPECT_TRUE(unhandled.empty()) << unhandled.front();
 }
 
 // Without an ad controller the failure is logged, not reported, and the button still appears.
