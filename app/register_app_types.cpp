@@ -2,8 +2,10 @@
 
 #include "app/addon_load/addon_loader.h"
 #include "app/ads/register_ads_types.h"
+#include "app/language/register_language_types.h"
 #include "app/services/register_service_types.h"
 #include "app/ui/animations/register_animation_types.h"
+#include "app/ui/states/register_states_types.h"
 #include "platform/core/type_registry.h"
 #include "platform/register_platform_types.h"
 
@@ -13,4 +15,6 @@ void RegisterAppTypes(platform::TypeRegistry& registry) {
   UI::Animations::RegisterAnimationTypes(registry);
   Services::RegisterServiceTypes(registry);
   AD::RegisterAdsTypes(registry);
+  UI::UIStates::RegisterStatesTypes(registry);
+  Language::RegisterLanguageTypes(registry);
 }

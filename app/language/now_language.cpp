@@ -20,7 +20,13 @@ NowLanguage& NowLanguage::Instance() {
   return *slot;
 }
 
-void NowLanguage::ResetForTests() { Slot().reset(); }
+NowLanguage* NowLanguage::IfCreated() {
+  return Slot().get();
+}
+
+void NowLanguage::ResetForTests() {
+  Slot().reset();
+}
 
 NowLanguage::NowLanguage()
     : _possibleLanguages{LanguageId::English,    LanguageId::Russian,    LanguageId::German,

@@ -20,6 +20,8 @@ class NowLanguage {
 
   platform::Event<LanguageId> OnLanguageChange;
 
+  // The instance when it has been created, else null; never creates it.
+  static NowLanguage* IfCreated();
   // Tests only: forget the instance so the next use creates it afresh.
   static void ResetForTests();
 

@@ -5,15 +5,19 @@
 //   StillFrame       a frame in which nothing changed: the renderer lists and draws nothing
 //   WholeFrameBlurred  WholeFrame under a full-screen blurred backdrop ("_Size" 5, the side
 //                    menu's), element 301
+//   ...WithPages     UpdateAndLayout and WholeFrame with a page stack of six pages (each a slide
+//                    animator and a caption) over the same scene, the top one shown
 // Each changing frame scrolls the list by a pixel, so layout and drawing have real work.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
+#include "app/register_app_types.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
-#include "platform/register_platform_types.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
@@ -55,7 +59,41 @@ Json Text(const std::string& text, int size) {
 
 // Counts: 1 background + 1 title + 2 pages with 40 cards (80) + a list of 100 rows (200) + the
 // list's view, viewport and content (3) + a bottom bar with 6 buttons and labels (13) = 300.
-Json Scene(bool blurred) {
+// Six full pages in one stack under the page stack controller; only the top one is on.
+void AddPages(Json& children, Json& assets) {
+  Json linear = {{0, 0, 1, 1}, {1, 1, 1, 1}};
+  Json slide = {{"animationStartPosition", {0, 0}},
+                {"duration", 0.3},
+                {"animationXPositionCurve", linear},
+                {"animationYPositionCurve", linear},
+                {"animationEndPosition", {0, 0}}};
+  assets["objects"]["slide"] = {
+      {"type", "UI.Animations.AnchoredPositionAnimationParameters"},
+      {"fields", {{"showAnimationParameters", slide}, {"hideAnimationParameters", slide}}}};
+  Json stack = Json::array();
+  for (int i = 0; i < 6; ++i) {
+    std::string name = "StackPage" + std::to_string(i);
+    children.push_back(
+        {{"name", name},
+         {"rect", Stretch()},
+         {"components",
+          {{{"type", "CanvasGroup"}},
+           {{"type", "UI.UIStates.UISimplePage"},
+            {"fields", {{"UIPagesController", "/Canvas/Pages"}, {"showInterAdOnHide", false}}}},
+           {{"type", "UI.Animations.SimplePageAnimator"}, {"fields", {{"animations", "$slide"}}}}}},
+         {"children",
+          {{{"name", "Caption"},
+            {"rect", Rect(40, 180, 1000, 100)},
+            {"components", {Text("Page " + std::to_string(i), 48)}}}}}});
+    stack.push_back("/Canvas/" + name);
+  }
+  children.push_back(
+      {{"name", "Pages"},
+       {"components",
+        {{{"type", "UI.UIStates.UIPagesController"}, {"fields", {{"pageStack", stack}}}}}}});
+}
+
+Json Scene(bool blurred, bool paged = false) {
   Json list = Json::array();
   for (int i = 0; i < kListItems; ++i)
     list.push_back(
@@ -122,8 +160,11 @@ Json Scene(bool blurred) {
     children.push_back(
         {{"name", "Frost"}, {"rect", Stretch()}, {"components", Json::array({frost})}});
   }
+  Json assets = Json::object();
+  if (paged) AddPages(children, assets);
   return {{"format", 1},
           {"canvas", {{"referenceResolution", {kWidth, kHeight}}}},
+          {"assets", assets},
           {"objects",
            {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", children}}}}};
 }
@@ -149,15 +190,17 @@ struct World {
   platform::ScreenObject* content = nullptr;
   float scroll = 0;
 
-  explicit World(bool draw, bool blurred = false) {
+  explicit World(bool draw, bool blurred = false, bool paged = false) {
     static bool registered = false;
     if (!registered) {
-      platform::RegisterPlatformTypes(platform::TypeRegistry::Instance());
+      RegisterAppTypes(platform::TypeRegistry::Instance());
+      // The page stack without an ad controller says so once; not part of the measure.
+      platform::Log::SetQuiet(true);
       registered = true;
     }
     runtime = std::make_unique<platform::Runtime>(clock);
     platform::Screen::SetSize(kWidth, kHeight);
-    platform::SceneLoader::LoadJson(Scene(blurred), "frame bench", runtime->GetScene());
+    platform::SceneLoader::LoadJson(Scene(blurred, paged), "frame bench", runtime->GetScene());
     content = runtime->GetScene().Find("/Canvas/List/Viewport/Content");
     if (draw) {
       target = std::make_unique<platform::OffscreenTarget>(kWidth, kHeight);
@@ -202,6 +245,21 @@ void WholeFrameBlurred(benchmark::State& state) {
   for (auto _ : state) world.Frame(true);
 }
 BENCHMARK(WholeFrameBlurred)->Unit(benchmark::kMillisecond);
+
+void UpdateAndLayoutWithPages(benchmark::State& state) {
+  World world(false, false, true);
+  for (auto _ : state) {
+    world.Frame(true);
+    LayoutAll(*world.runtime->GetScene().Root());
+  }
+}
+BENCHMARK(UpdateAndLayoutWithPages)->Unit(benchmark::kMicrosecond);
+
+void WholeFrameWithPages(benchmark::State& state) {
+  World world(true, false, true);
+  for (auto _ : state) world.Frame(true);
+}
+BENCHMARK(WholeFrameWithPages)->Unit(benchmark::kMillisecond);
 
 void StillFrame(benchmark::State& state) {
   World world(true);

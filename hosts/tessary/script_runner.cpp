@@ -8,6 +8,7 @@
 #include "platform/core/event_log.h"
 #include "platform/core/members.h"
 #include "platform/core/scene_dump.h"
+#include "platform/core/type_registry.h"
 #include "platform/core/unhandled_errors.h"
 #include "platform/input/input_queue.h"
 #include "platform/render/renderer.h"
@@ -215,25 +216,42 @@ bool ScriptRunner::RunDump(const ScriptCommand& c, platform::ScreenObject& objec
   return true;
 }
 
-// `set` and `call`, through the components' declared members.
+// `set` and `call`, through the components' declared members. `call PATH Type.Method` picks the
+// first component of that registered type (or one derived from it), for objects where two
+// components declare the same method (a page and its animator both have Show).
 bool ScriptRunner::RunMember(const ScriptCommand& c, platform::ScreenObject& object) {
   platform::ReadContext ctx(Where(c), &_runtime.GetScene());
+  std::string member = c.words[2];
+  std::string typeName;
+  if (c.kind == Kind::Call) {
+    if (auto dot = member.rfind('.'); dot != std::string::npos) {
+      typeName = member.substr(0, dot);
+      member = member.substr(dot + 1);
+    }
+  }
+  auto& registry = platform::TypeRegistry::Instance();
   try {
     for (auto& component : object.Components()) {
       if (c.kind == Kind::Set) {
-        if (platform::SetMember(*component, c.words[2], ParseValue(c.rest), ctx)) {
+        if (platform::SetMember(*component, member, ParseValue(c.rest), ctx)) {
           // A field written from outside passes no setter; the next frame must still show it.
           platform::Graphic::MarkChanged();
           return true;
         }
-      } else if (auto bound =
-                     platform::BindMethod(*component, c.words[2], ParseValue(c.rest), ctx)) {
+        continue;
+      }
+      if (!typeName.empty() && !registry.IsKindOf(*component, typeName)) continue;
+      if (auto bound = platform::BindMethod(*component, member, ParseValue(c.rest), ctx)) {
         bound(platform::Json());
         return true;
       }
     }
-    Fail(c, "no component on " + c.words[1] + " declares " +
-                (c.kind == Kind::Set ? "'" : "a method '") + c.words[2] + "'");
+    if (!typeName.empty())
+      Fail(c, "no component of type " + typeName + " on " + c.words[1] + " declares a method '" +
+                  member + "'");
+    else
+      Fail(c, "no component on " + c.words[1] + " declares " +
+                  (c.kind == Kind::Set ? "'" : "a method '") + member + "'");
   } catch (const platform::SceneError& e) {
     Report(e.what());  // names the place through `ctx`
   } catch (...) {

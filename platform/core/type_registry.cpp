@@ -10,8 +10,10 @@ TypeRegistry& TypeRegistry::Instance() {
   return registry;
 }
 
-void TypeRegistry::Register(const std::string& name, std::type_index type, Factory factory) {
+void TypeRegistry::Register(const std::string& name, std::type_index type, Factory factory,
+                            KindTest isKind) {
   _byName[name] = std::move(factory);
+  _kindTests[name] = isKind;
   _names.insert_or_assign(type, name);
 }
 
@@ -24,6 +26,14 @@ std::unique_ptr<Component> TypeRegistry::Create(const std::string& name) const {
 std::string TypeRegistry::NameOf(std::type_index type) const {
   auto it = _names.find(type);
   return it == _names.end() ? std::string() : it->second;
+}
+
+bool TypeRegistry::IsKindOf(const Component& component, const std::string& name) const {
+  auto it = _kindTests.find(name);
+  if (it == _kindTests.end()) return false;
+  // A type registered without a test matches only itself.
+  if (!it->second) return component.TypeName() == name;
+  return it->second(component);
 }
 
 std::string TypeRegistry::Names() const {

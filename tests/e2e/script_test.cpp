@@ -16,6 +16,7 @@ namespace {
 using tessary_test::WriteFile;
 
 const std::string kLoaderScene = TESSARY_SOURCE_DIR "/tests/e2e/scenes/loader.json";
+const std::string kCallScene = TESSARY_SOURCE_DIR "/tests/e2e/scenes/call_forms.json";
 const std::string kAdsScene = TESSARY_SOURCE_DIR "/tests/app/ads/scenes/interstitial_button.json";
 
 class ScriptTest : public ::testing::Test {
@@ -239,6 +240,44 @@ TEST_F(ScriptTest, NumbersAreFiniteDecimalsWithinBounds) {
     EXPECT_EQ(run.exitCode, 1) << line;
     EXPECT_NE(run.stderrText.find("script.txt:2: "), std::string::npos) << line << run.stderrText;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Panel's animator stands before its page and both declare Show: the plain form reaches the
+// animator (the page is on, but not in the stack), the typed form the page (pushed), a type
+// that is not on the object is an error naming it.
+TEST_F(ScriptTest, CallWithATypeReachesThatComponentOrADerivedOne) {
+  auto run = Run(kCallScene,
+                 "call /Canvas/Panel Show\n"
+                 "frames 40\n"
+                 "dump /Canvas/Pages\n"
+                 "call /Canvas/Panel UI.Animations.OverlayPageAnimator.Hide\n"
+                 "frames 40\n"
+                 "call /Canvas/Panel UI.UIStates.UIOverlayPage.Show\n"
+                 "dump /Canvas/Pages\n"
+                 "call /Canvas/Panel UI.UIStates.UISimplePage.Show\n"
+                 "call /Canvas/Panel No.Such.Type.Show\n");
+  EXPECT_EQ(run.exitCode, 3) << run.stderrText;
+  auto dumps = run.Of("dump");
+  ASSERT_EQ(dumps.size(), 2u);
+  auto stackOf = [](const nlohmann::json& dump) {
+    for (auto& c : dump["state"]["components"])
+      if (c["type"] == "UI.UIStates.UIPagesController") return c["fields"]["pageStack"].dump();
+    return std::string("none");
+  };
+  EXPECT_EQ(stackOf(dumps[0]), R"(["/Canvas/Bottom"])");
+  EXPECT_EQ(stackOf(dumps[1]), R"(["/Canvas/Bottom","/Canvas/Panel"])");
+  auto errors = ErrorMessages(run);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0],
+            "script.txt:8: no component of type UI.UIStates.UISimplePage on /Canvas/Panel declares "
+            "a method 'Show'");
+  EXPECT_EQ(errors[1],
+            "script.txt:9: no component of type No.Such.Type on /Canvas/Panel declares a method "
+            "'Show'");
 }
 
 }  // namespace

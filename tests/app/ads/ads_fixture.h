@@ -59,8 +59,9 @@ class AdsFixture : public tessary_test::AppFixture {
 
   void SetUp() override {
     AppFixture::SetUp();
+    // AppFixture installed the event system already; a second one would take each frame's input
+    // again and lose the back key.
     fake = std::make_unique<FakeAds>(Delivery());
-    platform::EventSystem::Install(*runtime);
   }
   void TearDown() override {
     AD::AdsController::ResetForTests();

@@ -1,0 +1,42 @@
+#include "app/ads/ui/ads_toggle.h"
+
+#include "app/ads/settings/ad_settings.h"
+#include "app/ads/settings/applovin_settings.h"
+#include "platform/core/errors.h"
+#include "platform/core/screen_object.h"
+#include "platform/ui/toggle.h"
+
+namespace AD::UI {
+
+void AdsToggle::Describe(platform::Describer& d) {
+  d.Field("mediator", mediator);
+  d.Field("adSettings", adSettings);
+  d.Method("ApplyToggleStateToAds", &AdsToggle::ApplyToggleStateToAds);
+}
+
+void AdsToggle::Awake() {
+  _toggle = GetComponent<platform::Toggle>();
+}
+
+platform::Toggle& AdsToggle::Control() {
+  if (!_toggle) _toggle = GetComponent<platform::Toggle>();
+  if (!_toggle)
+    throw platform::InvalidOperationError("The ads toggle " + Object()->Path() +
+                                          " has no Toggle on its object.");
+  return *_toggle;
+}
+
+Settings::BaseAdSettingsMediator& AdsToggle::GetMediator() const {
+  if (mediator != AdsMediator::AppLovin)
+    throw platform::ArgumentError("Неизвестный медиатор рекламы");
+  if (!adSettings || !adSettings->ApplovinSettings())
+    throw platform::InvalidOperationError("The ads toggle " + Object()->Path() +
+                                          " has no ad settings.");
+  return *adSettings->ApplovinSettings();
+}
+
+void AdsToggle::ApplyToggleStateToAds() {
+  GetMediator().SetIsPersonalizeAds(Control().IsOn());
+}
+
+}  // namespace AD::UI

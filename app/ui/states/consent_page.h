@@ -1,0 +1,32 @@
+#pragma once
+// The page on which the user reads about personalized ads, may open a view of toggles, and
+// applies them. Every show opens it in the consent-text view.
+#include <vector>
+
+#include "app/ui/states/ui_simple_page.h"
+
+namespace AD::UI {
+class AdsToggle;
+}
+
+namespace UI::UIStates {
+
+class ConsentPage : public UISimplePage {
+ public:
+  // Scene fields.
+  std::vector<AD::UI::AdsToggle*> toggleOnPage;
+  std::vector<platform::ScreenObject*> activateOnShowConsentText;
+  std::vector<platform::ScreenObject*> activateOnShowToggles;
+
+  void Describe(platform::Describer& d) override;
+
+  void ShowConsentText();
+  void ShowToggles();
+  // Applies each toggle in list order; an unknown mediator stops at its toggle.
+  void ApplyAllTogglesState();
+
+ protected:
+  void Initialize() override;
+};
+
+}  // namespace UI::UIStates

@@ -1,0 +1,25 @@
+#include "app/ui/states/register_states_types.h"
+
+#include "app/ui/states/consent_page.h"
+#include "app/ui/states/dialogue_box.h"
+#include "app/ui/states/fake_loading/fake_loading_screen.h"
+#include "app/ui/states/message_box.h"
+#include "app/ui/states/ui_overlay_page.h"
+#include "app/ui/states/ui_pages_controller.h"
+#include "app/ui/states/ui_simple_page.h"
+#include "platform/core/type_registry.h"
+
+namespace UI::UIStates {
+
+void RegisterStatesTypes(platform::TypeRegistry& registry) {
+  registry.Register<UISimplePage>("UI.UIStates.UISimplePage");
+  registry.Register<UIOverlayPage>("UI.UIStates.UIOverlayPage");
+  registry.Register<UIPagesController>("UI.UIStates.UIPagesController");
+  registry.Register<DialogueBox>("UI.UIStates.DialogueBox");
+  registry.Register<MessageBox>("UI.UIStates.MessageBox");
+  registry.Register<ConsentPage>("UI.UIStates.ConsentPage");
+  registry.Register<FakeLoadingScripts::FakeLoadingScreen>(
+      "UI.UIStates.FakeLoadingScripts.FakeLoadingScreen");
+}
+
+}  // namespace UI::UIStates
