@@ -6,7 +6,7 @@
 namespace Language {
 
 void TextAutoSize::ReboundRectHeightFitText() {
-  if (_textLabel->bestFit) return;
+  if (_textLabel->BestFit()) return;
   float width = platform::RectTransforms::Size(*_transform).x;
   float height = _textLabel->PreferredHeightForWidth(width);
   platform::RectTransforms::SetSizeWithCurrentAnchors(*_transform, platform::Axis::Vertical,

@@ -171,9 +171,9 @@ TEST_F(LocalizationTest, SetLocalesKeepsTheOldTextsOnEmptyAndOnADuplicate) {
 TEST_F(LocalizationTest, DropdownPickStoresOnceAndSwitchesEverything) {
   SetStoredLanguage(LanguageId::Russian);
   Load();
-  ASSERT_EQ(Choice()->options.size(), 6u);
+  ASSERT_EQ(Choice()->Options().size(), 6u);
   const char* order[] = {"en", "ru", "de", "id", "pt", "es"};
-  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Choice()->options[i].image, Sprite(order[i])) << i;
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Choice()->Options()[i].image, Sprite(order[i])) << i;
   EXPECT_EQ(Choice()->Value(), 1);
   EXPECT_EQ(SpriteOf("Flag"), Sprite("ru"));
   EXPECT_EQ(SpriteOf("GermanOnly"), nullptr);
