@@ -39,6 +39,9 @@ TEST(CommandLineTest, MissingFilesAndBadValuesAreNamedOnOneLine) {
       {"--scene " + scene + " --script " + dir.File("long.txt"), 1,
        "tessary: Could not read file '" + dir.File("long.txt") +
            "': larger than the limit of 1048576 bytes\n"},
+      {"--check --scene " + scene + " --script " + dir.File("long.txt"), 1,
+       "tessary: Could not read file '" + dir.File("long.txt") +
+           "': larger than the limit of 1048576 bytes\n"},
       {"--fps 0", 2, "tessary: --fps needs a number between 1 and 1000\n"},
       {"--fps 1001", 2, "tessary: --fps needs a number between 1 and 1000\n"},
       {"--fps inf", 2, "tessary: --fps needs a number between 1 and 1000\n"},
