@@ -22,6 +22,15 @@ bool ReadAt(SDL_RWops* rw, int64_t at, unsigned char* out, size_t size) {
   return SDL_RWseek(rw, at, RW_SEEK_SET) == at && SDL_RWread(rw, out, 1, size) == size;
 }
 
+// The chunk's four-letter id, with '?' for bytes that are not printable ASCII: the message may
+// go into the JSON event log.
+std::string ChunkName(const unsigned char* id) {
+  std::string name;
+  for (int i = 0; i < 4; ++i)
+    name += id[i] >= 0x20 && id[i] < 0x7F ? static_cast<char>(id[i]) : '?';
+  return name;
+}
+
 // Every chunk after "RIFF" size "WAVE", with its pad byte when the size is odd, must fit in the
 // file. A cut-off pad byte or a few trailing bytes too short for a chunk header are tolerated:
 // they declare nothing.
@@ -34,9 +43,8 @@ void CheckWavChunks(SDL_RWops* rw, int64_t fileSize, uint32_t riffSize, const st
     if (!ReadAt(rw, at, header, sizeof header)) Refuse(label, "cannot read a chunk header");
     const int64_t size = Le32(header + 4);
     if (at + 8 + size > fileSize)
-      Refuse(label, "the '" + std::string(reinterpret_cast<char*>(header), 4) +
-                        "' chunk declares " + std::to_string(size) + " bytes, more than the " +
-                        std::to_string(fileSize) + "-byte file holds");
+      Refuse(label, "the '" + ChunkName(header) + "' chunk declares " + std::to_string(size) +
+                        " bytes, more than the " + std::to_string(fileSize) + "-byte file holds");
     at += 8 + size + (size & 1);
   }
 }

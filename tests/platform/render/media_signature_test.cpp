@@ -165,6 +165,9 @@ TEST(MediaSignatureTest, SoundsAreWavOrOgg) {
     PutLe32(bytes, at, size);
     return bytes;
   };
+  // A chunk id of bytes that are not text, declaring 0x0FFFFFF0 bytes.
+  const std::string oddChunk =
+      std::string("\x01\xFF", 2) + "ab" + std::string("\xF0\xFF\xFF\x0F", 4);
   const std::vector<Case> cases = {
       {"wav", wav, true},
       {"ogg", ReadFile(kMedia + "tone.ogg"), true},
@@ -184,6 +187,7 @@ TEST(MediaSignatureTest, SoundsAreWavOrOgg) {
       {"wav with an odd chunk before its data", Wav(std::string("LIST\x03\0\0\0abc\0", 12)), true},
       {"wav whose data chunk lies", lying(40, 0xD6000000), false, "'data' chunk declares"},
       {"wav whose fmt chunk lies", lying(16, 0x7FFFFFF0), false, "'fmt ' chunk declares"},
+      {"wav whose oddly named chunk lies", Wav(oddChunk), false, "'??ab' chunk declares"},
       {"wav whose riff size lies", lying(4, 0xFFFFFFF0), false, "RIFF chunk declares"},
       {"wav of its signature only", wav.substr(0, 12), false, "fewer than the smallest header"},
       {"wav of 43 bytes", wav.substr(0, 43), false, "fewer than the smallest header"},
