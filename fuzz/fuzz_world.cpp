@@ -13,18 +13,18 @@
 #include "platform/audio/audio.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
-#include "platform/runtime/runtime.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/unhandled_errors.h"
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/font_cache.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
+#include "platform/runtime/runtime.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/time/clock.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/font_cache.h"
 #include "platform/ui/screen.h"
 
 namespace tessary_fuzz {
@@ -65,15 +65,12 @@ void EnsureWorld() {
       std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   platform::Log::SetQuiet(true);
   platform::UnhandledErrors::SetHandler([](std::exception_ptr, const std::string&) {});
-  platform::AppFolders::Set(w.folder + "/data", w.assets);
-  platform::Device::Configure({"true", w.folder + "/game", "en"});
   platform::Device::InstallDesktopClasses(nullptr);
   RegisterAppTypes(platform::TypeRegistry::Instance());
   platform::SceneLoader::SetAssetRoot(w.assets);
   platform::FontCache::Instance().SetDefaultFontFile(std::string(TESSARY_SOURCE_DIR) +
                                                      "/content/fonts/DejaVuSans.ttf");
   platform::Audio::UseDummyDriver(true);
-  platform::Screen::SetSize(kScreenWidth, kScreenHeight);
   w.prefs = std::make_unique<platform::KeyValueStore>(w.folder + "/data/prefs.sqlite");
   platform::KeyValueStore::SetInstance(w.prefs.get());
   // The scratch folder goes when the process ends normally; a crash leaves it for a look.
@@ -106,6 +103,11 @@ void RunSceneFile(const std::string& path) {
   renderer.SetOnDemand(true);
   {
     platform::Runtime runtime(clock);
+    // The folders, the device settings and the screen belong to the run.
+    const World& w = TheWorld();
+    platform::AppFolders::Set(w.folder + "/data", w.assets);
+    platform::Device::Configure({"true", w.folder + "/game", "en"});
+    platform::Screen::SetSize(kScreenWidth, kScreenHeight);
     bool loaded = true;
     try {
       platform::SceneLoader::LoadFile(path, runtime.GetScene());

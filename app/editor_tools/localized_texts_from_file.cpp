@@ -73,7 +73,7 @@ bool IsWhiteSpaceOnly(std::string_view text) {
 
 LocalizedTextsFromFile::ParagraphsByLanguage LocalizedTextsFromFile::GetByLanguage(
     const std::string& path) {
-  std::string text = platform::FileOps::ReadAllText(path);
+  std::string text = platform::FileOps::ReadAllText(path, kMaxFileBytes);
   std::erase(text, '\r');
 
   ParagraphsByLanguage result;

@@ -2,6 +2,7 @@
 // Reads a description file that holds the same paragraphs in several languages, one section a
 // language, into the paragraph list of an addon page record. A tool for preparing content; the
 // running app never calls it. The format is described in docs/content-tools.md.
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,9 @@ class LocalizedTextsFromFile {
   // The paragraphs of each language, in the order of the file's sections.
   using ParagraphsByLanguage =
       std::vector<std::pair<Language::LanguageId, std::vector<std::string>>>;
+
+  // A larger file is a platform::IOError naming the limit, read no further.
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
   // The paragraphs of the first section, each in every language of the file (in section
   // order). Throws IndexOutOfRangeError when a later section has fewer paragraphs.

@@ -1,26 +1,12 @@
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/register_app_types.h"
 #include "hosts/tessary/host_commands.h"
 #include "hosts/tessary/script_parser.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
-
-namespace {
-
-std::string ReadScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read '" + path + "'");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-}  // namespace
 
 int CheckScene(const HostOptions& options) {
   const std::string content = TESSARY_DEFAULT_CONTENT_DIR;
@@ -32,7 +18,7 @@ int CheckScene(const HostOptions& options) {
                                                                 : options.assetsDir);
   try {
     platform::SceneLoader::CheckFile(scene);
-    if (!options.script.empty()) ScriptParser::Parse(ReadScript(options.script), options.script);
+    if (!options.script.empty()) ScriptParser::ParseFile(options.script);
   } catch (const std::exception& e) {
     std::cerr << "tessary: " << e.what() << std::endl;
     return 1;

@@ -2,11 +2,9 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -31,10 +29,10 @@
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window_target.h"
+#include "platform/runtime/runtime.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/time/clock.h"
-#include "platform/runtime/runtime.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/font_cache.h"
 #include "platform/ui/screen.h"
@@ -76,14 +74,6 @@ void RequireFile(const std::string& path, const std::string& what) {
     throw std::runtime_error(what + " '" + path + "' not found");
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read '" + path + "'");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
 // ---- setting up -------------------------------------------------------------------------------
 
 RunPaths ResolvePaths(const HostOptions& options) {
@@ -98,7 +88,7 @@ RunPaths ResolvePaths(const HostOptions& options) {
 std::vector<ScriptCommand> LoadScript(const HostOptions& options) {
   if (options.script.empty()) return {};
   RequireFile(options.script, "script");
-  return ScriptParser::Parse(ReadText(options.script), options.script);
+  return ScriptParser::ParseFile(options.script);
 }
 
 // The app's services of this run: stored settings, crash reports, the device, types, fonts, sound.
@@ -272,8 +262,7 @@ int Run(const HostOptions& options) {
 
   int exitCode = kExitFailure;
   if (auto display = OpenDisplayOrExplain(options)) {
-    exitCode =
-        RunScene(paths, options, *display, running, std::move(commands), std::move(watch));
+    exitCode = RunScene(paths, options, *display, running, std::move(commands), std::move(watch));
     CloseDisplay(*display);
   }
   running.reset();

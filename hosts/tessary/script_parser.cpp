@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "hosts/tessary/script_numbers.h"
+#include "platform/files/file_ops.h"
 
 namespace {
 
@@ -144,4 +145,8 @@ std::vector<ScriptCommand> ScriptParser::Parse(const std::string& text, const st
     commands.push_back(std::move(command));
   }
   return commands;
+}
+
+std::vector<ScriptCommand> ScriptParser::ParseFile(const std::string& path) {
+  return Parse(platform::FileOps::ReadAllText(path, kMaxFileBytes), path);
 }

@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/mixer_library.h"
+#include "platform/audio/sound_header.h"
 #include "platform/core/errors.h"
 #include "platform/core/scene_loader.h"
 #include "platform/files/paths.h"
@@ -26,29 +26,16 @@ AudioClip::~AudioClip() {
   }
 }
 
-namespace {
-
-// True when the stream starts like a WAV ("RIFF" size "WAVE") or an Ogg file ("OggS"). SDL_mixer
-// would try every decoder it was built with (MP3, FLAC, MOD, ...) on anything else.
-bool IsWavOrOgg(SDL_RWops* rw) {
-  char head[12] = {};
-  size_t got = SDL_RWread(rw, head, 1, sizeof head);
-  SDL_RWseek(rw, 0, RW_SEEK_SET);
-  bool wav =
-      got >= 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
-  bool ogg = got >= 4 && std::memcmp(head, "OggS", 4) == 0;
-  return wav || ogg;
-}
-
-}  // namespace
-
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   if (!Audio::EnsureOpen()) throw IOError("cannot decode '" + path + "': no sound device");
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) throw IOError("cannot decode '" + path + "': " + SDL_GetError());
-  if (!IsWavOrOgg(rw)) {
+  // SDL_mixer would try every decoder it was built with (MP3, FLAC, MOD, ...) on anything else.
+  try {
+    SoundHeader::Check(rw, path);
+  } catch (...) {
     SDL_RWclose(rw);
-    throw IOError("cannot decode '" + path + "': not a WAV or OGG file");
+    throw;
   }
   const MixerLibrary& mixer = MixerLibrary::Opened();
   Mix_Chunk* chunk = mixer.loadWavRw(rw, 1);

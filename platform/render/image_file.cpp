@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/core/errors.h"
+#include "platform/render/picture_header.h"
 
 namespace platform {
 
@@ -66,6 +67,12 @@ std::shared_ptr<Texture> DecodeChecked(SDL_RWops* rw, const std::string& label) 
   if (!type) {
     SDL_RWclose(rw);
     throw IOError("cannot read picture '" + label + "': not a PNG or JPEG file");
+  }
+  try {
+    PictureHeader::Check(rw, std::strcmp(type, "PNG") == 0, label);
+  } catch (...) {
+    SDL_RWclose(rw);
+    throw;
   }
   std::lock_guard lock(CodecLock());
   return FromSurface(IMG_LoadTyped_RW(rw, 1, type), label);

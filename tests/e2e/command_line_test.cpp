@@ -24,6 +24,8 @@ TEST(CommandLineTest, VersionNamesTheProgramAndItsVersion) {
 TEST(CommandLineTest, MissingFilesAndBadValuesAreNamedOnOneLine) {
   tessary_test::TempDir dir;
   tessary_test::WriteFile(dir.File("script.txt"), "frames 1\n");
+  // Scripts are read up to 1 MiB; this one is a comment a byte longer.
+  tessary_test::WriteFile(dir.File("long.txt"), "#" + std::string(size_t{1} << 20, '-'));
   std::string scene = std::string(TESSARY_SOURCE_DIR) + "/tests/e2e/scenes/loader.json";
   struct Case {
     std::string flags;
@@ -34,6 +36,12 @@ TEST(CommandLineTest, MissingFilesAndBadValuesAreNamedOnOneLine) {
        "tessary: scene '" + dir.File("nothing.json") + "' not found\n"},
       {"--scene " + scene + " --script " + dir.File("nothing.txt"), 1,
        "tessary: script '" + dir.File("nothing.txt") + "' not found\n"},
+      {"--scene " + scene + " --script " + dir.File("long.txt"), 1,
+       "tessary: Could not read file '" + dir.File("long.txt") +
+           "': larger than the limit of 1048576 bytes\n"},
+      {"--check --scene " + scene + " --script " + dir.File("long.txt"), 1,
+       "tessary: Could not read file '" + dir.File("long.txt") +
+           "': larger than the limit of 1048576 bytes\n"},
       {"--fps 0", 2, "tessary: --fps needs a number between 1 and 1000\n"},
       {"--fps 1001", 2, "tessary: --fps needs a number between 1 and 1000\n"},
       {"--fps inf", 2, "tessary: --fps needs a number between 1 and 1000\n"},

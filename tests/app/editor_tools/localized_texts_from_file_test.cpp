@@ -141,6 +141,32 @@ TEST_F(LocalizedTextsFromFileTest, MissingFileIsFileNotFound) {
   EXPECT_THROW(LocalizedTextsFromFile::Get(dir.File("none.txt")), platform::FileNotFoundError);
 }
 
+TEST_F(LocalizedTextsFromFileTest, FilesOverTheSizeLimitAreRefusedNamingIt) {
+  const std::string header = "en\n\n\n";
+  const size_t limit = LocalizedTextsFromFile::kMaxFileBytes;
+  ASSERT_EQ(limit, size_t{1} << 20);
+  // At the limit a file is read whole; one byte more is an error before any of it is split.
+  std::string atLimit = Write(header + std::string(limit - header.size(), 'A'));
+  Paragraphs read = LocalizedTextsFromFile::GetByLanguage(atLimit);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].second, std::vector<std::string>{std::string(limit - header.size(), 'A')});
+
+  std::string overLimit = Write(header + std::string(limit + 1 - header.size(), 'A'));
+  for (bool byLanguage : {true, false}) {
+    try {
+      if (byLanguage) {
+        LocalizedTextsFromFile::GetByLanguage(overLimit);
+      } else {
+        LocalizedTextsFromFile::Get(overLimit);
+      }
+      ADD_FAILURE() << "no error";
+    } catch (const platform::IOError& error) {
+      EXPECT_EQ(error.what(),
+                "Could not read file '" + overLimit + "': larger than the limit of 1048576 bytes");
+    }
+  }
+}
+
 TEST_F(LocalizedTextsFromFileTest, GetGivesEachParagraphInEveryLanguageInSectionOrder) {
   ListOfLocalizedTexts expected{{
       ListOfLocalizedStrings{{LocalizedString(LanguageId::English, "First paragraph."),
