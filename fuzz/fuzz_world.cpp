@@ -9,22 +9,21 @@
 #include "app/language/now_language.h"
 #include "app/register_app_types.h"
 #include "app/ui/native_message_box/native_message_box_wrapper.h"
-#include "platform/async/main_thread.h"
 #include "platform/audio/audio.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
-#include "platform/runtime/runtime.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/unhandled_errors.h"
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/font_cache.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
+#include "platform/runtime/runtime.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/time/clock.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/font_cache.h"
 #include "platform/ui/screen.h"
 
 namespace tessary_fuzz {
@@ -120,7 +119,6 @@ void RunSceneFile(const std::string& path) {
     }
     runtime.Shutdown();
   }
-  platform::MainThread::Clear();
 }
 
 }  // namespace tessary_fuzz

@@ -1,14 +1,18 @@
 #pragma once
 // Everything one run shares, owned by the Runtime that creates it: the frame time and time
 // scale, the screen, the frame's input, the event system, the app's folders, the device
-// settings, the random source, the task scheduler and the tween manager. The scene carries it,
-// so components reach it through their object; code without an object is handed it.
+// settings, the random source, the task scheduler, the tween manager and the main-thread queue. The
+// scene carries it, so components reach it through their object; code without an object is handed
+// it.
 //
 // `Running()` is the one process-wide pointer left: the static facades (`Time`, `Screen`,
 // `Input`, `InputQueue`, `AppFolders`, `Device`) and deep helpers with neither an object nor a
 // caller to hand it in read the running context through it. It is set and cleared on the main
 // thread by the Runtime's constructor and destructor, so two runtimes created one after the other
-// share nothing.
+// share nothing. Other threads reach the run only through `RunningMainQueue`, which is read
+// under the lock that setting and clearing take, so it never reads a context being destroyed.
+#include <memory>
+
 namespace platform {
 
 struct DeviceSettings;
@@ -16,6 +20,7 @@ class EventSystem;
 class FrameInput;
 class FrameTime;
 class Folders;
+class MainQueue;
 class Random;
 class Runtime;
 class Scheduler;
@@ -35,11 +40,18 @@ struct RunContext {
   Scheduler* scheduler = nullptr;
   // Made with the run's first tween (TweenManager); null before.
   TweenManager* tweens = nullptr;
+  // Shared with the posters that reached it (platform/async/main_queue.h).
+  std::shared_ptr<MainQueue> mainQueue;
 
   // The context of the running runtime; null when none runs.
   static RunContext* Running();
-  // The runtime's side: one runtime runs at a time.
+  // Any thread: the running context's main-thread queue; null when none runs.
+  static std::shared_ptr<MainQueue> RunningMainQueue();
+  // The runtime's side: one runtime runs at a time; a newer one takes over.
   static void SetRunning(RunContext* context);
+  // The runtime's end: clears the running context if it is `context`. Once it returns, no
+  // other thread reads `context` any more.
+  static void EndRunning(RunContext* context);
 };
 
 }  // namespace platform

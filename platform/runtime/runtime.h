@@ -25,6 +25,7 @@
 namespace platform {
 
 class Clock;
+class MainQueue;
 
 class Runtime {
  public:
@@ -59,6 +60,7 @@ class Runtime {
   DeviceSettings& GetDeviceSettings() { return _device; }
   Scheduler& GetScheduler() { return _scheduler; }
   Random& GetRandom() { return _random; }
+  MainQueue& GetMainQueue() { return *_context.mainQueue; }
   void AddStepHook(Step step, std::function<void()> hook);
 
   // Waits for (real clock) or steps to (manual clock) the next frame and runs it.
