@@ -6,9 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/language/now_language.h"
 #include "app/register_app_types.h"
-#include "app/ui/native_message_box/native_message_box_wrapper.h"
 #include "platform/audio/audio.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
@@ -97,8 +95,6 @@ void RunSceneFile(const std::string& path) {
   // Fonts are cached by path and read lazily from their file: a cached one would hide the next
   // input written to the same name, and be read from a file rewritten under it.
   platform::FontCache::Instance().Clear();
-  Language::NowLanguage::ResetForTests();
-  UI::NativeMessageBox::NativeMessageBoxWrapper::ResetForTests();
   platform::ManualClock clock(60);
   platform::OffscreenTarget target(kScreenWidth, kScreenHeight);
   platform::Renderer renderer(target);

@@ -2,25 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/core/run_context.h"
+#include "platform/core/run_slots.h"
 #include "platform/device/device.h"
 #include "platform/storage/key_value_store.h"
 
 namespace Language {
 
-namespace {
-std::unique_ptr<NowLanguage>& Slot() {
-  static std::unique_ptr<NowLanguage> instance;
-  return instance;
-}
-}  // namespace
-
 NowLanguage& NowLanguage::Instance() {
-  auto& slot = Slot();
-  if (!slot) slot.reset(new NowLanguage());
-  return *slot;
+  return platform::RunContext::RunningSlots().GetOrMake<NowLanguage>(
+      [] { return std::unique_ptr<NowLanguage>(new NowLanguage()); });
 }
-
-void NowLanguage::ResetForTests() { Slot().reset(); }
 
 NowLanguage::NowLanguage()
     : _possibleLanguages{LanguageId::English,    LanguageId::Russian,    LanguageId::German,

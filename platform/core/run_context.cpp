@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 
 namespace platform {
 
@@ -15,6 +16,12 @@ std::mutex g_runningMutex;
 
 RunContext* RunContext::Running() {
   return g_running.load();
+}
+
+RunSlots& RunContext::RunningSlots() {
+  RunContext* context = g_running.load();
+  if (!context || !context->slots) throw std::logic_error("no runtime is running");
+  return *context->slots;
 }
 
 std::shared_ptr<MainQueue> RunContext::RunningMainQueue() {

@@ -1,7 +1,8 @@
 #pragma once
 // Everything one run shares, owned by the Runtime that creates it: the frame time and time
 // scale, the screen, the frame's input, the event system, the app's folders, the device
-// settings, the random source, the task scheduler, the tween manager and the main-thread queue. The
+// settings, the random source, the task scheduler, the tween manager, the main-thread queue and
+// the app's own per-run state (its slots). The
 // scene carries it, so components reach it through their object; code without an object is handed
 // it.
 //
@@ -23,6 +24,7 @@ class Folders;
 class MainQueue;
 class Random;
 class Runtime;
+class RunSlots;
 class Scheduler;
 class ScreenMetrics;
 class TweenManager;
@@ -42,9 +44,14 @@ struct RunContext {
   TweenManager* tweens = nullptr;
   // Shared with the posters that reached it (platform/async/main_queue.h).
   std::shared_ptr<MainQueue> mainQueue;
+  // The app's state of this run, under its own types (platform/core/run_slots.h).
+  RunSlots* slots = nullptr;
 
   // The context of the running runtime; null when none runs.
   static RunContext* Running();
+  // Main thread: the running runtime's slots; throws std::logic_error when none runs, since
+  // what would be kept there would belong to no run.
+  static RunSlots& RunningSlots();
   // Any thread: the running context's main-thread queue; null when none runs.
   static std::shared_ptr<MainQueue> RunningMainQueue();
   // The runtime's side: one runtime runs at a time; a newer one takes over.

@@ -20,7 +20,8 @@ Runtime::Runtime(Clock& clock)
                .device = &_device,
                .random = &_random,
                .scheduler = &_scheduler,
-               .mainQueue = std::make_shared<MainQueue>()},
+               .mainQueue = std::make_shared<MainQueue>(),
+               .slots = &_slots},
       _scene(std::make_unique<Scene>(&_context)) {
   RunContext::SetRunning(&_context);
   EventLog::Instance().SetFrameSource([this] {
@@ -99,6 +100,8 @@ void Runtime::Shutdown() {
   _scene.reset();
   DestroyRunningTasks();  // tasks dropped by components on their way out
   _scheduler.Clear();
+  // After the scene: its components may still look at the app's state on their way out.
+  _slots.Clear();
 }
 
 }  // namespace platform

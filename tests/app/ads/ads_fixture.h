@@ -62,7 +62,6 @@ class AdsFixture : public tessary_test::AppFixture {
     platform::EventSystem::Install(*runtime);
   }
   void TearDown() override {
-    AD::AdsController::ResetForTests();
     AppFixture::TearDown();
     // The fake's thread may hand work over until it is joined just now: with the runtime gone,
     // that work is dropped.

@@ -15,6 +15,7 @@
 #include "platform/async/task.h"
 #include "platform/core/random.h"
 #include "platform/core/run_context.h"
+#include "platform/core/run_slots.h"
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "platform/input/input.h"
@@ -127,6 +128,50 @@ TEST(RunContextTest, AClosurePostedBetweenTwoRunsIsNotRunByTheSecond) {
   second.RunFrame();
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "second, hand-off", "second, plain"}));
   EXPECT_EQ(captured.use_count(), 1);
+}
+
+// The app's per-run state: one value per type, made on first use, gone with its runtime (newest
+// first), so the next runtime makes its own.
+struct Tracked {
+  std::vector<std::string>* destroyed = nullptr;
+  std::string name;
+  ~Tracked() {
+    if (destroyed) destroyed->push_back(name);
+  }
+};
+struct OtherTracked : Tracked {};
+
+TEST(RunContextTest, SlotsAreMadeOncePerRunAndDestroyedWithTheRuntime) {
+  platform::ManualClock clock{60};
+  std::vector<std::string> destroyed;
+  auto make = [&](const char* name) {
+    return [&destroyed, name] {
+      auto value = std::make_unique<Tracked>();
+      value->destroyed = &destroyed;
+      value->name = name;
+      return value;
+    };
+  };
+  {
+    Runtime first(clock);
+    auto& slots = platform::RunContext::RunningSlots();
+    EXPECT_EQ(&slots, &first.GetSlots());
+    EXPECT_EQ(slots.Find<Tracked>(), nullptr);
+    Tracked& made = slots.GetOrMake<Tracked>(make("first"));
+    EXPECT_EQ(&slots.GetOrMake<Tracked>(make("never made")), &made);
+    slots.Get<OtherTracked>().destroyed = &destroyed;
+    slots.Get<OtherTracked>().name = "first, other";
+    EXPECT_EQ(slots.Find<Tracked>(), &made);
+  }
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"first, other", "first"}));
+  EXPECT_THROW(platform::RunContext::RunningSlots(), std::logic_error);
+
+  Runtime second(clock);
+  EXPECT_EQ(second.GetSlots().Find<Tracked>(), nullptr);
+  EXPECT_EQ(second.GetSlots().GetOrMake<Tracked>(make("second")).name, "second");
+  second.GetSlots().Clear();  // a relaunch inside the run
+  EXPECT_EQ(destroyed.back(), "second");
+  EXPECT_EQ(second.GetSlots().Find<Tracked>(), nullptr);
 }
 
 TEST(RunContextTest, WithoutARuntimeTimeScreenAndInputAreIdleAndKeepNothing) {
