@@ -21,8 +21,10 @@ class EventSystem;
 class FrameInput;
 class FrameTime;
 class Folders;
+class KeyValueStore;
 class MainQueue;
 class Random;
+class Renderer;
 class Runtime;
 class RunSlots;
 class Scheduler;
@@ -44,6 +46,10 @@ struct RunContext {
   TweenManager* tweens = nullptr;
   // Shared with the posters that reached it (platform/async/main_queue.h).
   std::shared_ptr<MainQueue> mainQueue;
+  // The run's settings store, installed by the host (KeyValueStore::SetInstance; not owned).
+  KeyValueStore* store = nullptr;
+  // The renderer attached to this run (Renderer::Attach; not owned); null without a display.
+  Renderer* renderer = nullptr;
   // The app's state of this run, under its own types (platform/core/run_slots.h).
   RunSlots* slots = nullptr;
 

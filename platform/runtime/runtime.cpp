@@ -96,12 +96,14 @@ void Runtime::Shutdown() {
   // Their hooks own the event system and the tween manager.
   _context.eventSystem = nullptr;
   _context.tweens = nullptr;
+  _context.renderer = nullptr;
   for (auto& hooks : _hooks) hooks.clear();
   _scene.reset();
   DestroyRunningTasks();  // tasks dropped by components on their way out
   _scheduler.Clear();
   // After the scene: its components may still look at the app's state on their way out.
   _slots.Clear();
+  _context.store = nullptr;  // the host's; it may close it now
 }
 
 }  // namespace platform
