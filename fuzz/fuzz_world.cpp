@@ -37,11 +37,28 @@ struct World {
   std::string folder;
   std::string assets;
   std::unique_ptr<platform::KeyValueStore> prefs;
+  // A run is always going, so the readers that use the prefs or the folders find them; a scene
+  // input gets a fresh run of its own instead (RunSceneFile). Ended before the prefs close.
+  platform::ManualClock clock{60};
+  std::unique_ptr<platform::Runtime> run;
 };
 
 World& TheWorld() {
   static World world;
   return world;
+}
+
+// The run's share of the world, as the headless host sets it on its runtime.
+void SetUpRun(World& w) {
+  platform::AppFolders::Set(w.folder + "/data", w.assets);
+  platform::Device::Configure({"true", w.folder + "/game", "en"});
+  platform::Screen::SetSize(kScreenWidth, kScreenHeight);
+  platform::KeyValueStore::SetInstance(w.prefs.get());
+}
+
+void StartWorldRun(World& w) {
+  w.run = std::make_unique<platform::Runtime>(w.clock);
+  SetUpRun(w);
 }
 
 }  // namespace
@@ -62,19 +79,17 @@ void EnsureWorld() {
       std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   platform::Log::SetQuiet(true);
   platform::UnhandledErrors::SetHandler([](std::exception_ptr, const std::string&) {});
-  platform::AppFolders::Set(w.folder + "/data", w.assets);
-  platform::Device::Configure({"true", w.folder + "/game", "en"});
   platform::Device::InstallDesktopClasses(nullptr);
   RegisterAppTypes(platform::TypeRegistry::Instance());
   platform::SceneLoader::SetAssetRoot(w.assets);
   platform::FontCache::Instance().SetDefaultFontFile(std::string(TESSARY_SOURCE_DIR) +
                                                      "/content/fonts/DejaVuSans.ttf");
   platform::Audio::UseDummyDriver(true);
-  platform::Screen::SetSize(kScreenWidth, kScreenHeight);
   w.prefs = std::make_unique<platform::KeyValueStore>(w.folder + "/data/prefs.sqlite");
-  platform::KeyValueStore::SetInstance(w.prefs.get());
+  StartWorldRun(w);
   // The scratch folder goes when the process ends normally; a crash leaves it for a look.
   std::atexit([] {
+    TheWorld().run.reset();  // while the event log it writes to still exists
     std::error_code ignored;
     std::filesystem::remove_all(TheWorld().folder, ignored);
   });
@@ -99,8 +114,11 @@ void RunSceneFile(const std::string& path) {
   platform::OffscreenTarget target(kScreenWidth, kScreenHeight);
   platform::Renderer renderer(target);
   renderer.SetOnDemand(true);
+  World& w = TheWorld();
+  w.run.reset();  // one runtime runs at a time
   {
     platform::Runtime runtime(clock);
+    SetUpRun(w);
     bool loaded = true;
     try {
       platform::SceneLoader::LoadFile(path, runtime.GetScene());
@@ -115,6 +133,7 @@ void RunSceneFile(const std::string& path) {
     }
     runtime.Shutdown();
   }
+  StartWorldRun(w);
 }
 
 }  // namespace tessary_fuzz
