@@ -6,10 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/language/now_language.h"
 #include "app/register_app_types.h"
-#include "app/ui/native_message_box/native_message_box_wrapper.h"
-#include "platform/async/main_thread.h"
 #include "platform/audio/audio.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
@@ -40,11 +37,28 @@ struct World {
   std::string folder;
   std::string assets;
   std::unique_ptr<platform::KeyValueStore> prefs;
+  // A run is always going, so the readers that use the prefs or the folders find them; a scene
+  // input gets a fresh run of its own instead (RunSceneFile). Ended before the prefs close.
+  platform::ManualClock clock{60};
+  std::unique_ptr<platform::Runtime> run;
 };
 
 World& TheWorld() {
   static World world;
   return world;
+}
+
+// The run's share of the world, as the headless host sets it on its runtime.
+void SetUpRun(World& w) {
+  platform::AppFolders::Set(w.folder + "/data", w.assets);
+  platform::Device::Configure({"true", w.folder + "/game", "en"});
+  platform::Screen::SetSize(kScreenWidth, kScreenHeight);
+  platform::KeyValueStore::SetInstance(w.prefs.get());
+}
+
+void StartWorldRun(World& w) {
+  w.run = std::make_unique<platform::Runtime>(w.clock);
+  SetUpRun(w);
 }
 
 }  // namespace
@@ -72,9 +86,10 @@ void EnsureWorld() {
                                                      "/content/fonts/DejaVuSans.ttf");
   platform::Audio::UseDummyDriver(true);
   w.prefs = std::make_unique<platform::KeyValueStore>(w.folder + "/data/prefs.sqlite");
-  platform::KeyValueStore::SetInstance(w.prefs.get());
+  StartWorldRun(w);
   // The scratch folder goes when the process ends normally; a crash leaves it for a look.
   std::atexit([] {
+    TheWorld().run.reset();  // while the event log it writes to still exists
     std::error_code ignored;
     std::filesystem::remove_all(TheWorld().folder, ignored);
   });
@@ -95,19 +110,15 @@ void RunSceneFile(const std::string& path) {
   // Fonts are cached by path and read lazily from their file: a cached one would hide the next
   // input written to the same name, and be read from a file rewritten under it.
   platform::FontCache::Instance().Clear();
-  Language::NowLanguage::ResetForTests();
-  UI::NativeMessageBox::NativeMessageBoxWrapper::ResetForTests();
   platform::ManualClock clock(60);
   platform::OffscreenTarget target(kScreenWidth, kScreenHeight);
   platform::Renderer renderer(target);
   renderer.SetOnDemand(true);
+  World& w = TheWorld();
+  w.run.reset();  // one runtime runs at a time
   {
     platform::Runtime runtime(clock);
-    // The folders, the device settings and the screen belong to the run.
-    const World& w = TheWorld();
-    platform::AppFolders::Set(w.folder + "/data", w.assets);
-    platform::Device::Configure({"true", w.folder + "/game", "en"});
-    platform::Screen::SetSize(kScreenWidth, kScreenHeight);
+    SetUpRun(w);
     bool loaded = true;
     try {
       platform::SceneLoader::LoadFile(path, runtime.GetScene());
@@ -122,7 +133,7 @@ void RunSceneFile(const std::string& path) {
     }
     runtime.Shutdown();
   }
-  platform::MainThread::Clear();
+  StartWorldRun(w);
 }
 
 }  // namespace tessary_fuzz

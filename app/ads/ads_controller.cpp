@@ -14,16 +14,33 @@
 #include "app/ads/video_ad_mediation.h"
 #include "platform/ads/admob/mobile_ads.h"
 #include "platform/core/errors.h"
+#include "platform/core/run_context.h"
+#include "platform/core/run_slots.h"
 #include "platform/ui/canvas_group.h"
 
 namespace AD {
 
-AdsController* AdsController::_instance = nullptr;
+namespace {
+// The run's controller, kept in the runtime's slots so it never outlives its run.
+struct InstanceSlot {
+  AdsController* controller = nullptr;
+};
+
+InstanceSlot* FindSlot() {
+  auto* context = platform::RunContext::Running();
+  return context && context->slots ? context->slots->Find<InstanceSlot>() : nullptr;
+}
+}  // namespace
 
 AdsController::AdsController() = default;
 
 AdsController::~AdsController() {
-  if (_instance == this) _instance = nullptr;
+  if (auto* slot = FindSlot(); slot && slot->controller == this) slot->controller = nullptr;
+}
+
+AdsController* AdsController::Instance() {
+  auto* slot = FindSlot();
+  return slot ? slot->controller : nullptr;
 }
 
 void AdsController::Describe(platform::Describer& d) {
@@ -38,7 +55,7 @@ void AdsController::Describe(platform::Describer& d) {
 
 void AdsController::Awake() {
   if (!adSettings) throw platform::ArgumentError("AdsController needs its adSettings");
-  _instance = this;
+  platform::RunContext::RunningSlots().Get<InstanceSlot>().controller = this;
   _bannerAd = std::make_unique<BannerAdMediation>(adSettings);
   _interAd = std::make_unique<InterAdMediation>(adSettings, blockingImage);
   _videoAd = std::make_unique<VideoAdMediation>(adSettings);

@@ -43,8 +43,9 @@ class AdsController : public platform::Component {
   platform::CanvasGroup* blockingImage = nullptr;
   std::vector<Native::NativeComponentsContainer*> nativeAdViews;
 
-  // The controller created last; null before one is created and after it is gone.
-  static AdsController* Instance() { return _instance; }
+  // The running runtime's controller woken last; null before one wakes, after it is gone and
+  // when no runtime runs.
+  static AdsController* Instance();
 
   void Describe(platform::Describer& d) override;
   // Builds the mediations; requests no ad and reads nothing of the settings objects.
@@ -67,14 +68,9 @@ class AdsController : public platform::Component {
   NativeAdMediation* NativeAd() const { return _nativeAd.get(); }
   Assets::Scripts::AD::Applovin::AppOpenAd* AppOpenAd() const { return _appOpenAd.get(); }
 
-  // Tests only: forget the instance.
-  static void ResetForTests() { _instance = nullptr; }
-
  private:
   void InitializeAdmob(const Settings::AdmobKeys& admobKeys);
   void InitializeAppLovin();
-
-  static AdsController* _instance;
 
   std::unique_ptr<BannerAdMediation> _bannerAd;
   std::unique_ptr<InterAdMediation> _interAd;

@@ -2,30 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/core/run_context.h"
+#include "platform/core/run_slots.h"
 #include "platform/device/device.h"
 #include "platform/storage/key_value_store.h"
 
 namespace Language {
 
-namespace {
-std::unique_ptr<NowLanguage>& Slot() {
-  static std::unique_ptr<NowLanguage> instance;
-  return instance;
-}
-}  // namespace
-
 NowLanguage& NowLanguage::Instance() {
-  auto& slot = Slot();
-  if (!slot) slot.reset(new NowLanguage());
-  return *slot;
+  return platform::RunContext::RunningSlots().GetOrMake<NowLanguage>(
+      [] { return std::unique_ptr<NowLanguage>(new NowLanguage()); });
 }
 
 NowLanguage* NowLanguage::IfCreated() {
-  return Slot().get();
-}
-
-void NowLanguage::ResetForTests() {
-  Slot().reset();
+  auto* running = platform::RunContext::Running();
+  return running && running->slots ? running->slots->Find<NowLanguage>() : nullptr;
 }
 
 NowLanguage::NowLanguage()

@@ -1,6 +1,7 @@
 #pragma once
 // The current language of the whole app: chosen on first use (stored choice, else the device
-// language, else English), stored on every change, announced through OnLanguageChange.
+// language, else English), stored on every change, announced through OnLanguageChange. There is
+// one per run: it lives in the running runtime's slots and goes with the runtime.
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace Language {
 
 class NowLanguage {
  public:
+  // The running runtime's; throws std::logic_error when none runs.
   static NowLanguage& Instance();
 
   LanguageId Language() const { return _language; }
@@ -20,10 +22,8 @@ class NowLanguage {
 
   platform::Event<LanguageId> OnLanguageChange;
 
-  // The instance when it has been created, else null; never creates it.
+  // The running run's instance when it has been created, else null; never creates it.
   static NowLanguage* IfCreated();
-  // Tests only: forget the instance so the next use creates it afresh.
-  static void ResetForTests();
 
  private:
   NowLanguage();

@@ -9,7 +9,8 @@
 //   owner, so an SDK thread can keep one in a listener that outlives the owner.
 // The check is made on the main thread, in the same thread that destroys the owner, so there is
 // no window between "still alive" and "runs": work handed over for an owner destroyed before
-// the drain does not run.
+// the drain does not run. A HandOff belongs to the run it was made in: its work goes to that
+// runtime's queue, so work posted after that run ended is dropped, never run by a later one.
 #include <functional>
 #include <memory>
 

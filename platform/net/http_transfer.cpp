@@ -13,6 +13,7 @@
 #include "platform/net/curl_library.h"
 #include "platform/net/download_file.h"
 #include "platform/net/http_worker.h"
+#include "platform/net/run_transfers.h"
 
 namespace platform {
 
@@ -106,6 +107,7 @@ void HttpTransfer::Send() {
   }
   lock.unlock();
   LogState(HttpResult::InProgress, {}, 0);
+  RunTransfers::Track(shared_from_this());
   HttpWorker::Instance().Start(shared_from_this());
 }
 

@@ -11,7 +11,6 @@
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/runtime/runtime.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/render/blur.h"
 #include "platform/render/image_file.h"
@@ -27,8 +26,6 @@
 namespace platform {
 
 namespace {
-
-Renderer* g_current = nullptr;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -61,16 +58,20 @@ Renderer::Renderer(RenderTarget& target) : _target(target) {
 }
 
 Renderer::~Renderer() {
-  if (g_current == this) g_current = nullptr;
+  // The renderer may outlive its run (the fuzz world's does); the running context is the one
+  // that may still name it.
+  if (auto* context = RunContext::Running(); context && context->renderer == this)
+    context->renderer = nullptr;
 }
 
 Renderer* Renderer::Current() {
-  return g_current;
+  auto* context = RunContext::Running();
+  return context ? context->renderer : nullptr;
 }
 
 void Renderer::Attach(Runtime& runtime) {
   _runtime = &runtime;
-  g_current = this;
+  runtime.Context().renderer = this;
   WorldPosition::Reset();
   runtime.AddStepHook(Runtime::Step::Render, [this, &runtime] {
     if (!_onDemand || !_screenshots.empty()) RenderFrame(runtime.GetScene());

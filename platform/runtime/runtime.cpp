@@ -1,6 +1,6 @@
 #include "platform/runtime/runtime.h"
 
-#include "platform/async/main_thread.h"
+#include "platform/async/main_queue.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
 #include "platform/core/event_log.h"
@@ -19,7 +19,9 @@ Runtime::Runtime(Clock& clock)
                .folders = &_folders,
                .device = &_device,
                .random = &_random,
-               .scheduler = &_scheduler},
+               .scheduler = &_scheduler,
+               .mainQueue = std::make_shared<MainQueue>(),
+               .slots = &_slots},
       _scene(std::make_unique<Scene>(&_context)) {
   RunContext::SetRunning(&_context);
   EventLog::Instance().SetFrameSource([this] {
@@ -31,9 +33,10 @@ Runtime::~Runtime() {
   Shutdown();
   // A runtime made while this one lived has taken over the running context and the frame
   // source; only the running one hands them back.
-  if (RunContext::Running() != &_context) return;
-  EventLog::Instance().SetFrameSource(nullptr);
-  RunContext::SetRunning(nullptr);
+  bool running = RunContext::Running() == &_context;
+  // Always, running or not: a poster on another thread may still be reading this context.
+  RunContext::EndRunning(&_context);
+  if (running) EventLog::Instance().SetFrameSource(nullptr);
 }
 
 Runtime* Runtime::Current() {
@@ -64,7 +67,7 @@ void Runtime::RunFrame() {
 
   RunHooks(Step::Input);
   RunHooks(Step::EventSystem);
-  MainThread::Drain();
+  _context.mainQueue->Drain();
   RunHooks(Step::MainQueue);
   _scene->RunPendingStarts();
   RunHooks(Step::Lifecycle);
@@ -87,14 +90,20 @@ void Runtime::Shutdown() {
   _shutDown = true;
   DestroyRunningTasks();
   _scheduler.Clear();
-  MainThread::Clear();
+  // What waits for the main thread, and what other threads post from now on, belongs to this
+  // run alone: dropped, never run by a later runtime.
+  _context.mainQueue->Close();
   // Their hooks own the event system and the tween manager.
   _context.eventSystem = nullptr;
   _context.tweens = nullptr;
+  _context.renderer = nullptr;
   for (auto& hooks : _hooks) hooks.clear();
   _scene.reset();
   DestroyRunningTasks();  // tasks dropped by components on their way out
   _scheduler.Clear();
+  // After the scene: its components may still look at the app's state on their way out.
+  _slots.Clear();
+  _context.store = nullptr;  // the host's; it may close it now
 }
 
 }  // namespace platform

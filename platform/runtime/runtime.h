@@ -15,6 +15,7 @@
 #include "platform/async/scheduler.h"
 #include "platform/core/random.h"
 #include "platform/core/run_context.h"
+#include "platform/core/run_slots.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen_metrics.h"
 #include "platform/device/device_settings.h"
@@ -25,6 +26,7 @@
 namespace platform {
 
 class Clock;
+class MainQueue;
 
 class Runtime {
  public:
@@ -59,6 +61,8 @@ class Runtime {
   DeviceSettings& GetDeviceSettings() { return _device; }
   Scheduler& GetScheduler() { return _scheduler; }
   Random& GetRandom() { return _random; }
+  MainQueue& GetMainQueue() { return *_context.mainQueue; }
+  RunSlots& GetSlots() { return _slots; }
   void AddStepHook(Step step, std::function<void()> hook);
 
   // Waits for (real clock) or steps to (manual clock) the next frame and runs it.
@@ -81,6 +85,7 @@ class Runtime {
   DeviceSettings _device;
   Scheduler _scheduler{_time};
   Random _random;
+  RunSlots _slots;
   RunContext _context;
   // The event log may be written from other threads; it reads the frame from these.
   std::atomic<int64_t> _logFrame{0};

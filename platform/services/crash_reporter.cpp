@@ -16,6 +16,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
+#include "platform/core/run_context.h"
+#include "platform/core/run_slots.h"
 
 namespace platform {
 
@@ -71,9 +73,21 @@ CrashReporter& CrashReporter::Instance() {
   return reporter;
 }
 
+namespace {
+// Set with a runtime running, the report file is that run's: its end forgets the file, so a
+// later run writes no report into the folder of the one before.
+struct ReportFileOfRun {
+  ~ReportFileOfRun() { CrashReporter::Instance().SetReportFile(""); }
+};
+}  // namespace
+
 void CrashReporter::SetReportFile(const std::string& path) {
-  std::lock_guard lock(_mutex);
-  _reportFile = path;
+  {
+    std::lock_guard lock(_mutex);
+    _reportFile = path;
+  }
+  auto* context = RunContext::Running();
+  if (!path.empty() && context && context->slots) context->slots->Get<ReportFileOfRun>();
 }
 
 std::string CrashReporter::ReportFile() const {

@@ -19,7 +19,8 @@ class CrashReporter {
   // Longest message or stack trace kept in one report, so one report always fits.
   static constexpr size_t kMaxReportFieldBytes = 64 * 1024;
 
-  // "<data>/crash-reports.jsonl"; empty = event log only. The folder must exist.
+  // "<data>/crash-reports.jsonl"; empty = event log only. The folder must exist. Set while a
+  // runtime runs, it is forgotten when that runtime ends. Main thread.
   void SetReportFile(const std::string& path);
   std::string ReportFile() const;
 

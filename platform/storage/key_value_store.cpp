@@ -10,11 +10,13 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
+#include "platform/core/run_context.h"
 
 namespace platform {
 
@@ -28,8 +30,6 @@ constexpr const char* kStringType = "string";
 constexpr const char* kOpenFailure = "cannot open settings store";
 constexpr const char* kReadFailure = "cannot read settings store";
 constexpr const char* kWriteFailure = "cannot write settings store";
-
-std::atomic<KeyValueStore*> g_instance{nullptr};
 
 using OwnedStatement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
@@ -86,19 +86,26 @@ KeyValueStore::KeyValueStore(const std::string& path) : _path(path) {
 }
 
 KeyValueStore::~KeyValueStore() {
-  KeyValueStore* self = this;
-  g_instance.compare_exchange_strong(self, nullptr);
+  // A destroyed store must not stay reachable from its run.
+  if (auto* context = RunContext::Running(); context && context->store == this)
+    context->store = nullptr;
   Close();
 }
 
 KeyValueStore& KeyValueStore::Instance() {
-  KeyValueStore* store = g_instance.load();
+  auto* context = RunContext::Running();
+  KeyValueStore* store = context ? context->store : nullptr;
   if (!store) throw InvalidOperationError("no key-value store is installed");
   return *store;
 }
 
 void KeyValueStore::SetInstance(KeyValueStore* store) {
-  g_instance.store(store);
+  auto* context = RunContext::Running();
+  if (context) {
+    context->store = store;
+  } else if (store) {
+    throw std::logic_error("a key-value store needs a running runtime");
+  }
 }
 
 void KeyValueStore::Open() {

@@ -19,9 +19,12 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // The store the app uses; the host installs it at start. Tests install their own.
-  static KeyValueStore& Instance();  // throws InvalidOperationError when none is installed
-  static void SetInstance(KeyValueStore* store);  // not owned; nullptr uninstalls
+  // The store the app uses: the running runtime's, installed by the host at start (tests install
+  // their own). Main thread. Instance throws InvalidOperationError when none is installed or no
+  // runtime runs; SetInstance (not owned; nullptr uninstalls) throws std::logic_error for a
+  // store with no runtime running, since it would belong to no run.
+  static KeyValueStore& Instance();
+  static void SetInstance(KeyValueStore* store);
 
   // Readers and writers throw IOError (or a more precise platform error) when SQLite fails.
   bool HasKey(const std::string& key) const;  // true whatever the stored type

@@ -4,6 +4,8 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
+#include "platform/core/run_context.h"
+#include "platform/core/run_slots.h"
 #include "platform/device/java_bridge.h"
 
 namespace UI::NativeMessageBox {
@@ -20,8 +22,7 @@ struct WrapperState {
 };
 
 WrapperState& State() {
-  static WrapperState state;
-  return state;
+  return platform::RunContext::RunningSlots().Get<WrapperState>();
 }
 
 void InitialiseOnce() {
@@ -62,10 +63,6 @@ void NativeMessageBoxWrapper::Show(const std::string& message) {
   InitialiseOnce();
   State()._androidMessageBoxObject->CallVoid("Show", {message});
   platform::Log::Info(message);
-}
-
-void NativeMessageBoxWrapper::ResetForTests() {
-  State() = WrapperState{};
 }
 
 }  // namespace UI::NativeMessageBox

@@ -1,7 +1,7 @@
 #pragma once
 // The bridge to the app's Java class com.velthorn.tessary.MessageBox. The Java object is built on
-// first use, with the current activity, and kept for the life of the process. If building it
-// fails, that first Show and every later one fail.
+// first use, with the current activity, and kept for the rest of the run (in the running
+// runtime's slots). If building it fails, that first Show and every later one of the run fail.
 #include <string>
 
 namespace UI::NativeMessageBox {
@@ -10,8 +10,6 @@ class NativeMessageBoxWrapper {
  public:
   // Shows the text on the device, then logs it.
   static void Show(const std::string& message);
-  // Tests only: forget the Java object and any failed initialisation.
-  static void ResetForTests();
 };
 
 }  // namespace UI::NativeMessageBox

@@ -11,7 +11,6 @@
 #include "app/ads/settings/admob_settings.h"
 #include "app/ads/settings/applovin_settings.h"
 #include "platform/ads/fake/fake_ads.h"
-#include "platform/async/main_thread.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/input/input_queue.h"
@@ -64,11 +63,10 @@ class AdsFixture : public tessary_test::AppFixture {
     fake = std::make_unique<FakeAds>(Delivery());
   }
   void TearDown() override {
-    AD::AdsController::ResetForTests();
     AppFixture::TearDown();
+    // The fake's thread may hand work over until it is joined just now: with the runtime gone,
+    // that work is dropped.
     fake.reset();
-    // The fake's thread may have handed work to the main thread until it was joined just now.
-    platform::MainThread::Clear();
   }
 
   // Builds and wakes the scene. Drawing order: the button, then the blocking group over it.

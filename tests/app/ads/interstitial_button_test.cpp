@@ -61,7 +61,6 @@ class InterstitialButtonTest : public tessary_test::AppFixture {
   }
   void TearDown() override {
     if (ads) ads->Stop();
-    AD::AdsController::ResetForTests();
     AppFixture::TearDown();
     ads.reset();
   }

@@ -12,6 +12,8 @@
 #include "platform/ads/admob/rewarded_ad.h"
 #include "platform/ads/applovin/sdk.h"
 #include "platform/async/main_thread.h"
+#include "platform/runtime/runtime.h"
+#include "platform/time/clock.h"
 
 namespace platform::ads {
 namespace {
@@ -21,7 +23,8 @@ namespace al = applovin;
 
 class FakeAdsTest : public ::testing::TestWithParam<FakeAds::Delivery> {
  protected:
-  void TearDown() override { MainThread::Clear(); }
+  ManualClock clock{60};
+  Runtime runtime{clock};  // the main-thread queue is the running runtime's
 };
 
 TEST_P(FakeAdsTest, EventsComeOnTheFakesThreadAndHandOffsWaitForTheFrame) {

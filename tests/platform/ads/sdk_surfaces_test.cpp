@@ -12,8 +12,9 @@
 #include "platform/ads/fake/fake_ads.h"
 #include "platform/ads/native_element_registry.h"
 #include "platform/ads/sdk_event.h"
-#include "platform/async/main_thread.h"
 #include "platform/core/scene.h"
+#include "platform/runtime/runtime.h"
+#include "platform/time/clock.h"
 #include "platform/ui/box_collider.h"
 
 namespace platform::ads {
@@ -39,7 +40,8 @@ TEST(SdkEventTest, AListenerMayRemoveItselfAndAddsDuringARaiseWaitForTheNext) {
 
 class SdkSurfacesTest : public ::testing::Test {
  protected:
-  void TearDown() override { MainThread::Clear(); }
+  ManualClock clock{60};
+  Runtime runtime{clock};  // the main-thread queue is the running runtime's
   FakeAds fake;
 };
 

@@ -12,6 +12,8 @@
 
 #include "platform/async/main_thread.h"
 #include "platform/core/unhandled_errors.h"
+#include "platform/runtime/runtime.h"
+#include "platform/time/clock.h"
 
 namespace platform::ads {
 namespace {
@@ -30,6 +32,8 @@ class SdkThreadTest : public ::testing::Test {
   std::mutex mutex;
   std::vector<std::string> ran;
   std::vector<std::thread::id> threads;
+  ManualClock clock{60};
+  Runtime runtime{clock};  // the main-thread queue is the running runtime's
   SdkThread thread{"test"};
 };
 

@@ -6,18 +6,23 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/async/main_thread.h"
+#include "platform/runtime/runtime.h"
+#include "platform/time/clock.h"
 
 namespace platform {
 namespace {
 
 class HandOffTest : public ::testing::Test {
  protected:
-  void TearDown() override { MainThread::Clear(); }
+  ManualClock clock{60};
+  Runtime runtime{clock};        // the queue is the running runtime's
   std::vector<std::string> ran;  // main thread only
 };
 
@@ -95,6 +100,69 @@ TEST_F(HandOffTest, ManyThreadsPostWhileTheMainThreadDrainsAndDestroysAnOwner) {
     ASSERT_EQ(keptRuns[t].size(), static_cast<size_t>(kPostsEach)) << "thread " << t;
     for (int i = 0; i < kPostsEach; ++i) ASSERT_EQ(keptRuns[t][i], i) << "thread " << t;
   }
+}
+
+// Threads post, through links and straight to the running queue, while the main thread ends
+// runs and starts new ones. Each run's closures carry the run's number: none may run in another
+// run, and none may touch a runtime that has gone (ASan and the ThreadSanitizer build watch).
+TEST(MainQueueTest, PostsFromOtherThreadsRaceRunsEndingAndNeverCrossIntoTheNextRun) {
+  constexpr int kThreads = 3;
+  constexpr int kRuns = 12;
+  ManualClock clock{60};
+  struct Published {
+    std::mutex mutex;
+    int run = -1;
+    std::optional<HandOff::Link> link;
+  } published;
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> threads;
+  int currentRun = -1;  // main thread only
+  int crossed = 0, ranCount = 0;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      while (!stop.load()) {
+        int run;
+        std::optional<HandOff::Link> link;
+        {
+          std::lock_guard lock(published.mutex);
+          run = published.run;
+          link = published.link;
+        }
+        auto check = [&, run] {
+          ++ranCount;
+          if (run != currentRun) ++crossed;
+        };
+        if (link) link->Post(check);
+        // Read without the lock: the run may end between the read and the post.
+        MainThread::Post([&] { ++ranCount; });
+        std::this_thread::yield();
+      }
+    });
+  }
+  // Every owner outlives its run, so only the end of its run's queue keeps its work out of the
+  // next run.
+  std::vector<std::unique_ptr<HandOff>> owners;
+  for (int run = 0; run < kRuns; ++run) {
+    auto runtime = std::make_unique<Runtime>(clock);
+    auto& owner = owners.emplace_back(std::make_unique<HandOff>());
+    currentRun = run;
+    {
+      std::lock_guard lock(published.mutex);
+      published.run = run;
+      published.link = owner->GetLink();
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+      runtime->RunFrame();
+      std::this_thread::yield();
+    }
+    runtime.reset();
+    currentRun = -1;
+    std::this_thread::yield();
+  }
+  stop.store(true);
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(crossed, 0);
+  EXPECT_GT(ranCount, 0);
 }
 
 }  // namespace

@@ -2,15 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "platform/async/hand_off.h"
 #include "platform/async/main_thread.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
 #include "platform/core/random.h"
 #include "platform/core/run_context.h"
+#include "platform/core/run_slots.h"
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "platform/input/input.h"
@@ -85,6 +90,88 @@ TEST(RunContextTest, ASecondRuntimeSeesNothingTheFirstOneSet) {
   EXPECT_FALSE(platform::Input::BackPressed());
   EXPECT_TRUE(platform::Input::FrameEvents().empty());
   EXPECT_EQ(platform::Time::FrameCount(), 2);
+}
+
+// Work handed to the main thread belongs to one run: posted between two runs, or through the
+// queue or a hand-off of a run that has ended, it is dropped (its captures released), never run
+// by the next runtime.
+TEST(RunContextTest, AClosurePostedBetweenTwoRunsIsNotRunByTheSecond) {
+  platform::ManualClock clock{60};
+  auto captured = std::make_shared<int>(0);
+  std::vector<std::string> ran;
+  std::shared_ptr<platform::MainQueue> firstQueue;
+  std::optional<platform::HandOff> firstOwner;
+  {
+    Runtime first(clock);
+    firstQueue = platform::MainThread::Running();
+    ASSERT_EQ(firstQueue.get(), &first.GetMainQueue());
+    firstOwner.emplace();  // made in the first run, kept past its end
+    platform::MainThread::Post([&ran] { ran.push_back("first"); });
+    first.RunFrame();
+  }
+  ASSERT_EQ(ran, std::vector<std::string>{"first"});
+  EXPECT_EQ(platform::MainThread::Running(), nullptr);
+  EXPECT_TRUE(firstQueue->IsClosed());
+  platform::MainThread::Post([&ran, captured] { ran.push_back("between, plain"); });
+  firstQueue->Post([&ran, captured] { ran.push_back("between, kept queue"); });
+  firstOwner->Post([&ran, captured] { ran.push_back("between, hand-off"); });
+  EXPECT_EQ(captured.use_count(), 1) << "dropped closures are not kept";
+
+  Runtime second(clock);
+  EXPECT_NE(platform::MainThread::Running(), firstQueue);
+  firstOwner->GetLink().Post([&ran, captured] { ran.push_back("second, first's hand-off"); });
+  firstQueue->Post([&ran, captured] { ran.push_back("second, first's queue"); });
+  platform::HandOff secondOwner;
+  secondOwner.Post([&ran] { ran.push_back("second, hand-off"); });
+  platform::MainThread::Post([&ran] { ran.push_back("second, plain"); });
+  second.RunFrame();
+  second.RunFrame();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second, hand-off", "second, plain"}));
+  EXPECT_EQ(captured.use_count(), 1);
+}
+
+// The app's per-run state: one value per type, made on first use, gone with its runtime (newest
+// first), so the next runtime makes its own.
+struct Tracked {
+  std::vector<std::string>* destroyed = nullptr;
+  std::string name;
+  ~Tracked() {
+    if (destroyed) destroyed->push_back(name);
+  }
+};
+struct OtherTracked : Tracked {};
+
+TEST(RunContextTest, SlotsAreMadeOncePerRunAndDestroyedWithTheRuntime) {
+  platform::ManualClock clock{60};
+  std::vector<std::string> destroyed;
+  auto make = [&](const char* name) {
+    return [&destroyed, name] {
+      auto value = std::make_unique<Tracked>();
+      value->destroyed = &destroyed;
+      value->name = name;
+      return value;
+    };
+  };
+  {
+    Runtime first(clock);
+    auto& slots = platform::RunContext::RunningSlots();
+    EXPECT_EQ(&slots, &first.GetSlots());
+    EXPECT_EQ(slots.Find<Tracked>(), nullptr);
+    Tracked& made = slots.GetOrMake<Tracked>(make("first"));
+    EXPECT_EQ(&slots.GetOrMake<Tracked>(make("never made")), &made);
+    slots.Get<OtherTracked>().destroyed = &destroyed;
+    slots.Get<OtherTracked>().name = "first, other";
+    EXPECT_EQ(slots.Find<Tracked>(), &made);
+  }
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"first, other", "first"}));
+  EXPECT_THROW(platform::RunContext::RunningSlots(), std::logic_error);
+
+  Runtime second(clock);
+  EXPECT_EQ(second.GetSlots().Find<Tracked>(), nullptr);
+  EXPECT_EQ(second.GetSlots().GetOrMake<Tracked>(make("second")).name, "second");
+  second.GetSlots().Clear();  // a relaunch inside the run
+  EXPECT_EQ(destroyed.back(), "second");
+  EXPECT_EQ(second.GetSlots().Find<Tracked>(), nullptr);
 }
 
 TEST(RunContextTest, WithoutARuntimeTimeScreenAndInputAreIdleAndKeepNothing) {

@@ -30,6 +30,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
 #include "platform/net/http_transfer.h"
+#include "platform/runtime/runtime.h"
+#include "platform/time/clock.h"
 #include "tests/fixtures/http_test_server.h"
 
 namespace platform {
@@ -254,6 +256,35 @@ TEST_F(HttpTransferTest, AbortDuringAStallEndsAsAbortedAndLeavesNoFile) {
   // Once done, an abort changes nothing.
   EXPECT_FALSE(transfer->RequestAbort());
   EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
+}
+
+// The HTTP worker serves every run of the process, but a transfer belongs to the run that sent
+// it: when that runtime ends, whatever of it still runs is aborted, and a transfer sent with no
+// runtime running is nobody's to end.
+TEST_F(HttpTransferTest, TheEndOfItsRunAbortsARunningTransfer) {
+  server.Route("/stall", {.kind = Kind::Stall, .size = 100000, .sendBytes = 5000});
+  ManualClock clock{60};
+  std::shared_ptr<HttpTransfer> ofTheRun, finished;
+  {
+    Runtime run(clock);
+    server.Route("/small", {.size = 100});
+    finished = Download(server.Url("/small"), folder / "small.bin");
+    WaitDone(*finished);
+    ofTheRun = Download(server.Url("/stall"), folder / "addon.mcaddon");
+    ASSERT_TRUE(WaitFor([&] { return ofTheRun->BytesReceived() == 5000; }));
+  }
+  WaitDone(*ofTheRun);
+  EXPECT_EQ(ofTheRun->Error(), "Request aborted");
+  EXPECT_EQ(finished->Result(), HttpResult::Success) << "a finished one keeps its result";
+  EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"small.bin"});
+
+  auto ofNoRun = Download(server.Url("/stall"), folder / "none.mcaddon");
+  ASSERT_TRUE(WaitFor([&] { return ofNoRun->BytesReceived() == 5000; }));
+  { Runtime later(clock); }
+  EXPECT_FALSE(ofNoRun->IsDone());
+  server.ReleaseStalls();
+  WaitDone(*ofNoRun);
+  EXPECT_EQ(ofNoRun->Result(), HttpResult::Success);
 }
 
 TEST_F(HttpTransferTest, AbortAfterSuccessChangesNothing) {

@@ -21,6 +21,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
+#include "platform/runtime/runtime.h"
+#include "platform/time/clock.h"
 
 namespace platform {
 namespace {
@@ -163,6 +165,22 @@ TEST_F(CrashReporterTest, AFailedWriteIsLoggedAndNeverThrown) {
               log["text"].get<std::string>().find(unwritable) != std::string::npos;
   }
   EXPECT_TRUE(logged) << "no error log line naming " << unwritable;
+}
+
+// The report file set during a run is that run's: a later run writes nothing into it.
+TEST_F(CrashReporterTest, TheReportFileOfARunIsForgottenWhenItEnds) {
+  ManualClock clock{60};
+  {
+    Runtime run(clock);
+    CrashReporter::Instance().SetReportFile(_reportFile);
+    CrashReporter::Instance().ReportMessage("in the run", "trace");
+  }
+  EXPECT_EQ(CrashReporter::Instance().ReportFile(), "");
+  Runtime next(clock);
+  CrashReporter::Instance().ReportMessage("in the next run", "trace");
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_NE(Lines()[0].find("in the run"), std::string::npos);
+  EXPECT_EQ(Events("crash_report").size(), 2u);
 }
 
 TEST_F(CrashReporterTest, WithoutAReportFileOnlyTheEventIsWritten) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,8 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
+#include "platform/runtime/runtime.h"
+#include "platform/time/clock.h"
 
 namespace platform {
 namespace {
@@ -109,10 +112,7 @@ class KeyValueStoreTest : public ::testing::Test {
   void SetUp() override {
     EventLog::Instance().SetObserver([this](const json& record) { _events.push_back(record); });
   }
-  void TearDown() override {
-    EventLog::Instance().SetObserver(nullptr);
-    KeyValueStore::SetInstance(nullptr);
-  }
+  void TearDown() override { EventLog::Instance().SetObserver(nullptr); }
 
   std::vector<json> Events(const std::string& name) const {
     std::vector<json> found;
@@ -208,14 +208,27 @@ TEST_F(KeyValueStoreTest, EverySetIsInTheEventLogWithItsType) {
   EXPECT_EQ(sets[2]["value"], json("1"));  // a string, not the number 1
 }
 
-TEST_F(KeyValueStoreTest, InstanceIsTheInstalledStoreWhileItLives) {
+TEST_F(KeyValueStoreTest, InstanceIsTheRunsInstalledStoreWhileBothLive) {
+  KeyValueStore store(_path);
+  // With no runtime there is no run for the store to belong to.
+  EXPECT_THROW(KeyValueStore::SetInstance(&store), std::logic_error);
   EXPECT_THROW(KeyValueStore::Instance(), InvalidOperationError);
+  ManualClock clock{60};
   {
-    KeyValueStore store(_path);
+    Runtime run(clock);
+    EXPECT_THROW(KeyValueStore::Instance(), InvalidOperationError);
+    {
+      KeyValueStore inner(_path);
+      KeyValueStore::SetInstance(&inner);
+      EXPECT_EQ(&KeyValueStore::Instance(), &inner);
+    }
+    // A destroyed store must not stay reachable.
+    EXPECT_THROW(KeyValueStore::Instance(), InvalidOperationError);
     KeyValueStore::SetInstance(&store);
     EXPECT_EQ(&KeyValueStore::Instance(), &store);
   }
-  // A destroyed store must not stay reachable.
+  // Nor one of a run that has ended, from the next run.
+  Runtime next(clock);
   EXPECT_THROW(KeyValueStore::Instance(), InvalidOperationError);
 }
 
