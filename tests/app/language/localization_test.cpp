@@ -105,11 +105,12 @@ class LocalizationTest : public tessary_test::AppFixture {
       if (e["level"] == "error") out.push_back(e["text"]);
     return out;
   }
-  // A new runtime, as a second scene in the same process.
+  // A new runtime, as a second scene in the same process: the store is the run's, set anew.
   void NewRuntime() {
     runtime.reset();
     runtime = std::make_unique<platform::Runtime>(*clock);
     platform::EventSystem::Install(*runtime);
+    platform::KeyValueStore::SetInstance(prefs.get());
   }
   void SetStoredLanguage(LanguageId language) {
     prefs->SetInt("Language", static_cast<int>(language));
