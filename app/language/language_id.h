@@ -62,7 +62,9 @@ struct LanguageIdName {
 // Every value with its name, in numbering order.
 std::span<const LanguageIdName> AllLanguageIds();
 // Scene files name languages by these names.
-inline std::span<const LanguageIdName> EnumNames(LanguageId) { return AllLanguageIds(); }
+inline std::span<const LanguageIdName> EnumNames(LanguageId) {
+  return AllLanguageIds();
+}
 // "English" for English; the number as text for a value outside the enumeration.
 std::string LanguageIdToString(LanguageId id);
 // The value whose name is exactly `name`, if any.

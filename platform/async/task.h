@@ -114,7 +114,9 @@ class Task {
   }
 
   bool await_ready() const noexcept { return !_h || _h.done(); }
-  void await_suspend(std::coroutine_handle<> awaiter) noexcept { _h.promise().continuation = awaiter; }
+  void await_suspend(std::coroutine_handle<> awaiter) noexcept {
+    _h.promise().continuation = awaiter;
+  }
   T await_resume() {
     auto& p = _h.promise();
     p.observed = true;

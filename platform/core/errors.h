@@ -19,11 +19,11 @@ class Error : public std::runtime_error {
   std::string _stackTrace;
 };
 
-#define TESSARY_ERROR_TYPE(Name, Base)                         \
-  class Name : public Base {                                   \
-   public:                                                     \
-    using Base::Base;                                          \
-    const char* TypeName() const override { return #Name; }    \
+#define TESSARY_ERROR_TYPE(Name, Base)                      \
+  class Name : public Base {                                \
+   public:                                                  \
+    using Base::Base;                                       \
+    const char* TypeName() const override { return #Name; } \
   }
 
 // Input/output failures of the file system and their family.

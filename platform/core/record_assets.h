@@ -25,7 +25,8 @@ class RecordAssets {
     Register(T::AssetKind(), [](const Json& fields, ReadContext& ctx, const std::string& name) {
       auto record = std::make_shared<T>();
       record->SetAssetName(name);
-      ReadRecordFields(fields, ctx, [&record](Describer& d) { record->Describe(d); }, T::AssetKind());
+      ReadRecordFields(
+          fields, ctx, [&record](Describer& d) { record->Describe(d); }, T::AssetKind());
       return std::shared_ptr<void>(record);
     });
   }

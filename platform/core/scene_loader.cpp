@@ -208,7 +208,8 @@ Json SceneLoader::ParseFile(const std::string& path) {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {
     throw SceneError(path, "",
-                     "valid JSON (byte " + std::to_string(e.byte) + ": " + e.what() + ")");  } catch (const Json::exception& e) {
+                     "valid JSON (byte " + std::to_string(e.byte) + ": " + e.what() + ")");
+  } catch (const Json::exception& e) {
     // A number too large for a double is an out_of_range error, not a parse error.
     throw SceneError(path, "", std::string("valid JSON (") + e.what() + ")");
   }

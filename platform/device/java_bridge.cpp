@@ -62,7 +62,9 @@ JavaClass::JavaClass(const std::string& className) : _className(className) {
     throw InvalidOperationError("java.lang.ClassNotFoundException: " + className);
 }
 
-JavaClass::~JavaClass() { Dispose(); }
+JavaClass::~JavaClass() {
+  Dispose();
+}
 
 std::shared_ptr<JavaObject> JavaClass::GetStaticObjectField(const std::string& field) const {
   if (_disposed) throw InvalidOperationError("class handle of " + _className + " was released");

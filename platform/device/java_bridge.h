@@ -12,8 +12,8 @@
 namespace platform {
 
 class JavaObject;
-using JavaValue = std::variant<std::monostate, bool, int, double, std::string,
-                               std::shared_ptr<JavaObject>>;
+using JavaValue =
+    std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<JavaObject>>;
 
 // A Java object held by the app. On the desktop it is a native object of a registered class.
 class JavaObject {

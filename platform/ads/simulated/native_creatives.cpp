@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "platform/core/errors.h"
-#include "platform/files/paths.h"
 #include "platform/core/field_traits.h"
 #include "platform/core/record_reader.h"
+#include "platform/files/paths.h"
 #include "platform/render/image_file.h"
 
 namespace platform::ads {
