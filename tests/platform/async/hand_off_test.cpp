@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -151,7 +152,12 @@ TEST(MainQueueTest, PostsFromOtherThreadsRaceRunsEndingAndNeverCrossIntoTheNextR
       published.run = run;
       published.link = owner->GetLink();
     }
-    for (int frame = 0; frame < 4; ++frame) {
+    // At least four frames; the first run also waits (a bounded while in wall time) for some
+    // posted work to have run, so the test exercises the queue even on a loaded machine.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int frame = 0;
+         frame < 4 || (run == 0 && ranCount == 0 && std::chrono::steady_clock::now() < deadline);
+         ++frame) {
       runtime->RunFrame();
       std::this_thread::yield();
     }
