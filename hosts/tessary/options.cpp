@@ -62,6 +62,9 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
                           ~/.local/share/tessary); created when missing
   --assets-dir DIR        packaged assets folder (default the bundled content/assets)
   --open-with CMD         command that opens a loaded add-on file (default xdg-open; "" = none)
+  --open-url-with CMD     command that opens a web or store address (default xdg-open;
+                          "" = none)
+  --package-id ID         the app's package identifier (default com.velthorn.tessary)
   --game-dir DIR          folder whose presence means the game is installed
                           (default /storage/emulated/0/Android/data/com.mojang.minecraftpe)
   --device-language CODE  device language as an ISO code such as "de" (default: from
@@ -109,6 +112,8 @@ constexpr std::pair<std::string_view, std::string HostOptions::*> kTextOptions[]
     {"--assets-dir", &HostOptions::assetsDir},
     {"--open-with", &HostOptions::openWith},
     {"--game-dir", &HostOptions::gameDir},
+    {"--open-url-with", &HostOptions::openUrlWith},
+    {"--package-id", &HostOptions::packageId},
     {"--ads", &HostOptions::ads},
     {"--device-language", &HostOptions::deviceLanguage},
 };

@@ -5,9 +5,11 @@
 namespace platform {
 
 struct DeviceSettings {
-  std::string openWith = "xdg-open";  // command (split at blanks, no shell) given the file path
-  std::string gameDir;                // the installed-game test folder; empty: the Android path
-  std::string deviceLanguage;         // an ISO code such as "de"; empty: from the locale
+  std::string openWith = "xdg-open";     // command (split at blanks, no shell) given the file path
+  std::string gameDir;                   // the installed-game test folder; empty: the Android path
+  std::string deviceLanguage;            // an ISO code such as "de"; empty: from the locale
+  std::string openUrlWith = "xdg-open";  // command (split at blanks, no shell) given a URL
+  std::string packageId = "com.velthorn.tessary";  // what the platform reports for this app
 };
 
 }  // namespace platform
