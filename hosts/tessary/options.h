@@ -15,6 +15,9 @@ struct HostOptions {
   std::string gameDir;
   std::string openUrlWith = "xdg-open";
   std::string packageId = "com.velthorn.tessary";
+  std::string review = "ok";
+  double reviewLatency = 0;
+  std::string analytics = "available";
   std::string deviceLanguage;
   std::string ads;
   // Headless: the offscreen screen in pixels; window: the window's starting size.
