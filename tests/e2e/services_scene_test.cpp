@@ -1,5 +1,6 @@
 // The example services scene in the host: rate-us reviews once, then opens the store page, also
-// in a second run on the same data folder; the link button opens its link; analytics starts.
+// in a second run on the same data folder; the link button opens its link; analytics starts;
+// every tap sets off a particle effect.
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/host_run.h"
@@ -43,6 +44,12 @@ TEST_F(ServicesSceneTest, RateUsOnceThenTheStorePageAcrossRuns) {
   EXPECT_EQ(Field(first, "prefs_set", "key"), std::vector<std::string>{"\"UserRatedUs\""});
   EXPECT_EQ(Field(first, "open_url", "url"),
             std::vector<std::string>{"\"https://tessary.invalid/\""});
+  // Each tap sets off one pooled effect.
+  std::vector<std::string> plays;
+  for (auto& e : first.Of("particle"))
+    if (e["what"] == "play") plays.push_back(e["object"].get<std::string>());
+  EXPECT_EQ(plays.size(), 2u);
+  EXPECT_EQ(first.Count("log"), 0u) << first.stderrText;
   EXPECT_EQ(Field(first, "analytics", "what"),
             (std::vector<std::string>{"\"check\"", "\"collection\""}));
 
