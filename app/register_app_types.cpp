@@ -3,6 +3,7 @@
 #include "app/addon_load/addon_loader.h"
 #include "app/ads/register_ads_types.h"
 #include "app/language/register_language_types.h"
+#include "app/particles/register_particles_types.h"
 #include "app/services/register_service_types.h"
 #include "app/ui/animations/register_animation_types.h"
 #include "app/ui/states/register_states_types.h"
@@ -17,4 +18,5 @@ void RegisterAppTypes(platform::TypeRegistry& registry) {
   AD::RegisterAdsTypes(registry);
   UI::UIStates::RegisterStatesTypes(registry);
   Language::RegisterLanguageTypes(registry);
+  Particles::RegisterParticlesTypes(registry);
 }

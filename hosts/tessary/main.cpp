@@ -106,7 +106,9 @@ std::unique_ptr<platform::KeyValueStore> SetUpServices(RunPaths& paths,
   platform::CrashReporter::Instance().SetReportFile(
       platform::Paths::Combine(paths.data, "crash-reports.jsonl"));
 
-  platform::Device::Configure({options.openWith, options.gameDir, options.deviceLanguage});
+  platform::Device::Configure({options.openWith, options.gameDir, options.deviceLanguage,
+                               options.openUrlWith, options.packageId, options.review,
+                               options.reviewLatency, options.analytics});
   platform::Device::InstallDesktopClasses(nullptr);
 
   RegisterAppTypes(platform::TypeRegistry::Instance());

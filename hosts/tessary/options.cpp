@@ -62,6 +62,14 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
                           ~/.local/share/tessary); created when missing
   --assets-dir DIR        packaged assets folder (default the bundled content/assets)
   --open-with CMD         command that opens a loaded add-on file (default xdg-open; "" = none)
+  --open-url-with CMD     command that opens a web or store address (default xdg-open;
+                          "" = none)
+  --package-id ID         the app's package identifier (default com.velthorn.tessary)
+  --review ok|fail-request|fail-launch
+                          how the store's in-app review stand-in answers (default ok)
+  --review-latency S      seconds each review operation takes (default 0)
+  --analytics available|REASON
+                          the analytics dependency check's answer (default available)
   --game-dir DIR          folder whose presence means the game is installed
                           (default /storage/emulated/0/Android/data/com.mojang.minecraftpe)
   --device-language CODE  device language as an ISO code such as "de" (default: from
@@ -109,6 +117,9 @@ constexpr std::pair<std::string_view, std::string HostOptions::*> kTextOptions[]
     {"--assets-dir", &HostOptions::assetsDir},
     {"--open-with", &HostOptions::openWith},
     {"--game-dir", &HostOptions::gameDir},
+    {"--open-url-with", &HostOptions::openUrlWith},
+    {"--package-id", &HostOptions::packageId},
+    {"--analytics", &HostOptions::analytics},
     {"--ads", &HostOptions::ads},
     {"--device-language", &HostOptions::deviceLanguage},
 };
@@ -129,6 +140,17 @@ bool ReadValue(std::string_view name, const std::string& value, HostOptions& opt
       return true;
     }
     error = "--fps needs a number between 1 and 1000";
+  } else if (name == "--review") {
+    options.review = value;
+    if (value == "ok" || value == "fail-request" || value == "fail-launch") return true;
+    error = "--review is ok, fail-request or fail-launch";
+  } else if (name == "--review-latency") {
+    auto seconds = ScriptNumbers::Decimal(value);
+    if (seconds && *seconds >= 0) {
+      options.reviewLatency = *seconds;
+      return true;
+    }
+    error = "--review-latency needs seconds, 0 or more";
   } else if (name == "--clock") {
     options.manualClock = value == "manual";
     if (value == "real" || value == "manual") return true;
@@ -146,7 +168,8 @@ bool ReadValue(std::string_view name, const std::string& value, HostOptions& opt
 bool TakesValue(std::string_view name) {
   for (auto& [option, member] : kTextOptions)
     if (name == option) return true;
-  return name == "--fps" || name == "--clock" || name == "--screen" || name == "--safe-area";
+  return name == "--fps" || name == "--review" || name == "--review-latency" || name == "--clock" ||
+         name == "--screen" || name == "--safe-area";
 }
 
 }  // namespace

@@ -13,6 +13,11 @@ struct HostOptions {
   std::string assetsDir;
   std::string openWith = "xdg-open";
   std::string gameDir;
+  std::string openUrlWith = "xdg-open";
+  std::string packageId = "com.velthorn.tessary";
+  std::string review = "ok";
+  double reviewLatency = 0;
+  std::string analytics = "available";
   std::string deviceLanguage;
   std::string ads;
   // Headless: the offscreen screen in pixels; window: the window's starting size.

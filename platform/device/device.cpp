@@ -16,6 +16,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
+#include "platform/core/log.h"
 #include "platform/files/paths.h"
 
 extern char** environ;
@@ -92,6 +93,25 @@ std::vector<std::string> SplitCommand(const std::string& command) {
   return parts;
 }
 
+// Starts `command` with `argument` as its last argument, directly (no shell), and leaves it to
+// run on its own. An empty command starts nothing.
+void SpawnDetached(const std::string& command, const std::string& argument, const char* what) {
+  auto argvText = SplitCommand(command);
+  if (argvText.empty()) return;
+  argvText.push_back(argument);
+  std::vector<char*> argv;
+  for (auto& a : argvText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // Reap openers started earlier.
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (rc != 0)
+    throw IOError(std::string("cannot start the ") + what + " '" + argvText[0] +
+                  "': " + std::strerror(rc));
+}
+
 }  // namespace
 
 void Device::Configure(Settings settings) {
@@ -139,19 +159,30 @@ void Device::OpenFileWithHandler(const std::shared_ptr<JavaObject>& activity,
                                  const std::string& absolutePath) {
   if (!activity) throw InvalidOperationError("no current activity to open a file from");
   EventLog::Instance().Write("open_file", {{"path", absolutePath}});
-  auto argvText = SplitCommand(GetSettings().openWith);
-  if (argvText.empty()) return;  // opening is switched off
-  argvText.push_back(absolutePath);
-  std::vector<char*> argv;
-  for (auto& a : argvText) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  // Reap handlers started earlier; they are left to run on their own.
-  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  SpawnDetached(GetSettings().openWith, absolutePath, "file handler");
+}
+
+bool Device::OpenUrl(const std::string& url) {
+  if (url.empty() || url[0] == '-') {
+    Log::Error("refusing to open the address '" + url + "'");
+    return false;
   }
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (rc != 0)
-    throw IOError("cannot start the file handler '" + argvText[0] + "': " + std::strerror(rc));
+  EventLog::Instance().Write("open_url", {{"url", url}});
+  try {
+    SpawnDetached(GetSettings().openUrlWith, url, "address opener");
+  } catch (const IOError& e) {
+    // A URL the system cannot open is the system's affair; the caller goes on.
+    Log::Error(e.what());
+  }
+  return true;
+}
+
+std::string Device::PackageId() {
+  return GetSettings().packageId;
+}
+
+std::string Device::StoreWebHost() {
+  return TESSARY_STORE_WEB_HOST;
 }
 
 bool Device::IsAppInstalled(const std::string&, const std::string& androidDataFolder) {

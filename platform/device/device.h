@@ -28,6 +28,16 @@ class Device {
   static void OpenFileWithHandler(const std::shared_ptr<JavaObject>& activity,
                                   const std::string& absolutePath);
 
+  // Opens a web or store address with the system. Every accepted request is an `open_url`
+  // event; an empty address, or one beginning with '-' (an opener would read it as an option),
+  // is refused with an error line. False when refused.
+  static bool OpenUrl(const std::string& url);
+
+  // The running app's package identifier as the platform reports it.
+  static std::string PackageId();
+  // The store's web host ("https://store.invalid" unless the build sets another).
+  static std::string StoreWebHost();
+
   // Whether the app with `packageId` is installed. The desktop tests the configured game folder
   // (default `androidDataFolder`); see docs/device.md for what Android must do instead.
   static bool IsAppInstalled(const std::string& packageId, const std::string& androidDataFolder);

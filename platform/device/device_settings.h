@@ -5,9 +5,15 @@
 namespace platform {
 
 struct DeviceSettings {
-  std::string openWith = "xdg-open";  // command (split at blanks, no shell) given the file path
-  std::string gameDir;                // the installed-game test folder; empty: the Android path
-  std::string deviceLanguage;         // an ISO code such as "de"; empty: from the locale
+  std::string openWith = "xdg-open";     // command (split at blanks, no shell) given the file path
+  std::string gameDir;                   // the installed-game test folder; empty: the Android path
+  std::string deviceLanguage;            // an ISO code such as "de"; empty: from the locale
+  std::string openUrlWith = "xdg-open";  // command (split at blanks, no shell) given a URL
+  std::string packageId = "com.velthorn.tessary";  // what the platform reports for this app
+  // The desktop stand-ins of the store's review and the analytics services.
+  std::string review = "ok";            // ok, fail-request or fail-launch
+  double reviewLatency = 0;             // seconds (unscaled frame time) each review operation takes
+  std::string analytics = "available";  // or the name of the reason it is unavailable
 };
 
 }  // namespace platform

@@ -45,6 +45,8 @@ TEST(CommandLineTest, MissingFilesAndBadValuesAreNamedOnOneLine) {
       {"--fps 0", 2, "tessary: --fps needs a number between 1 and 1000\n"},
       {"--fps 1001", 2, "tessary: --fps needs a number between 1 and 1000\n"},
       {"--fps inf", 2, "tessary: --fps needs a number between 1 and 1000\n"},
+      {"--review maybe", 2, "tessary: --review is ok, fail-request or fail-launch\n"},
+      {"--review-latency -1", 2, "tessary: --review-latency needs seconds, 0 or more\n"},
   };
   for (const auto& c : cases) {
     auto run =
