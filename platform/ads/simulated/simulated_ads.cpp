@@ -16,6 +16,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/run_context.h"
 #include "platform/input/input.h"
 #include "platform/runtime/runtime.h"
 #include "platform/time/time.h"
@@ -45,9 +46,14 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
     int creative = 1;
   };
 
+  static uint64_t RunSeed() {
+    auto* run = RunContext::Running();
+    return run && run->random ? run->random->Next() : Random::kDefaultSeed;
+  }
+
   explicit State(SimulatedAdsSettings s)
       : settings(std::move(s)),
-        random(settings.seed),
+        random(settings.seed ? *settings.seed : RunSeed()),
         creativesLoading(NativeCreatives::LoadInBackground(settings.contentDir)) {}
 
   // Under `mutex`. A picture that cannot be decoded leaves the network without native ads.
