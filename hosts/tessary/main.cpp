@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
+#include "platform/core/random.h"
 #include "platform/core/scene_error.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
@@ -249,6 +251,20 @@ void CloseDisplay(Display& display) {
   display.offscreen.reset();
 }
 
+// A scripted run on the manual clock repeats by default; a real-clock run draws anew. Either way
+// the seed is in the log, so any run can be repeated with --seed.
+void SeedRun(platform::Runtime& running, const HostOptions& options) {
+  uint64_t seed = platform::Random::kDefaultSeed;
+  if (options.seed) {
+    seed = *options.seed;
+  } else if (!options.manualClock) {
+    std::random_device device;
+    seed = (static_cast<uint64_t>(device()) << 32) ^ device();
+  }
+  running.GetRandom().Seed(seed);
+  platform::EventLog::Instance().Write("seed", {{"seed", seed}});
+}
+
 int Run(const HostOptions& options) {
   RunPaths paths = ResolvePaths(options);
   RequireFile(paths.scene, "scene");
@@ -260,6 +276,7 @@ int Run(const HostOptions& options) {
   // The run exists before its folders and display: they are the run's.
   auto clock = MakeClock(options);
   auto running = std::make_unique<platform::Runtime>(*clock);
+  SeedRun(*running, options);
   auto prefs = SetUpServices(paths, options);
 
   int exitCode = kExitFailure;

@@ -2,6 +2,7 @@
 
 #include "hosts/tessary/script_numbers.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
@@ -58,6 +59,8 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
   --fps N                 frames per second, 1 to 1000 (default 60)
   --clock real|manual     real: frames paced in wall time (default); manual: each frame
                           advances time by exactly 1/fps, as fast as the CPU allows
+  --seed N                seed of the run's random draws (default: fixed on the manual
+                          clock, fresh on the real one; written to the event log as "seed")
   --data-dir DIR          persistent data folder (default $XDG_DATA_HOME/tessary, else
                           ~/.local/share/tessary); created when missing
   --assets-dir DIR        packaged assets folder (default the bundled content/assets)
@@ -124,6 +127,20 @@ constexpr std::pair<std::string_view, std::string HostOptions::*> kTextOptions[]
     {"--device-language", &HostOptions::deviceLanguage},
 };
 
+// Decimal digits only, within 64 bits.
+bool ParseSeed(const std::string& value, std::optional<uint64_t>& seed) {
+  if (value.empty() || value.size() > 20) return false;
+  uint64_t n = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return false;
+    uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (n > (UINT64_MAX - digit) / 10) return false;
+    n = n * 10 + digit;
+  }
+  seed = n;
+  return true;
+}
+
 // Options whose value must be read; false with `error` set when it does not fit.
 bool ReadValue(std::string_view name, const std::string& value, HostOptions& options,
                std::string& error) {
@@ -155,6 +172,9 @@ bool ReadValue(std::string_view name, const std::string& value, HostOptions& opt
     options.manualClock = value == "manual";
     if (value == "real" || value == "manual") return true;
     error = "--clock is real or manual";
+  } else if (name == "--seed") {
+    if (ParseSeed(value, options.seed)) return true;
+    error = "--seed needs a whole number from 0 to 18446744073709551615";
   } else if (name == "--screen") {
     if (ParseSize(value, options.screenWidth, options.screenHeight)) return true;
     error = "--screen needs WIDTHxHEIGHT in pixels, such as 1080x1920";
@@ -169,7 +189,7 @@ bool TakesValue(std::string_view name) {
   for (auto& [option, member] : kTextOptions)
     if (name == option) return true;
   return name == "--fps" || name == "--review" || name == "--review-latency" || name == "--clock" ||
-         name == "--screen" || name == "--safe-area";
+         name == "--seed" || name == "--screen" || name == "--safe-area";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,8 @@ struct HostOptions {
   std::string events;
   double fps = 60;
   bool manualClock = false;
+  // The run's random source; none: fixed on the manual clock, fresh on the real one.
+  std::optional<uint64_t> seed;
   std::string dataDir;
   std::string assetsDir;
   std::string openWith = "xdg-open";

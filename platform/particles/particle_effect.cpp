@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/event_log.h"
+#include "platform/core/random.h"
+#include "platform/core/run_context.h"
 #include "platform/core/screen_object.h"
 #include "platform/time/time.h"
 #include "platform/ui/graphic.h"
@@ -71,8 +72,13 @@ void ParticleEffect::OnDisable() {
 
 void ParticleEffect::Play() {
   if (_playing || !Object() || !Object()->ActiveInHierarchy()) return;
-  std::mt19937 random((seed ? seed : kDefaultSeed) + _bursts++);
-  std::uniform_real_distribution<float> unit(0, 1);
+  // An own seed repeats the same bursts; without one the burst draws from the run's source,
+  // which --seed sets.
+  auto* run = RunContext::Running();
+  Random random(seed || !run || !run->random ? uint64_t{seed ? seed : kDefaultSeed} + _bursts
+                                             : run->random->Next());
+  ++_bursts;
+  auto unit = [](Random& r) { return r.Value(); };
   const float spread = std::clamp(randomness, 0.0f, 1.0f);
   auto vary = [&](float value) { return value * (1 + spread * (2 * unit(random) - 1)); };
   _particles.clear();

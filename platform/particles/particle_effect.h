@@ -55,7 +55,7 @@ class ParticleEffect : public Component {
   bool playOnAwake = false;
   bool useUnscaledTime = false;
   ParticleStopAction stopAction = ParticleStopAction::None;
-  // Random sequence of the bursts; 0 takes a fixed default so runs repeat exactly.
+  // Random sequence of the bursts; 0 draws each burst from the run's random source (--seed).
   uint32_t seed = 0;
 
   void Describe(Describer& d) override;

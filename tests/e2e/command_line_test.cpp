@@ -47,6 +47,9 @@ TEST(CommandLineTest, MissingFilesAndBadValuesAreNamedOnOneLine) {
       {"--fps inf", 2, "tessary: --fps needs a number between 1 and 1000\n"},
       {"--review maybe", 2, "tessary: --review is ok, fail-request or fail-launch\n"},
       {"--review-latency -1", 2, "tessary: --review-latency needs seconds, 0 or more\n"},
+      {"--seed -1", 2, "tessary: --seed needs a whole number from 0 to 18446744073709551615\n"},
+      {"--seed 18446744073709551616", 2,
+       "tessary: --seed needs a whole number from 0 to 18446744073709551615\n"},
   };
   for (const auto& c : cases) {
     auto run =
@@ -56,6 +59,28 @@ TEST(CommandLineTest, MissingFilesAndBadValuesAreNamedOnOneLine) {
     EXPECT_EQ(run.exitCode, c.exitCode) << c.flags;
     EXPECT_EQ(run.stderrText.substr(0, run.stderrText.find('\n') + 1), c.says) << c.flags;
   }
+}
+
+TEST(CommandLineTest, TheRunsSeedIsLoggedFixedOnTheManualClockFreshOnTheRealOne) {
+  tessary_test::TempDir dir;
+  tessary_test::WriteFile(dir.File("script.txt"), "frames 1\n");
+  std::string scene = std::string(TESSARY_SOURCE_DIR) + "/tests/e2e/scenes/loader.json";
+  auto seedOf = [&](const std::string& flags) -> nlohmann::json {
+    auto run = tessary_test::RunHost(std::string(TESSARY_EXE) + " --headless --scene " + scene +
+                                         " --script " + dir.File("script.txt") + " " + flags +
+                                         " --data-dir " + dir.File("data") + " --events " +
+                                         dir.File("events.jsonl"),
+                                     dir.File("events.jsonl"), dir.File("err.txt"));
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    auto seeds = run.Of("seed");
+    if (seeds.size() != 1u) return nullptr;
+    return seeds[0]["seed"];
+  };
+  EXPECT_EQ(seedOf("--clock manual --seed 18446744073709551615"), 18446744073709551615ull);
+  auto manual = seedOf("--clock manual");
+  EXPECT_EQ(manual, seedOf("--clock manual")) << "a scripted run repeats";
+  EXPECT_NE(seedOf("--clock real"), seedOf("--clock real")) << "a real-clock run draws anew";
+  EXPECT_EQ(seedOf("--clock real --seed 5"), 5);
 }
 
 }  // namespace

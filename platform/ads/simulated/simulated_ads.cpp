@@ -4,7 +4,6 @@
 #include <atomic>
 #include <map>
 #include <mutex>
-#include <random>
 #include <set>
 #include <thread>
 
@@ -16,6 +15,8 @@
 #include "platform/async/hand_off.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/run_context.h"
 #include "platform/input/input.h"
 #include "platform/runtime/runtime.h"
 #include "platform/time/time.h"
@@ -45,9 +46,14 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
     int creative = 1;
   };
 
+  static uint64_t RunSeed() {
+    auto* run = RunContext::Running();
+    return run && run->random ? run->random->Next() : Random::kDefaultSeed;
+  }
+
   explicit State(SimulatedAdsSettings s)
       : settings(std::move(s)),
-        random(settings.seed),
+        random(settings.seed ? *settings.seed : RunSeed()),
         creativesLoading(NativeCreatives::LoadInBackground(settings.contentDir)) {}
 
   // Under `mutex`. A picture that cannot be decoded leaves the network without native ads.
@@ -67,7 +73,8 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
   SdkThread applovinThread{"applovin"};
 
   std::mutex mutex;
-  std::mt19937 random;
+  // Our own generator and reduction, so a seed gives the same fills on every platform.
+  Random random;
   std::future<NativeCreatives> creativesLoading;
   NativeCreatives creatives;
   std::vector<PendingLoad> pending;
@@ -104,7 +111,7 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
   }
 
   bool DrawFill(double fillRate) {  // under `mutex`
-    return std::uniform_real_distribution<double>(0, 1)(random) < fillRate;
+    return static_cast<double>(random.Value()) < fillRate;
   }
 
   // --- loads ---------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 // "rewarded", "app-open", "native"; AppLovin has no native ads) unless the format sets its own.
 // Every member is optional; an unknown member or a value out of range is an error.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/ads/ad_kinds.h"
@@ -32,7 +33,9 @@ struct SimulatedAdsSettings {
   Network admob;
   Network applovin;
   double rewardSeconds = 5;  // how long a rewarded ad shows before it grants the reward
-  uint32_t seed = 1;         // of the fill decisions, so a run repeats exactly
+  // Of the fill decisions, so a run repeats exactly; none: a draw from the run's random source
+  // (--seed), taken when the network is made.
+  std::optional<uint32_t> seed;
   // The folder of the native creatives (native.json and its pictures); empty: no native fill.
   std::string contentDir;
 

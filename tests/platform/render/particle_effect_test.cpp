@@ -185,3 +185,47 @@ TEST_F(ParticleTest, SettingAWorldPositionPutsThePivotThereThroughTheCanvasScale
 }
 
 }  // namespace
+
+namespace {
+
+// A burst's starting velocities.
+std::vector<float> Burst(platform::ParticleEffect* effect) {
+  effect->Play();
+  std::vector<float> out;
+  for (auto& p : effect->Particles()) {
+    out.push_back(p.velocity.x);
+    out.push_back(p.velocity.y);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ParticleTest, BurstsWithoutAnOwnSeedFollowTheRunsSeedAndAnOwnSeedRepeats) {
+  struct Case {
+    uint32_t ownSeed;
+    uint64_t runSeedA, runSeedB;
+    bool same;
+  };
+  const Case cases[] = {
+      {0, 42, 42, true},   // the run's seed replays the bursts
+      {0, 42, 43, false},  // another run seed, other bursts
+      {7, 42, 43, true},   // an own seed ignores the run's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ownSeed) + " " + std::to_string(c.runSeedA) + "/" +
+                 std::to_string(c.runSeedB));
+    std::vector<float> bursts[2];
+    uint64_t seeds[2] = {c.runSeedA, c.runSeedB};
+    for (int i = 0; i < 2; ++i) {
+      TearDown();
+      SetUp();
+      runtime->GetRandom().Seed(seeds[i]);
+      auto* effect = Load({{"count", 6}, {"randomness", 1}, {"seed", c.ownSeed}}, false);
+      Frames(1);
+      bursts[i] = Burst(effect);
+      ASSERT_EQ(bursts[i].size(), 12u);
+    }
+    EXPECT_EQ(bursts[0] == bursts[1], c.same);
+  }
+}

@@ -1,0 +1,237 @@
+// The open-mod page over a real HTTP server: the bar, the label and its box, the open button and
+// what the loader tells, for loads that succeed, fail, are left or are covered by another page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/addon_load/addon_loader.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/text.h"
+#include "tests/app/states/pages_fixture.h"
+#include "tests/fixtures/http_test_server.h"
+
+namespace {
+
+using AddonLoad::AddonLoadResult;
+using pages_test::json;
+using pages_test::Page;
+using tessary_test::HttpRoute;
+using Kind = tessary_test::HttpRoute::Kind;
+
+json English(const std::string& text) {
+  return json::array({{{"Language", "English"}, {"Item", text}}});
+}
+
+json Box(float width) {
+  return {{"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}}, {"sizeDelta", {width, 40}}};
+}
+
+constexpr float kLabelWidth = 200;
+
+class OpenModPageTest : public pages_test::PagesFixture {
+ protected:
+  void SetUp() override {
+    PagesFixture::SetUp();
+    StoreConsent();
+  }
+
+  void Load(bool withBar = true, bool withLabel = true) {
+    json fields = {{"addonLoader", "/Canvas/Loader"},
+                   {"openAddonButton", "/Canvas/Open/OpenMod/Button"},
+                   {"openModButton", "/Canvas/Open/OpenMod"},
+                   {"showInterAdOnHide", false}};
+    json children = json::array();
+    if (withBar) {
+      fields["loadingBar"] = "/Canvas/Open/Bar";
+      children.push_back(
+          {{"name", "Bar"},
+           {"rect", Box(600)},
+           {"components", {{{"type", "Image"}, {"fields", {{"fillAmount", 0.3}}}}}}});
+    }
+    if (withLabel) {
+      fields["loadingBarPercents"] = "/Canvas/Open/Percent";
+      children.push_back(
+          {{"name", "Percent"}, {"rect", Box(kLabelWidth)}, {"components", {{{"type", "Text"}}}}});
+    }
+    children.push_back(
+        {{"name", "OpenMod"},
+         {"rect", Box(300)},
+         {"children",
+          {{{"name", "Button"}, {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}}}}});
+    json loaderObject = {{"name", "Loader"},
+                         {"components",
+                          {{{"type", "AddonLoad.AddonLoader"},
+                            {"fields",
+                             {{"mineNotInstallMessageBoxLocalizedStrings", English("mine")},
+                              {"noAccsesMessageBoxLocalizedStrings", English("noaccess")},
+                              {"diskIsFullMessageBoxLocalizedStrings", English("disk")},
+                              {"connectionErrorMessageBoxLocalizedStrings", English("connection")},
+                              {"fileDeletedOrMovedMessageBoxLocalizedStrings", English("deleted")},
+                              {"unknownErrorMessageBoxLocalizedStrings", English("unknown")}}}}}}};
+    LoadPages({Page("Home", "UI.UIStates.UISimplePage"),
+               Page("Open", "UI.UIStates.OpenAddonPageScripts.OpenModPage", fields, children),
+               Page("Cover", "UI.UIStates.UISimplePage")},
+              {"Home", ""}, json::array({loaderObject}));
+    loader = Find("Loader")->GetComponent<AddonLoad::AddonLoader>();
+    loader->OnModLoadEnd.Add([this](AddonLoadResult r) { results.push_back(r); });
+    Frames(70);
+    PageOf("Open")->Show();
+    Frames(70);
+    ASSERT_EQ(Stack(), "Home Open");
+    events.clear();
+  }
+
+  platform::Image* Bar() const {
+    auto* o = Find("Open/Bar");
+    return o ? o->GetComponent<platform::Image>() : nullptr;
+  }
+  platform::Text* Label() const { return Find("Open/Percent")->GetComponent<platform::Text>(); }
+  float LabelWidth() const { return platform::RectTransforms::Size(*Find("Open/Percent")).x; }
+  bool OpenShown() const {
+    return Find("Open/OpenMod")->ActiveSelf() &&
+           Find("Open/OpenMod/Button")->GetComponent<platform::Button>()->Interactable();
+  }
+  void RunUntilEnded(size_t count) {
+    ASSERT_TRUE(FramesUntil([&] { return results.size() >= count; }, 20)) << "no end";
+  }
+  std::vector<std::string> Messages() const { return Texts("native_message", "text"); }
+  bool InDataFolder(const std::string& name) const {
+    return std::filesystem::exists(data.File("data/" + name));
+  }
+
+  // The next case on a new runtime and scene, over the same data folder.
+  void Fresh() {
+    TearDown();
+    SetUp();
+    events.clear();
+    unhandled.clear();
+    results.clear();
+  }
+
+  tessary_test::HttpTestServer server;
+  AddonLoad::AddonLoader* loader = nullptr;
+  std::vector<AddonLoadResult> results;
+};
+
+TEST_F(OpenModPageTest, LoadsEndWithAFullBarAndShowTheOpenButtonOnlyOnSuccess) {
+  enum class Step { Wait, Leave, Cover };
+  struct Case {
+    const char* name;
+    HttpRoute route;
+    const char* modName;
+    Step step;
+    AddonLoadResult result;
+    const char* message;  // nullptr: none
+    bool fileKept;
+  };
+  const HttpRoute stall{.kind = Kind::Stall, .size = 100000, .sendBytes = 50000};
+  const Case cases[] = {
+      {"success",
+       {.size = 20000},
+       "a.mcaddon",
+       Step::Wait,
+       AddonLoadResult::Success,
+       nullptr,
+       true},
+      {"404",
+       {.kind = Kind::Status, .status = 404},
+       "b.mcaddon",
+       Step::Wait,
+       AddonLoadResult::UnknownError,
+       "unknown",
+       false},
+      {"refused",
+       {},
+       "c.mcaddon",
+       Step::Wait,
+       AddonLoadResult::ConnectionError,
+       "connection",
+       false},
+      {"page left", stall, "d.mcaddon", Step::Leave, AddonLoadResult::Abort, nullptr, false},
+      {"page covered", stall, "e.mcaddon", Step::Cover, AddonLoadResult::Success, nullptr, true},
+      {"empty ModName",
+       {.size = 100},
+       "",
+       Step::Wait,
+       AddonLoadResult::UnknownError,
+       "unknown",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load();
+    ASSERT_TRUE(OpenShown()) << "the scene shows the button before any load";
+    std::string path = std::string("/") + c.name + ".mcaddon";
+    for (auto& ch : path)
+      if (ch == ' ') ch = '_';
+    std::string url =
+        std::string(c.name) == "refused" ? "http://127.0.0.1:1/x.mcaddon" : server.Url(path);
+    if (std::string(c.name) != "refused") server.Route(path, c.route);
+    loader->SetModName(c.modName);
+    loader->AddonLoad(url);
+    // The start: button off and locked, bar empty, label 0 % in a box of no width.
+    EXPECT_FALSE(Find("Open/OpenMod")->ActiveSelf());
+    EXPECT_FALSE(Find("Open/OpenMod/Button")->GetComponent<platform::Button>()->Interactable());
+    if (results.empty()) {
+      EXPECT_EQ(Bar()->FillAmount(), 0.0f);
+      EXPECT_EQ(Label()->GetText(), "0 %");
+      EXPECT_EQ(LabelWidth(), 0.0f);
+    }
+    if (c.step != Step::Wait) {
+      // Half of the body arrives, then the server holds the rest.
+      ASSERT_TRUE(FramesUntil([&] { return Label()->GetText() == "50 %"; }, 20));
+      EXPECT_FLOAT_EQ(Bar()->FillAmount(), 0.5f);
+      EXPECT_FLOAT_EQ(LabelWidth(), kLabelWidth / 2);
+      if (c.step == Step::Leave) {
+        Back();
+      } else {
+        PageOf("Cover")->Show();
+        Frames(70);
+        EXPECT_TRUE(results.empty()) << "a page over it does not stop the load";
+        server.ReleaseStalls();
+      }
+    }
+    RunUntilEnded(1);
+    EXPECT_EQ(results, std::vector<AddonLoadResult>{c.result});
+    EXPECT_EQ(Bar()->FillAmount(), 1.0f);
+    EXPECT_EQ(Label()->GetText(), "100 %");
+    EXPECT_FLOAT_EQ(LabelWidth(), kLabelWidth);
+    EXPECT_EQ(OpenShown(), c.result == AddonLoadResult::Success);
+    EXPECT_EQ(Messages(),
+              c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    if (*c.modName) {
+      EXPECT_EQ(InDataFolder(c.modName), c.fileKept);
+    }
+    EXPECT_TRUE(unhandled.empty());
+    Fresh();
+  }
+}
+
+TEST_F(OpenModPageTest, WorksWithoutBarOrLabel) {
+  struct Case {
+    bool bar, label;
+  };
+  for (auto c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(std::string("bar ") + (c.bar ? "on" : "off") + ", label " +
+                 (c.label ? "on" : "off"));
+    Load(c.bar, c.label);
+    server.Route("/f.mcaddon", {.size = 5000});
+    loader->SetModName("f.mcaddon");
+    loader->AddonLoad(server.Url("/f.mcaddon"));
+    RunUntilEnded(1);
+    EXPECT_EQ(results, std::vector<AddonLoadResult>{AddonLoadResult::Success});
+    EXPECT_TRUE(OpenShown());
+    if (c.bar) {
+      EXPECT_EQ(Bar()->FillAmount(), 1.0f);
+    }
+    if (c.label) {
+      EXPECT_EQ(Label()->GetText(), "100 %");
+    }
+    EXPECT_TRUE(unhandled.empty());
+    Fresh();
+  }
+}
+
+}  // namespace
