@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "platform/render/image_file.h"
-#include "tests/fixtures/temp_dir.h"
 #include "tests/fixtures/host_run.h"
+#include "tests/fixtures/temp_dir.h"
 
 namespace {
 
