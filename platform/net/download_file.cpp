@@ -35,9 +35,11 @@ struct LiveFiles {
   std::set<std::string> paths;
 };
 
+// Never destroyed: the HTTP worker thread may still end a transfer while the process's statics
+// are being destroyed at exit, and it must find the set still there.
 LiveFiles& Live() {
-  static LiveFiles live;
-  return live;
+  static LiveFiles* live = new LiveFiles();
+  return *live;
 }
 
 bool IsLowerHex(std::string_view text) {

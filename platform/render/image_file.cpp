@@ -23,8 +23,9 @@ void EnsureInit() {
 // SDL_image keeps unguarded state of its own behind every load and save (its lazily loaded
 // codec tables), so one picture at a time goes through it, whichever thread asks.
 std::mutex& CodecLock() {
-  static std::mutex lock;
-  return lock;
+  static std::mutex* lock =
+      new std::mutex();  // never destroyed: a decoding thread may outlive exit
+  return *lock;
 }
 
 std::shared_ptr<Texture> FromSurface(SDL_Surface* loaded, const std::string& label) {
