@@ -49,19 +49,19 @@ for binary in "$HOST" ${BASELINE:+"$BASELINE"} "$REFERENCE"; do
 done
 
 echo "== headless: exec -> first event (a one-line script: quit)"
-specs=("tessary|event|$HOST --headless --script $WORK/quit.script --events - --data-dir $WORK/data")
+commands=("tessary|event|$HOST --headless --script $WORK/quit.script --events - --data-dir $WORK/data")
 if [[ -n "${BASELINE:-}" ]]; then
-  specs+=("baseline|event|$BASELINE --headless --script $WORK/quit.script --events - --data-dir $WORK/data-baseline")
+  commands+=("baseline|event|$BASELINE --headless --script $WORK/quit.script --events - --data-dir $WORK/data-baseline")
 fi
-$TIMES "$RUNS" "${specs[@]}"
+$TIMES "$RUNS" "${commands[@]}"
 
 echo "== window under Xvfb: exec -> first frame, against the minimal SDL program"
-specs=("reference|frame|$REFERENCE"
+commands=("reference|frame|$REFERENCE"
        "tessary|frame|$HOST --mark-first-frame --script $WORK/quit.script --data-dir $WORK/data")
 if [[ -n "${BASELINE:-}" ]]; then
-  specs+=("baseline|frame|$BASELINE --mark-first-frame --script $WORK/quit.script --data-dir $WORK/data-baseline")
+  commands+=("baseline|frame|$BASELINE --mark-first-frame --script $WORK/quit.script --data-dir $WORK/data-baseline")
 fi
-xvfb-run -a -s '-screen 0 1280x1024x24' $TIMES "$RUNS" "${specs[@]}"
+xvfb-run -a -s '-screen 0 1280x1024x24' $TIMES "$RUNS" "${commands[@]}"
 
 # nginx's workers run as nobody: the served folder must be readable by them.
 mkdir -p "$WORK/www" "$WORK/logs" "$WORK/temp"
@@ -110,13 +110,13 @@ call /Canvas/Loader AddonLoad
 frames 2
 quit
 SCRIPT
-specs=("curl|request=$ACCESS|curl -s -o $WORK/out/curl.bin $BASE_URL/64.bin"
+commands=("curl|request=$ACCESS|curl -s -o $WORK/out/curl.bin $BASE_URL/64.bin"
        "download_bench|request=$ACCESS|$DOWNLOAD $BASE_URL/64.bin $WORK/out/ours.bin"
        "tessary (frame 1)|request=$ACCESS|$HOST --headless --script $WORK/load.script --data-dir $WORK/data")
 if [[ -n "${BASELINE:-}" ]]; then
-  specs+=("baseline (frame 1)|request=$ACCESS|$BASELINE --headless --script $WORK/load.script --data-dir $WORK/data-baseline")
+  commands+=("baseline (frame 1)|request=$ACCESS|$BASELINE --headless --script $WORK/load.script --data-dir $WORK/data-baseline")
 fi
-$TIMES "$RUNS" "${specs[@]}"
+$TIMES "$RUNS" "${commands[@]}"
 
 for mib in 64 1024; do
   echo "== $mib MiB as a whole process: exec -> exit (speed ratio = curl's time / ours)"

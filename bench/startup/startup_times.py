@@ -79,21 +79,21 @@ def run_once(mark, argv):
 
 def main():
     runs = int(sys.argv[1])
-    specs = []
-    for spec in sys.argv[2:]:
-        name, mark, command = spec.split("|", 2)
-        specs.append((name, mark, shlex.split(command)))
-    results = {name: [] for name, _, _ in specs}
+    entries = []
+    for entry in sys.argv[2:]:
+        name, mark, command = entry.split("|", 2)
+        entries.append((name, mark, shlex.split(command)))
+    results = {name: [] for name, _, _ in entries}
     for round_ in range(runs + 1):
-        for name, mark, argv in specs:
+        for name, mark, argv in entries:
             r = run_once(mark, argv)
             if r["code"] != 0:
                 print(f"{name}: exit status {r['code']}", file=sys.stderr)
             if round_ > 0:
                 results[name].append(r)
-    first = specs[0][0]
+    first = entries[0][0]
     print(f"{runs} runs each, medians (min-max)")
-    for name, mark, _ in specs:
+    for name, mark, _ in entries:
         rows = results[name]
 
         def fig(key, fmt):
