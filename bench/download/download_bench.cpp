@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/stat.h>
 
 #include "app/addon_load/addon_loader.h"

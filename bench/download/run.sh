@@ -31,51 +31,22 @@ HOST="$BUILD_DIR/hosts/tessary"
 HOST_WAIT="${HOST_WAIT:-8s}"
 
 WORK="$(mktemp -d /tmp/tessary-download-bench-XXXXXX)"
-NGINX_PID=""
+source "$(dirname "$0")/../lib/nginx.sh"
 cleanup() {
-  if [[ -n "$NGINX_PID" ]] && kill -0 "$NGINX_PID" 2>/dev/null; then
-    kill "$NGINX_PID"
-    while kill -0 "$NGINX_PID" 2>/dev/null; do sleep 0.1; done
-  fi
+  stop_nginx
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-# nginx's workers run as nobody: the served folder must be readable by them.
 mkdir -p "$WORK/www" "$WORK/logs" "$WORK/temp" "$WORK/out" "$WORK/host/assets" "$WORK/host/game"
 chmod 755 "$WORK" "$WORK/www"
 echo "making a $SIZE_MIB MiB file ..." >&2
 head -c "$((SIZE_MIB * 1024 * 1024))" /dev/urandom >"$WORK/www/file.bin"
 chmod 644 "$WORK/www/file.bin"
 
-PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-cat >"$WORK/nginx.conf" <<CONF
-daemon off;
-master_process on;
-worker_processes 1;
-pid $WORK/nginx.pid;
-error_log $WORK/logs/error.log warn;
-events { worker_connections 64; }
-http {
-  access_log off;
-  sendfile on;
-  tcp_nopush on;
-  client_body_temp_path $WORK/temp/body;
-  proxy_temp_path $WORK/temp/proxy;
-  fastcgi_temp_path $WORK/temp/fastcgi;
-  uwsgi_temp_path $WORK/temp/uwsgi;
-  scgi_temp_path $WORK/temp/scgi;
-  types { application/octet-stream bin; }
-  server {
-    listen 127.0.0.1:$PORT;
-    root $WORK/www;
-  }
-}
-CONF
-nginx -p "$WORK" -c "$WORK/nginx.conf" -e "$WORK/logs/error.log" &
-NGINX_PID=$!
+start_nginx "$WORK" "access_log off;"
 URL="http://127.0.0.1:$PORT/file.bin"
-for _ in $(seq 50); do curl -sf -o /dev/null -r 0-0 "$URL" && break; sleep 0.1; done
+wait_for_url "$URL"
 
 TIME="/usr/bin/time -f %M"
 SIZE_BYTES=$((SIZE_MIB * 1024 * 1024))

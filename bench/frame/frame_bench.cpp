@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/register_app_types.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"

@@ -28,12 +28,9 @@ REFERENCE="$BUILD_DIR/bench/first_frame_reference"
 DOWNLOAD="$BUILD_DIR/bench/download_bench"
 
 WORK="$(mktemp -d /tmp/tessary-startup-bench-XXXXXX)"
-NGINX_PID=""
+source "$(dirname "$0")/../lib/nginx.sh"
 cleanup() {
-  if [[ -n "$NGINX_PID" ]] && kill -0 "$NGINX_PID" 2>/dev/null; then
-    kill "$NGINX_PID"
-    while kill -0 "$NGINX_PID" 2>/dev/null; do sleep 0.1; done
-  fi
+  stop_nginx
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -63,42 +60,15 @@ if [[ -n "${BASELINE:-}" ]]; then
 fi
 xvfb-run -a -s '-screen 0 1280x1024x24' $TIMES "$RUNS" "${commands[@]}"
 
-# nginx's workers run as nobody: the served folder must be readable by them.
 mkdir -p "$WORK/www" "$WORK/logs" "$WORK/temp"
 chmod 755 "$WORK" "$WORK/www"
 for mib in 64 1024; do
   head -c "$((mib * 1024 * 1024))" /dev/urandom >"$WORK/www/$mib.bin"
 done
 chmod 644 "$WORK/www/"*.bin
-PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-cat >"$WORK/nginx.conf" <<CONF
-daemon off;
-master_process on;
-worker_processes 1;
-pid $WORK/nginx.pid;
-error_log $WORK/logs/error.log warn;
-events { worker_connections 64; }
-http {
-  log_format started '\$msec \$request_time \$status \$request';
-  access_log $WORK/logs/access.log started;
-  sendfile on;
-  tcp_nopush on;
-  client_body_temp_path $WORK/temp/body;
-  proxy_temp_path $WORK/temp/proxy;
-  fastcgi_temp_path $WORK/temp/fastcgi;
-  uwsgi_temp_path $WORK/temp/uwsgi;
-  scgi_temp_path $WORK/temp/scgi;
-  types { application/octet-stream bin; }
-  server {
-    listen 127.0.0.1:$PORT;
-    root $WORK/www;
-  }
-}
-CONF
-nginx -p "$WORK" -c "$WORK/nginx.conf" -e "$WORK/logs/error.log" &
-NGINX_PID=$!
+start_nginx "$WORK" "log_format started '\$msec \$request_time \$status \$request'; access_log $WORK/logs/access.log started;"
 BASE_URL="http://127.0.0.1:$PORT"
-for _ in $(seq 50); do curl -sf -o /dev/null -r 0-0 "$BASE_URL/64.bin" && break; sleep 0.1; done
+wait_for_url "$BASE_URL/64.bin"
 ACCESS="$WORK/logs/access.log"
 
 echo "== exec -> the request reaching the server (nginx \$msec - \$request_time, 1 ms steps)"
