@@ -1,6 +1,7 @@
 #include "app/services/register_service_types.h"
 
 #include "app/services/analytics_initializer.h"
+#include "app/services/app_quitter.h"
 #include "app/services/color_tag.h"
 #include "app/services/image_controller.h"
 #include "app/services/in_app_review.h"
@@ -18,6 +19,7 @@ void RegisterServiceTypes(platform::TypeRegistry& registry) {
   registry.Register<LinkOpener>("LinkOpener");
   registry.Register<LinkInText>("LinkInText");
   registry.Register<AnalyticsInitializer>("AnalyticsInitializer");
+  registry.Register<AppQuitter>("AppQuitter");
   registry.Register<EditorScripts::ColorTag>("EditorScripts.ColorTag");
 }
 

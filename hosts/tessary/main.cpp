@@ -205,12 +205,14 @@ void ConnectInput(platform::Runtime& runtime, Display& display, ScriptRunner& sc
   display.renderer->Attach(runtime);
 }
 
-// Headless: until the script ends; in a window: until it is closed or the script quits.
+// Headless: until the script ends; in a window: until it is closed or the script quits. Either
+// way until the app asks to end.
 void RunFrames(platform::Runtime& runtime, Display& display, const ScriptRunner& script) {
   if (auto* window = display.window.get()) {
-    while (!window->CloseRequested() && !script.QuitRequested()) runtime.RunFrame();
+    while (!window->CloseRequested() && !script.QuitRequested() && !runtime.QuitRequested())
+      runtime.RunFrame();
   } else {
-    while (!script.Finished()) runtime.RunFrame();
+    while (!script.Finished() && !runtime.QuitRequested()) runtime.RunFrame();
   }
 }
 

@@ -74,6 +74,9 @@ class Runtime {
 
   // Ends every running task and drops the scene; called once, before the process ends.
   void Shutdown();
+  // The app asks to end (a leave-the-app button): the host ends the run after this frame.
+  void RequestQuit() { _quitRequested = true; }
+  bool QuitRequested() const { return _quitRequested; }
 
  private:
   void RunHooks(Step step);
@@ -94,6 +97,7 @@ class Runtime {
   std::array<std::vector<std::function<void()>>, kStepCount> _hooks;
   int64_t _framesRun = 0;
   bool _shutDown = false;
+  bool _quitRequested = false;
 };
 
 }  // namespace platform

@@ -280,4 +280,15 @@ TEST_F(ScriptTest, CallWithATypeReachesThatComponentOrADerivedOne) {
             "'Show'");
 }
 
+// The leave-the-app button ends the run after its frame, with exit 0, whatever the script has
+// left; the commands after it never run.
+TEST_F(ScriptTest, TheAppEndsTheRunWhenItAsksTo) {
+  WriteFile(dir.File("quit.json"), R"({"format": 1, "objects": [
+      {"name": "Quitter", "components": [{"type": "AppQuitter"}]}]})");
+  auto run = Run(dir.File("quit.json"), "call /Quitter Quit\nwait 1\ndump /Quitter\n");
+  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.Count("quit"), 1u);
+  EXPECT_EQ(run.Count("dump"), 0u);
+}
+
 }  // namespace
