@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+
 #include "platform/core/errors.h"
+#include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/device/java_bridge.h"
 #include "platform/files/app_folders.h"
@@ -10,6 +13,10 @@
 #include "platform/services/crash_reporter.h"
 
 namespace AddonLoad {
+
+namespace {
+constexpr std::string_view kServerPlaceholder = "{server}";
+}  // namespace
 
 using UI::NativeMessageBox::MessageBox;
 
@@ -75,6 +82,18 @@ platform::Task<void> AddonLoader::AddonLoadAsync(std::string path) {
   // The aborted load still ends with its own end event, on a later frame.
   if (_addonLoaderOnDevice->IsAddonLoading()) _addonLoaderOnDevice->AbortRequest();
   OnModLoadStart.Invoke();
+  // "{server}" stands for the publisher's content server; with none set the add-on is out of
+  // reach, as it is for a phone offline.
+  if (path.starts_with(kServerPlaceholder)) {
+    std::string server = platform::Device::ContentServer();
+    if (server.empty()) {
+      platform::Log::Error("No content server is set for '" + path + "'");
+      OnModLoadEnd.Invoke(AddonLoadResult::ConnectionError);
+      if (!_started) _endedBeforeStart.push_back(AddonLoadResult::ConnectionError);
+      co_return;
+    }
+    path = server + path.substr(kServerPlaceholder.size());
+  }
   // Progress of this load goes only to the listeners registered now.
   AddonLoadResult result = co_await _addonLoaderOnDevice->BeginDownloadingAddon(
       std::move(path), _modName, OnModProgressUpdate.Snapshot());

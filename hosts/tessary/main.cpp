@@ -110,7 +110,7 @@ std::unique_ptr<platform::KeyValueStore> SetUpServices(RunPaths& paths,
 
   platform::Device::Configure({options.openWith, options.gameDir, options.deviceLanguage,
                                options.openUrlWith, options.packageId, options.review,
-                               options.reviewLatency, options.analytics});
+                               options.reviewLatency, options.analytics, options.contentServer});
   platform::Device::InstallDesktopClasses(nullptr);
 
   RegisterAppTypes(platform::TypeRegistry::Instance());

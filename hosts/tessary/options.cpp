@@ -73,6 +73,8 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
   --review-latency S      seconds each review operation takes (default 0)
   --analytics available|REASON
                           the analytics dependency check's answer (default available)
+  --content-server URL    the publisher's content server that "{server}" in an add-on's
+                          address stands for (default none: such an add-on cannot load)
   --game-dir DIR          folder whose presence means the game is installed
                           (default /storage/emulated/0/Android/data/com.mojang.minecraftpe)
   --device-language CODE  device language as an ISO code such as "de" (default: from
@@ -123,6 +125,7 @@ constexpr std::pair<std::string_view, std::string HostOptions::*> kTextOptions[]
     {"--open-url-with", &HostOptions::openUrlWith},
     {"--package-id", &HostOptions::packageId},
     {"--analytics", &HostOptions::analytics},
+    {"--content-server", &HostOptions::contentServer},
     {"--ads", &HostOptions::ads},
     {"--device-language", &HostOptions::deviceLanguage},
 };

@@ -21,6 +21,7 @@ struct HostOptions {
   std::string review = "ok";
   double reviewLatency = 0;
   std::string analytics = "available";
+  std::string contentServer;
   std::string deviceLanguage;
   std::string ads;
   // Headless: the offscreen screen in pixels; window: the window's starting size.

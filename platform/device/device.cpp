@@ -181,6 +181,12 @@ std::string Device::PackageId() {
   return GetSettings().packageId;
 }
 
+std::string Device::ContentServer() {
+  std::string server = GetSettings().contentServer;
+  while (!server.empty() && server.back() == '/') server.pop_back();
+  return server;
+}
+
 std::string Device::StoreWebHost() {
   return TESSARY_STORE_WEB_HOST;
 }

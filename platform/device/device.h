@@ -37,6 +37,8 @@ class Device {
   static std::string PackageId();
   // The store's web host ("https://store.invalid" unless the build sets another).
   static std::string StoreWebHost();
+  // The publisher's content server (no trailing slash); empty when none is set.
+  static std::string ContentServer();
 
   // Whether the app with `packageId` is installed. The desktop tests the configured game folder
   // (default `androidDataFolder`); see docs/device.md for what Android must do instead.

@@ -14,6 +14,9 @@ struct DeviceSettings {
   std::string review = "ok";            // ok, fail-request or fail-launch
   double reviewLatency = 0;             // seconds (unscaled frame time) each review operation takes
   std::string analytics = "available";  // or the name of the reason it is unavailable
+  // The publisher's content server, which "{server}" in an add-on's address stands for; empty:
+  // none is set, and such an address cannot be reached.
+  std::string contentServer;
 };
 
 }  // namespace platform

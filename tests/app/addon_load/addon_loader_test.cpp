@@ -102,6 +102,37 @@ TEST_F(AddonLoaderTest, ConnectionRefusedIsAConnectionError) {
   EXPECT_TRUE(DataFiles().empty());
 }
 
+// "{server}" at the start of an address stands for the content server setting; without one the
+// load ends as a connection error, its message shown, nothing requested or written.
+TEST_F(AddonLoaderTest, TheServerPlaceholderIsTheContentServerSetting) {
+  server.Route("/addons/x.mcaddon", {.body = "PK-ish body"});
+  struct Case {
+    const char* what;
+    std::string contentServer;
+    AddonLoadResult result;
+    std::vector<std::string> messages, files;
+  } cases[] = {
+      {"set", server.Url(""), AddonLoadResult::Success, {}, {"x.mcaddon"}},
+      {"set with a trailing slash", server.Url("/"), AddonLoadResult::Success, {}, {"x.mcaddon"}},
+      {"not set", "", AddonLoadResult::ConnectionError, {"connection"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(DataFile("x.mcaddon"));
+    events.clear();
+    results.clear();
+    runtime->GetDeviceSettings().contentServer = c.contentServer;
+    StartLoad("{server}/addons/x.mcaddon", "x.mcaddon");
+    RunUntilEnded(1);
+    EXPECT_EQ(results, std::vector<AddonLoadResult>{c.result});
+    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(DataFiles(), c.files);
+    if (c.contentServer.empty()) {
+      EXPECT_TRUE(Events("http").empty());
+    }
+  }
+}
+
 TEST_F(AddonLoaderTest, SuccessRaisesStartProgressPerFrameFromTheStartFrameAndOneEnd) {
   server.Route("/slow.mcaddon", {.kind = Kind::Stall, .size = 200000, .sendBytes = 50000});
   StartLoad(server.Url("/slow.mcaddon"), "slow.mcaddon");
