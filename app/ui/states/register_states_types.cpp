@@ -4,6 +4,7 @@
 #include "app/ui/states/dialogue_box.h"
 #include "app/ui/states/fake_loading/fake_loading_screen.h"
 #include "app/ui/states/message_box.h"
+#include "app/ui/states/open_addon_page/load_retry_button.h"
 #include "app/ui/states/open_addon_page/open_mod_page.h"
 #include "app/ui/states/ui_overlay_page.h"
 #include "app/ui/states/ui_pages_controller.h"
@@ -23,6 +24,8 @@ void RegisterStatesTypes(platform::TypeRegistry& registry) {
       "UI.UIStates.FakeLoadingScripts.FakeLoadingScreen");
   registry.Register<OpenAddonPageScripts::OpenModPage>(
       "UI.UIStates.OpenAddonPageScripts.OpenModPage");
+  registry.Register<OpenAddonPageScripts::LoadRetryButton>(
+      "UI.UIStates.OpenAddonPageScripts.LoadRetryButton");
 }
 
 }  // namespace UI::UIStates

@@ -56,20 +56,33 @@ class OpenModPageTest : public pages_test::PagesFixture {
           {{"name", "Percent"}, {"rect", Box(kLabelWidth)}, {"components", {{{"type", "Text"}}}}});
     }
     children.push_back(
+        {{"name", "Retry"},
+         {"active", false},
+         {"rect", Box(300)},
+         {"components",
+          {{{"type", "Image"}},
+           {{"type", "Button"},
+            {"fields",
+             {{"onClick", {{{"target", "/Canvas/Loader"}, {"method", "AddonLoad"}}}}}}}}}});
+    children.push_back(
         {{"name", "OpenMod"},
          {"rect", Box(300)},
          {"children",
           {{{"name", "Button"}, {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}}}}});
-    json loaderObject = {{"name", "Loader"},
-                         {"components",
-                          {{{"type", "AddonLoad.AddonLoader"},
-                            {"fields",
-                             {{"mineNotInstallMessageBoxLocalizedStrings", English("mine")},
-                              {"noAccsesMessageBoxLocalizedStrings", English("noaccess")},
-                              {"diskIsFullMessageBoxLocalizedStrings", English("disk")},
-                              {"connectionErrorMessageBoxLocalizedStrings", English("connection")},
-                              {"fileDeletedOrMovedMessageBoxLocalizedStrings", English("deleted")},
-                              {"unknownErrorMessageBoxLocalizedStrings", English("unknown")}}}}}}};
+    json loaderObject = {
+        {"name", "Loader"},
+        {"components",
+         {{{"type", "AddonLoad.AddonLoader"},
+           {"fields",
+            {{"mineNotInstallMessageBoxLocalizedStrings", English("mine")},
+             {"noAccsesMessageBoxLocalizedStrings", English("noaccess")},
+             {"diskIsFullMessageBoxLocalizedStrings", English("disk")},
+             {"connectionErrorMessageBoxLocalizedStrings", English("connection")},
+             {"fileDeletedOrMovedMessageBoxLocalizedStrings", English("deleted")},
+             {"unknownErrorMessageBoxLocalizedStrings", English("unknown")}}}},
+          {{"type", "UI.UIStates.OpenAddonPageScripts.LoadRetryButton"},
+           {"fields",
+            {{"addonLoader", "/Canvas/Loader"}, {"retryButton", "/Canvas/Open/Retry"}}}}}}};
     LoadPages({Page("Home", "UI.UIStates.UISimplePage"),
                Page("Open", "UI.UIStates.OpenAddonPageScripts.OpenModPage", fields, children),
                Page("Cover", "UI.UIStates.UISimplePage")},
@@ -125,6 +138,7 @@ TEST_F(OpenModPageTest, LoadsEndWithAFullBarAndShowTheOpenButtonOnlyOnSuccess) {
     AddonLoadResult result;
     const char* message;  // nullptr: none
     bool fileKept;
+    bool retryShown;
   };
   const HttpRoute stall{.kind = Kind::Stall, .size = 100000, .sendBytes = 50000};
   const Case cases[] = {
@@ -134,30 +148,35 @@ TEST_F(OpenModPageTest, LoadsEndWithAFullBarAndShowTheOpenButtonOnlyOnSuccess) {
        Step::Wait,
        AddonLoadResult::Success,
        nullptr,
-       true},
+       true,
+       false},
       {"404",
        {.kind = Kind::Status, .status = 404},
        "b.mcaddon",
        Step::Wait,
        AddonLoadResult::UnknownError,
        "unknown",
-       false},
+       false,
+       true},
       {"refused",
        {},
        "c.mcaddon",
        Step::Wait,
        AddonLoadResult::ConnectionError,
        "connection",
+       false,
+       true},
+      {"page left", stall, "d.mcaddon", Step::Leave, AddonLoadResult::Abort, nullptr, false, false},
+      {"page covered", stall, "e.mcaddon", Step::Cover, AddonLoadResult::Success, nullptr, true,
        false},
-      {"page left", stall, "d.mcaddon", Step::Leave, AddonLoadResult::Abort, nullptr, false},
-      {"page covered", stall, "e.mcaddon", Step::Cover, AddonLoadResult::Success, nullptr, true},
       {"empty ModName",
        {.size = 100},
        "",
        Step::Wait,
        AddonLoadResult::UnknownError,
        "unknown",
-       false},
+       false,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,6 +218,7 @@ TEST_F(OpenModPageTest, LoadsEndWithAFullBarAndShowTheOpenButtonOnlyOnSuccess) {
     EXPECT_EQ(Label()->GetText(), "100 %");
     EXPECT_FLOAT_EQ(LabelWidth(), kLabelWidth);
     EXPECT_EQ(OpenShown(), c.result == AddonLoadResult::Success);
+    EXPECT_EQ(Find("Open/Retry")->ActiveSelf(), c.retryShown);
     EXPECT_EQ(Messages(),
               c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     if (*c.modName) {
@@ -232,6 +252,26 @@ TEST_F(OpenModPageTest, WorksWithoutBarOrLabel) {
     EXPECT_TRUE(unhandled.empty());
     Fresh();
   }
+}
+
+// The retry button starts the configured load again and hides until that one fails too.
+TEST_F(OpenModPageTest, TheRetryButtonLoadsAgain) {
+  Load();
+  server.Route("/r.mcaddon", {.kind = Kind::Status, .status = 503});
+  loader->SetModName("r.mcaddon");
+  loader->IsLoadFromServer = true;
+  loader->ServerPathToMod = server.Url("/r.mcaddon");
+  loader->AddonLoad();
+  RunUntilEnded(1);
+  ASSERT_TRUE(Find("Open/Retry")->ActiveSelf());
+  server.Route("/r.mcaddon", {.size = 3000});
+  Find("Open/Retry")->GetComponent<platform::Button>()->Press();
+  EXPECT_FALSE(Find("Open/Retry")->ActiveSelf()) << "hidden from the start of the new load";
+  RunUntilEnded(2);
+  EXPECT_EQ(results.back(), AddonLoadResult::Success);
+  EXPECT_FALSE(Find("Open/Retry")->ActiveSelf());
+  EXPECT_TRUE(OpenShown());
+  EXPECT_TRUE(InDataFolder("r.mcaddon"));
 }
 
 }  // namespace
