@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kSceneFormat = 1;
 
+// The table of parameter records (platform/core/record_assets.h).
+constexpr const char* kRecordTable = "objects";
+
 std::map<std::string, SceneLoader::AssetSection>& AssetSections() {
   static std::map<std::string, SceneLoader::AssetSection> sections;
   return sections;
@@ -255,7 +258,13 @@ void SceneLoader::Read(const Json& document, const std::string& label, Scene& sc
     ReadContext::Scope scope(ctx, "assets");
     const Json& assets = document["assets"];
     if (!assets.is_object()) ctx.Fail("an object of asset tables");
-    for (auto& [kind, section] : assets.items()) {
+    // Parameter records refer to the other tables (a record's pictures), so they are read last.
+    std::vector<std::pair<std::string, const Json*>> tables;
+    for (auto& [kind, section] : assets.items())
+      if (kind != kRecordTable) tables.emplace_back(kind, &section);
+    if (assets.contains(kRecordTable)) tables.emplace_back(kRecordTable, &assets[kRecordTable]);
+    for (auto& [kind, sectionPointer] : tables) {
+      const Json& section = *sectionPointer;
       ReadContext::Scope s(ctx, kind);
       auto it = AssetSections().find(kind);
       if (it == AssetSections().end()) {

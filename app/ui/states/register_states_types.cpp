@@ -1,5 +1,9 @@
 #include "app/ui/states/register_states_types.h"
 
+#include "app/ui/states/addon_page/addon_page.h"
+#include "app/ui/states/addon_page/addon_page_data.h"
+#include "app/ui/states/addon_page/card_data_filler_in_addon_page.h"
+#include "app/ui/states/addon_page/single_data_filler_in_addon_page.h"
 #include "app/ui/states/consent_page.h"
 #include "app/ui/states/dialogue_box.h"
 #include "app/ui/states/fake_loading/fake_loading_screen.h"
@@ -9,6 +13,7 @@
 #include "app/ui/states/ui_overlay_page.h"
 #include "app/ui/states/ui_pages_controller.h"
 #include "app/ui/states/ui_simple_page.h"
+#include "platform/core/record_assets.h"
 #include "platform/core/type_registry.h"
 
 namespace UI::UIStates {
@@ -26,6 +31,12 @@ void RegisterStatesTypes(platform::TypeRegistry& registry) {
       "UI.UIStates.OpenAddonPageScripts.OpenModPage");
   registry.Register<OpenAddonPageScripts::LoadRetryButton>(
       "UI.UIStates.OpenAddonPageScripts.LoadRetryButton");
+  registry.Register<AddonPageScripts::AddonPage>("UI.UIStates.AddonPageScripts.AddonPage");
+  registry.Register<AddonPageScripts::SingleDataFillerInAddonPage>(
+      "UI.UIStates.AddonPageScripts.SingleDataFillerInAddonPage");
+  registry.Register<EditorScripts::AddonPageScripts::CardDataFillerInAddonPage>(
+      "EditorScripts.AddonPageScripts.CardDataFillerInAddonPage");
+  platform::RecordAssets::Register<AddonPageScripts::AddonPageData>();
 }
 
 }  // namespace UI::UIStates

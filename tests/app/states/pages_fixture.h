@@ -60,7 +60,8 @@ class PagesFixture : public ads_test::AdsFixture {
     for (auto& name : stack)
       stackPaths.push_back(name.empty() ? json(nullptr) : json("/Canvas/" + name));
     if (controllerFields.is_null())
-      controllerFields = {{"adsController", "/Canvas/Ads"}, {"pageStack", stackPaths}};
+      controllerFields = {{"adsController", withAdsController ? json("/Canvas/Ads") : json()},
+                          {"pageStack", stackPaths}};
     json children = pages;
     for (auto& m : more) children.push_back(m);
     children.push_back(
@@ -69,7 +70,9 @@ class PagesFixture : public ads_test::AdsFixture {
          {"components",
           {{{"type", "CanvasGroup"}, {"fields", {{"alpha", 0}, {"blocksRaycasts", false}}}},
            {{"type", "Image"}}}}});
-    children.push_back({{"name", "Ads"}, {"components", {AdSettingsJson(), AdsControllerJson()}}});
+    json adComponents = {AdSettingsJson()};
+    if (withAdsController) adComponents.push_back(AdsControllerJson());
+    children.push_back({{"name", "Ads"}, {"components", adComponents}});
     children.push_back(
         {{"name", "Pages"},
          {"components",
@@ -186,6 +189,8 @@ class PagesFixture : public ads_test::AdsFixture {
     Frames(1);
   }
 
+  // Set before LoadPages: false leaves the scene without an ad controller.
+  bool withAdsController = true;
   UI::UIStates::UIPagesController* pagesController = nullptr;
   std::vector<std::string> trace;
   int64_t frameZero = 0;

@@ -1,0 +1,121 @@
+// The example addon page scene headless, its add-on served by a real HTTP server: the page's
+// reward button offers the rewarded ad, the ad's reward opens the open-mod page whose bar fills to
+// 100 %, the open button hands the file over, and the back key returns to the addon page. Each
+// step is checked on a screenshot.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/render/image_file.h"
+#include "tests/fixtures/host_run.h"
+#include "tests/fixtures/http_test_server.h"
+#include "tests/fixtures/temp_dir.h"
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+// x, y in pixels from the bottom-left corner.
+Rgb At(const platform::Texture& png, int x, int y) {
+  size_t i = (static_cast<size_t>(png.height - 1 - y) * png.width + x) * 4;
+  return {png.rgba[i], png.rgba[i + 1], png.rgba[i + 2]};
+}
+
+constexpr Rgb kGreen{0x43, 0xA0, 0x47};       // the reward button, the bar, the dialog's yes
+constexpr Rgb kBlue{0x1E, 0x88, 0xE5};        // the open button
+constexpr Rgb kPanel{0xEC, 0xEF, 0xF1};       // the dialog's panel
+constexpr Rgb kScrollBack{0x0E, 0x16, 0x20};  // the pictures' scroll view
+constexpr Rgb kPageBack{0x1E, 0x2A, 0x38};
+
+TEST(AddonPageSceneTest, RewardedAdOpensTheLoadWhichFillsTheBarAndBackReturnsToThePage) {
+  tessary_test::TempDir dir;
+  std::filesystem::create_directories(dir.File("game"));
+  std::string source = TESSARY_SOURCE_DIR;
+  std::string addon = tessary_test::ReadFile(source + "/content/assets/tessary-demo.mcaddon");
+  tessary_test::HttpTestServer server;
+  server.Route("/tessary-demo.mcaddon", {.body = addon});
+
+  // The scene's record, pointed at the server.
+  nlohmann::json scene;
+  std::ifstream(source + "/content/scenes/addon_page.json") >> scene;
+  auto& record = scene["assets"]["objects"]["demoPack"]["fields"];
+  record["IsLoadFromServer"] = true;
+  record["ServerPathToMod"] = server.Url("/tessary-demo.mcaddon");
+  tessary_test::WriteFile(dir.File("scene.json"), scene.dump());
+
+  auto shot = [&dir](const char* name) { return "screenshot " + dir.File(name) + "\n"; };
+  std::string script =
+      "wait 1s\n"
+      "tap /Canvas/Consent/AcceptButton\n"
+      "wait 1s\n"
+      "tap /Canvas/Home/Card\n"
+      "wait 1s\n" +
+      shot("page.png") +
+      "tap /Canvas/Addon/Reward\n"
+      "wait 1s\n" +
+      shot("dialog.png") +
+      "tap /Canvas/Dialog/Panel/Yes\n"
+      "wait 1s\n" +
+      shot("ad.png") +
+      "ad admob rewarded reward\n"
+      "ad admob rewarded close\n"
+      "frames 1\n"
+      "wait-for 10s http url~=127.0.0.1 state=Success\n"
+      "wait 1s\n" +
+      shot("loaded.png") +
+      "tap /Canvas/Open/OpenMod\n"
+      "frames 2\n"
+      "back\n"
+      "wait 1s\n" +
+      shot("back.png");
+  tessary_test::WriteFile(dir.File("script.txt"), script);
+  // Seed 1: the page's draw offers the rewarded dialog.
+  std::string command =
+      std::string(TESSARY_EXE) + " --headless --clock manual --seed 1 --screen 540x960 --scene " +
+      dir.File("scene.json") + " --script " + dir.File("script.txt") + " --events " +
+      dir.File("events.jsonl") + " --data-dir " + dir.File("data") + " --game-dir " +
+      dir.File("game") + " --assets-dir " + source + "/content/assets --open-with ''";
+  auto run = tessary_test::RunHost(command, dir.File("events.jsonl"), dir.File("stderr.txt"));
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(run.Of("error").empty());
+
+  std::vector<std::string> rewarded;
+  for (auto& e : run.Of("ad_event"))
+    if (e["network"] == "admob" && e["format"] == "rewarded" && e["what"] != "loaded")
+      rewarded.push_back(e["what"].get<std::string>());
+  EXPECT_EQ(rewarded, (std::vector<std::string>{"opened", "rewarded", "closed"}));
+  EXPECT_EQ(server.RequestCount("/tessary-demo.mcaddon"), 1);
+  ASSERT_EQ(run.Of("open_file").size(), 1u);
+  EXPECT_EQ(run.Of("open_file")[0]["path"], dir.File("data/tessary-demo.mcaddon"));
+  EXPECT_EQ(tessary_test::ReadFile(dir.File("data/tessary-demo.mcaddon")), addon);
+
+  // The canvas is 1080 x 1920 at half scale. The first picture spans x 45 to 495 inside the scroll
+  // view (x 20 to 520) around y 700; the reward button sits around y 110.
+  auto page = platform::ImageFile::Load(dir.File("page.png"));
+  EXPECT_EQ(At(*page, 270, 110), kGreen) << "the reward button";
+  EXPECT_EQ(At(*page, 30, 700), kScrollBack);
+  EXPECT_NE(At(*page, 50, 700), kScrollBack) << "the first picture from its left end";
+  EXPECT_NE(At(*page, 50, 700), kPageBack);
+  auto dialog = platform::ImageFile::Load(dir.File("dialog.png"));
+  EXPECT_EQ(At(*dialog, 270, 460), kPanel) << "the rewarded ad is offered first";
+  EXPECT_EQ(At(*dialog, 160, 390), kGreen) << "its yes";
+  auto ad = platform::ImageFile::Load(dir.File("ad.png"));
+  EXPECT_EQ(At(*ad, 270, 700), At(*ad, 10, 10)) << "the ad covers the picture";
+  EXPECT_NE(At(*ad, 270, 110), kGreen) << "and the page's button";
+  // The bar's track spans x 70 to 470 around y 480.
+  auto loaded = platform::ImageFile::Load(dir.File("loaded.png"));
+  EXPECT_EQ(At(*loaded, 72, 470), kGreen) << "the bar full from its left end";
+  EXPECT_EQ(At(*loaded, 380, 470), kGreen);
+  EXPECT_NE(At(*loaded, 66, 470), kGreen) << "and no further";
+  EXPECT_EQ(At(*loaded, 120, 330), kBlue) << "the open button after the success";
+  auto back = platform::ImageFile::Load(dir.File("back.png"));
+  EXPECT_EQ(At(*back, 270, 110), kGreen) << "the addon page again";
+  EXPECT_NE(At(*back, 50, 700), kScrollBack);
+  EXPECT_NE(At(*back, 120, 330), kBlue);
+}
+
+}  // namespace
