@@ -14,6 +14,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/vertical_layout_group.h"
 
 namespace platform {
 
@@ -47,6 +48,7 @@ void RegisterUiTypes(platform::TypeRegistry& registry) {
   registry.Register<Toggle>("Toggle");
   registry.Register<Dropdown>("Dropdown");
   registry.Register<ScrollRect>("ScrollRect");
+  registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
   registry.Register<BoxCollider>("BoxCollider");
   Material::InstallSection();
   // Registration runs once per app start, but tests start many apps in one process.
