@@ -2,6 +2,7 @@
 
 #include "app/addon_load/addon_loader.h"
 #include "app/ads/register_ads_types.h"
+#include "app/audio/register_audio_types.h"
 #include "app/language/register_language_types.h"
 #include "app/particles/register_particles_types.h"
 #include "app/services/register_service_types.h"
@@ -19,4 +20,5 @@ void RegisterAppTypes(platform::TypeRegistry& registry) {
   UI::UIStates::RegisterStatesTypes(registry);
   Language::RegisterLanguageTypes(registry);
   Particles::RegisterParticlesTypes(registry);
+  Audio::RegisterAudioTypes(registry);
 }

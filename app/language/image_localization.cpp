@@ -14,9 +14,10 @@ void ImageLocalization::Describe(platform::Describer& d) {
 
 void ImageLocalization::Awake() {
   _image = GetComponent<platform::Image>();
-  if (!_image)
-    throw platform::InvalidOperationError("The localized image " + Object()->Path() +
-                                          " has no Image on its object.");
+  if (!_image) {
+    platform::Log::Error("Language.ImageLocalization on " + Object()->Path() + " has no Image");
+    return;
+  }
   for (const auto& entry : localizedImages)
     if (!_localizedImages.emplace(entry.Language, entry.Item).second)
       throw platform::DuplicateKeyError("An item with the same key has already been added. Key: " +
@@ -24,6 +25,7 @@ void ImageLocalization::Awake() {
 }
 
 void ImageLocalization::Start() {
+  if (!_image) return;
   ChangeLanguageOrLog(NowLanguage::Instance().Language());
   _languageChange.Listen([this](LanguageId language) { ChangeLanguageOrLog(language); });
 }

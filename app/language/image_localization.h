@@ -1,7 +1,8 @@
 #pragma once
 // One picture per language on the image of its object: the current language's, else English.
 // With neither, the picture stays and the fault is logged; the other language listeners of the
-// same change still run.
+// same change still run. Without an image on its object it says so once at Awake and does
+// nothing.
 #include <map>
 #include <vector>
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/language/now_language.h"
-#include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/screen_object.h"
 #include "platform/ui/dropdown.h"
@@ -17,9 +16,10 @@ void LanguageDropdown::Describe(platform::Describer& d) {
 
 void LanguageDropdown::Awake() {
   _dropdown = GetComponent<platform::Dropdown>();
-  if (!_dropdown)
-    throw platform::InvalidOperationError("The language dropdown " + Object()->Path() +
-                                          " has no Dropdown on its object.");
+  if (!_dropdown) {
+    platform::Log::Error("Language.LanguageDropdown on " + Object()->Path() + " has no Dropdown");
+    return;
+  }
   std::vector<platform::DropdownOption> options;
   for (LanguageId language : NowLanguage::Instance().PossibleLanguages()) {
     platform::DropdownOption option;
@@ -32,6 +32,7 @@ void LanguageDropdown::Awake() {
 }
 
 void LanguageDropdown::Start() {
+  if (!_dropdown) return;
   LanguageChange(NowLanguage::Instance().Language());
   _languageChange.Listen([this](LanguageId language) { LanguageChange(language); });
   _dropdown->onValueChanged.AddListener([this](int index) { SetLanguage(index); });

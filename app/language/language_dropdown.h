@@ -1,7 +1,8 @@
 #pragma once
 // The language choice: one picture option per possible language, in the order of
 // PossibleLanguages, on a dropdown that starts with no options. It shows the current language and
-// sets the language the user picks.
+// sets the language the user picks. Without a dropdown on its object it says so once at Awake and
+// does nothing.
 #include <vector>
 
 #include "app/language/language_subscription.h"

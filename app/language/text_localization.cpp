@@ -2,6 +2,7 @@
 
 #include "app/language/now_language.h"
 #include "platform/core/errors.h"
+#include "platform/core/log.h"
 #include "platform/core/screen_object.h"
 #include "platform/ui/text.h"
 
@@ -14,12 +15,14 @@ void TextLocalization::Describe(platform::Describer& d) {
 
 void TextLocalization::Initialize() {
   if (_isInitialized) return;
-  _textLabel = GetComponent<platform::Text>();
-  if (!_textLabel)
-    throw platform::InvalidOperationError("The localized text " + Object()->Path() +
-                                          " has no Text on its object.");
-  _textAutoSize = std::make_unique<TextAutoSize>(Object(), _textLabel);
   _isInitialized = true;
+  _textLabel = GetComponent<platform::Text>();
+  // Said once; the component then shows nothing, whoever calls it.
+  if (!_textLabel) {
+    platform::Log::Error("Language.TextLocalization on " + Object()->Path() + " has no Text");
+    return;
+  }
+  _textAutoSize = std::make_unique<TextAutoSize>(Object(), _textLabel);
 }
 
 void TextLocalization::Awake() {
@@ -29,6 +32,7 @@ void TextLocalization::Awake() {
 }
 
 void TextLocalization::Start() {
+  if (!_textLabel) return;
   SetTextToLanguage(NowLanguage::Instance().Language());
   _languageChange.Listen([this](LanguageId language) { SetTextToLanguage(language); });
 }
@@ -50,6 +54,7 @@ void TextLocalization::SetTextToActualLanguage() {
 
 void TextLocalization::SetTextToLanguage(LanguageId language) {
   Initialize();
+  if (!_textLabel) return;
   auto it = _localizedTexts.find(language);
   if (it == _localizedTexts.end())
     it = _localizedTexts.find(NowLanguage::Instance().PossibleLanguages().front());

@@ -1,7 +1,8 @@
 #pragma once
 // One text in the current language: the entry for the current language, else English, else the
 // text stays as it is. Code may hand it new texts at any time (SetLocales); every refresh refits
-// the box's height to the text. It follows the language while it lives.
+// the box's height to the text. It follows the language while it lives. Without a Text on its
+// object it says so once and shows nothing, whoever calls it.
 #include <map>
 #include <memory>
 #include <string>

@@ -9,7 +9,7 @@ namespace Particles {
 void Particle::Awake() {
   _particleSystem = GetComponent<platform::ParticleEffect>();
   if (!_particleSystem)
-    platform::Log::Error("Particle on '" + Object()->Name() + "' has no ParticleEffect");
+    platform::Log::Error("Particles.Particle on " + Object()->Path() + " has no ParticleEffect");
 }
 
 void Particle::EnableOnPosition(platform::Vector3 position) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/errors.h"
+#include "platform/core/log.h"
 #include "platform/core/screen_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
@@ -26,20 +26,23 @@ void ImageController::Initialize() {
   _rectTransform = Object();
   _image = GetComponent<platform::Image>();
   _isInitialized = _rectTransform && _image;
+  // Said once; without an image every operation does nothing.
+  if (!_image && !_reportedMissingImage) {
+    _reportedMissingImage = true;
+    platform::Log::Error("ImageController on " + Object()->Path() + " has no Image");
+  }
 }
 
 void ImageController::SetSprite(platform::Sprite* sprite) {
   Initialize();
-  if (!_image)
-    throw platform::InvalidOperationError("ImageController needs an Image on its object");
+  if (!_image) return;
   _image->SetSprite(sprite);
   SetAutoSize();
 }
 
 void ImageController::SetSprite(std::shared_ptr<platform::Sprite> sprite) {
   Initialize();
-  if (!_image)
-    throw platform::InvalidOperationError("ImageController needs an Image on its object");
+  if (!_image) return;
   _image->SetSprite(std::move(sprite));
   SetAutoSize();
 }

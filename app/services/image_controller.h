@@ -25,7 +25,8 @@ class ImageController : public platform::Component {
   void Describe(platform::Describer& d) override;
 
   // Finds the rectangle and the image on the same object, the first time only. Every other
-  // operation calls it itself.
+  // operation calls it itself. Without an image it says so once, at the first call, and every
+  // operation does nothing.
   void Initialize();
   // Shows the picture and fits the size to it.
   void SetSprite(platform::Sprite* sprite);
@@ -44,4 +45,5 @@ class ImageController : public platform::Component {
   platform::ScreenObject* _rectTransform = nullptr;
   bool _isInitialized = false;
   platform::Image* _image = nullptr;
+  bool _reportedMissingImage = false;
 };

@@ -8,7 +8,7 @@
 void LinkInText::Awake() {
   _textMessage = GetComponent<platform::Text>();
   // Without a text there is nothing to hit; say so once instead of failing on every tap.
-  if (!_textMessage) platform::Log::Error("LinkInText on '" + Object()->Name() + "' has no Text");
+  if (!_textMessage) platform::Log::Error("LinkInText on " + Object()->Path() + " has no Text");
 }
 
 void LinkInText::OnPointerClick(platform::PointerEventData& eventData) {

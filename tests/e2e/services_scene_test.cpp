@@ -1,6 +1,7 @@
 // The example services scene in the host: rate-us reviews once, then opens the store page, also
 // in a second run on the same data folder; the link button opens its link; analytics starts;
-// every tap sets off a particle effect.
+// every tap sets off a particle effect and plays the tap sound; the mute toggle switches its label
+// and picture, and the next run starts as it was left.
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/host_run.h"
@@ -41,7 +42,9 @@ TEST_F(ServicesSceneTest, RateUsOnceThenTheStorePageAcrossRuns) {
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
   EXPECT_EQ(Field(first, "review", "what"),
             (std::vector<std::string>{"\"request\"", "\"launch\""}));
-  EXPECT_EQ(Field(first, "prefs_set", "key"), std::vector<std::string>{"\"UserRatedUs\""});
+  size_t rated = 0;
+  for (auto& key : Field(first, "prefs_set", "key")) rated += key == "\"UserRatedUs\"";
+  EXPECT_EQ(rated, 1u);
   EXPECT_EQ(Field(first, "open_url", "url"),
             std::vector<std::string>{"\"https://tessary.invalid/\""});
   // Each tap sets off one pooled effect.
@@ -59,6 +62,51 @@ TEST_F(ServicesSceneTest, RateUsOnceThenTheStorePageAcrossRuns) {
   EXPECT_EQ(Field(second, "open_url", "url"),
             std::vector<std::string>{std::string("\"") + kStorePage + "\""});
   EXPECT_EQ(Field(second, "crash_report", "condition"), std::vector<std::string>{"\"Missing\""});
+}
+
+// The dumped state of the mute toggle: its label's text and its icon's picture.
+std::pair<std::string, std::string> MuteShown(const nlohmann::json& dump) {
+  std::pair<std::string, std::string> shown;
+  for (auto& child : dump["state"]["children"])
+    for (auto& component : child["components"]) {
+      if (component["type"] == "Text") shown.first = component["fields"]["text"];
+      if (component["type"] == "Image") shown.second = component["fields"]["sprite"];
+    }
+  return shown;
+}
+
+TEST_F(ServicesSceneTest, ATapMutesTheLabelFollowsAndTheNextRunStartsMuted) {
+  const std::string script =
+      "frames 2\ndump /Canvas/Mute\ntap /Canvas/Mute\nframes 2\ndump /Canvas/Mute\n"
+      "tap /Canvas/Website\nframes 2\nquit\n";
+  auto first = Run(script, "");
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  auto dumps = first.Of("dump");
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(MuteShown(dumps[0]), (std::pair<std::string, std::string>{"Sound on", "soundOn"}));
+  EXPECT_EQ(MuteShown(dumps[1]), (std::pair<std::string, std::string>{"Sound off", "soundOff"}));
+  std::vector<std::string> stored;
+  for (auto& e : first.Of("prefs_set"))
+    if (e["key"] == "IsMute") stored.push_back(e["value"].dump());
+  EXPECT_EQ(stored, (std::vector<std::string>{"0", "0", "1"}));
+  // The press on the toggle plays before its release mutes; the next tap is silent.
+  auto sounds = first.Of("sound");
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[0]["volume"], 1.0);
+  EXPECT_EQ(sounds[1]["volume"], 0.0);
+  EXPECT_EQ(sounds[1]["clip"], "tap");
+  EXPECT_EQ(first.Count("log"), 0u) << first.stderrText;
+
+  auto second = Run(script, "");
+  ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+  dumps = second.Of("dump");
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(MuteShown(dumps[0]), (std::pair<std::string, std::string>{"Sound off", "soundOff"}));
+  EXPECT_EQ(MuteShown(dumps[1]), (std::pair<std::string, std::string>{"Sound on", "soundOn"}));
+  sounds = second.Of("sound");
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[0]["volume"], 0.0);
+  EXPECT_EQ(sounds[1]["volume"], 1.0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/ads/settings/ad_settings.h"
 #include "app/ads/settings/applovin_settings.h"
 #include "platform/core/errors.h"
+#include "platform/core/log.h"
 #include "platform/core/screen_object.h"
 #include "platform/ui/toggle.h"
 
@@ -16,14 +17,12 @@ void AdsToggle::Describe(platform::Describer& d) {
 
 void AdsToggle::Awake() {
   _toggle = GetComponent<platform::Toggle>();
+  if (!_toggle) platform::Log::Error("AD.UI.AdsToggle on " + Object()->Path() + " has no Toggle");
 }
 
-platform::Toggle& AdsToggle::Control() {
+platform::Toggle* AdsToggle::Control() {
   if (!_toggle) _toggle = GetComponent<platform::Toggle>();
-  if (!_toggle)
-    throw platform::InvalidOperationError("The ads toggle " + Object()->Path() +
-                                          " has no Toggle on its object.");
-  return *_toggle;
+  return _toggle;
 }
 
 Settings::BaseAdSettingsMediator& AdsToggle::GetMediator() const {
@@ -36,7 +35,9 @@ Settings::BaseAdSettingsMediator& AdsToggle::GetMediator() const {
 }
 
 void AdsToggle::ApplyToggleStateToAds() {
-  GetMediator().SetIsPersonalizeAds(Control().IsOn());
+  platform::Toggle* toggle = Control();
+  if (!toggle) return;  // said at Awake
+  GetMediator().SetIsPersonalizeAds(toggle->IsOn());
 }
 
 }  // namespace AD::UI

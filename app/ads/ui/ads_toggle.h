@@ -26,13 +26,14 @@ class AdsToggle : public platform::Component {
   void Awake() override;
 
   // Sets the network's personalization to the control's state; an unknown mediator throws
-  // ArgumentError.
+  // ArgumentError. Without a control (said once at Awake) it does nothing.
   void ApplyToggleStateToAds();
 
  private:
   Settings::BaseAdSettingsMediator& GetMediator() const;
   // The control; looked up here too, since a toggle on a page never shown yet has not woken.
-  platform::Toggle& Control();
+  // Null when the object has none.
+  platform::Toggle* Control();
 
   platform::Toggle* _toggle = nullptr;
 };
