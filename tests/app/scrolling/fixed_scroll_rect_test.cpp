@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/fixed_scroll/page_dots.h"
 #include "platform/time/time.h"
 #include "tests/app/scrolling/scroll_fixture.h"
 
@@ -184,6 +185,36 @@ TEST_F(FixedScrollRectTest, PositionsCountActiveChildrenAndWaitForARecalculation
   ASSERT_EQ(carousel->ChildPositions().size(), 3u);
   // The recalculation puts the current index (now B) in place at once.
   EXPECT_EQ(CarouselX(), -kPictureWidth);
+}
+
+TEST_F(FixedScrollRectTest, PageDotsFollowTheCurrentChildAndMayOutliveTheCarousel) {
+  Build({});
+  auto& scene = runtime->GetScene();
+  // First among the canvas's children: the scene's teardown destroys the carousel before it.
+  auto* row = scene.CreateObject("Dots", scene.Find("/Canvas"));
+  row->SetSiblingIndex(0);
+  auto* dots = scene.AddComponent<UI::FixedScroll::PageDots>(row);
+  dots->fixedScrollRect = carousel;
+  const platform::Color on{1, 1, 1, 1}, off{0, 0, 0, 1};
+  dots->activeColor = on;
+  dots->inactiveColor = off;
+  for (int k = 0; k < 3; ++k)
+    dots->dots.push_back(
+        scene.AddComponent<platform::Image>(scene.CreateObject("Dot" + std::to_string(k), row)));
+  auto colours = [&] {
+    std::vector<bool> out;
+    for (auto* dot : dots->dots) out.push_back(dot->GetColor() == on);
+    return out;
+  };
+  carousel->SetPage(1);  // before the dots start: they show it when they do
+  Frames(1);
+  EXPECT_EQ(colours(), (std::vector<bool>{false, true, false}));
+  Drag(kOnCarousel, {{-30, 0}, {-60, 0}});
+  EXPECT_EQ(colours(), (std::vector<bool>{false, false, true}));
+  carousel->SetPage(0);
+  EXPECT_EQ(colours(), (std::vector<bool>{true, false, false}));
+  // The carousel goes first; the dots must not reach back into it (ASan watches).
+  runtime.reset();
 }
 
 }  // namespace
