@@ -7,6 +7,8 @@
 #include "app/particles/register_particles_types.h"
 #include "app/services/register_service_types.h"
 #include "app/ui/animations/register_animation_types.h"
+#include "app/ui/fixed_scroll/register_fixed_scroll_types.h"
+#include "app/ui/linked_scroll/register_linked_scroll_types.h"
 #include "app/ui/states/register_states_types.h"
 #include "platform/core/type_registry.h"
 #include "platform/register_platform_types.h"
@@ -21,4 +23,6 @@ void RegisterAppTypes(platform::TypeRegistry& registry) {
   Language::RegisterLanguageTypes(registry);
   Particles::RegisterParticlesTypes(registry);
   Audio::RegisterAudioTypes(registry);
+  UI::FixedScroll::RegisterFixedScrollTypes(registry);
+  UI::LinkedScroll::RegisterLinkedScrollTypes(registry);
 }

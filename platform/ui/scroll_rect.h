@@ -4,7 +4,8 @@
 // since then (in UI units); past the content's bounds an elastic view resists and springs back,
 // a clamped one stops, an unrestricted one goes anywhere. On release the content keeps its
 // velocity (inertia), decaying by decelerationRate per second. The drag handlers and LateUpdate
-// are virtual so that derived views can take over.
+// are virtual so that derived views can take over, calling these for the view's own part; this
+// LateUpdate runs on unscaled time, since the content follows the finger, not the game.
 #include <array>
 
 #include "platform/core/component.h"

@@ -6,6 +6,7 @@
 #include "platform/input/input_queue.h"
 #include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
+#include "platform/time/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -166,6 +167,35 @@ TEST_F(ScrollView, WithoutInertiaTheContentRestsOnRelease) {
   for (int i = 0; i < 10; ++i) runtime->RunFrame();
   EXPECT_FLOAT_EQ(Y(), released);
   EXPECT_EQ(scroll->Velocity(), (Vector2{0, 0}));
+}
+
+// A scroll view is the finger's, not the game's: its own movement goes on while a full-screen
+// ad stops scaled time.
+TEST_F(ScrollView, OwnMovementRunsOnUnscaledTime) {
+  struct Case {
+    const char* name;
+    MovementType movement;
+    bool inertia;
+    float dy;
+  };
+  const Case cases[] = {
+      {"inertia after a fling", MovementType::Unrestricted, true, 200},
+      {"the elastic spring-back past the top edge", MovementType::Elastic, false, -100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    MakeScroll(c.movement, c.inertia);
+    Time::SetTimeScale(0);
+    Drag(c.dy, 10);
+    float released = Y();
+    for (int i = 0; i < 30; ++i) runtime->RunFrame();
+    EXPECT_NE(Y(), released);
+    if (c.movement == MovementType::Elastic) {
+      EXPECT_NEAR(Y(), 0, 0.5);
+    }
+  }
 }
 
 TEST_F(ScrollView, NormalizedPositionRoundTrips) {

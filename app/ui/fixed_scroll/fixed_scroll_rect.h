@@ -1,0 +1,75 @@
+#pragma once
+// A scroll view that always comes to rest with one child of its content centred: a picture
+// carousel. Entry k of the child positions is the content's anchored position that centres the
+// k-th active child; the content glides there on scaled time, slowing as it nears it.
+//
+//   event                  state before   what happens                                 after
+//   first frame active     created        positions recalculated, SetPage(NowChild)    resting
+//   begin-drag             any            the scroll view's own; the finger takes over dragged
+//   drag                   dragged        the scroll view's own (content follows)      dragged
+//   end-drag               dragged        the scroll view's own; one child back when   gliding
+//                                         released right of (or above) the press,
+//                                         one forward when left of (or below) it,
+//                                         none when at it; clamped at both ends
+//   NextImage/PreviousImage any           one child on, clamped; glide                 gliding
+//   late update            gliding        scroll view's own, then a step of            gliding or
+//                                         min(rate x dt, 1) of the way; within         resting
+//                                         sqrt(minLerpedMagnitude) it snaps exactly
+// Only the sign of the release point against the press point counts: a swipe of one pixel
+// pages as far as a long one.
+#include <memory>
+#include <vector>
+
+#include "platform/core/event.h"
+#include "platform/core/vector2.h"
+#include "platform/ui/scroll_rect.h"
+
+namespace UI::FixedScroll {
+
+class FixedScrollRectData;
+
+class FixedScrollRect : public platform::ScrollRect {
+ public:
+  // Raised with the new index whenever the current child changes.
+  platform::Event<int> OnNowChildChange;
+  // Set to have the positions recalculated at the next frame; cleared then.
+  bool NeedRecalculateChildPositions = true;
+
+  void Describe(platform::Describer& d) override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnBeginDrag(platform::PointerEventData& eventData) override;
+  void OnEndDrag(platform::PointerEventData& eventData) override;
+
+  // Finds the glide constants on this object and forgets the positions.
+  virtual void Initialize();
+  void RecalculateImmediatly();
+  // Makes `page` current and places the content at once (when it has a position).
+  void SetPage(int page);
+  // Makes `page` current and glides there; an index without a position does nothing.
+  void SetPageWithLerp(int page);
+  void PreviousImage();
+  void NextImage();
+
+  int NowChild() const { return _nowChild; }
+  const std::vector<platform::Vector2>& ChildPositions() const { return _childPositions; }
+  bool IsGliding() const { return _needLerp; }
+  // Expires when this carousel goes, for listeners that may outlive it.
+  std::weak_ptr<const int> Life() const { return _life; }
+
+ private:
+  void SetNowChild(int value);
+  bool HasPosition(int page) const;
+  // Both axes, also one the view does not scroll: the positions centre a child on both.
+  void MoveContentTo(platform::Vector2 position);
+  float DecelerationRate() const;
+  float MinLerpedMagnitude() const;
+
+  FixedScrollRectData* _data = nullptr;
+  std::vector<platform::Vector2> _childPositions;
+  bool _needLerp = false;
+  int _nowChild = 0;
+  std::shared_ptr<int> _life = std::make_shared<int>();
+};
+
+}  // namespace UI::FixedScroll

@@ -1,0 +1,39 @@
+#pragma once
+// A row of dots under a carousel: the dot of the current child in one colour, the others in
+// another. Follows the carousel's OnNowChildChange from its start; dots beyond the carousel's
+// children simply stay in the other colour.
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/ui/color.h"
+
+namespace platform {
+class Image;
+}
+
+namespace UI::FixedScroll {
+
+class FixedScrollRect;
+
+class PageDots : public platform::Component {
+ public:
+  FixedScrollRect* fixedScrollRect = nullptr;
+  std::vector<platform::Image*> dots;
+  platform::Color activeColor = platform::Color::White();
+  platform::Color inactiveColor{1, 1, 1, 0.4f};
+
+  ~PageDots() override;
+  void Describe(platform::Describer& d) override;
+  void Start() override;
+
+  void ShowPage(int page);
+
+ private:
+  // The carousel may go first when the scene is torn down.
+  std::weak_ptr<const int> _carouselLife;
+  platform::EventHandle _handle = 0;
+};
+
+}  // namespace UI::FixedScroll
