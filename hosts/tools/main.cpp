@@ -47,28 +47,27 @@ constexpr const char* kHelp = R"(Usage: tessary-tools COMMAND [OPTION]... OPERAN
 Prepare add-on content for Tessary.
 
 Commands:
-  describe FILE   Print the paragraphs of the description file FILE as JSON on
-                  standard output: an array of paragraphs, each an array of
-                  {"Language": NAME, "Item": TEXT} in the file's section order,
-                  ready to paste into a scene as a list of localized texts.
-    --by-language   Print an object from language name to that language's
-                    paragraphs instead.
-  pack FOLDER     Pack the add-on files directly inside FOLDER (.mcpack,
-                  .mcaddon, .mcworld; a name ending in one of these plus .zip
-                  is renamed first) into a new .mcaddon archive in FOLDER and
-                  print the archive's full path. Each file must be a readable
-                  ZIP archive. Shows progress on standard error when that is a
-                  terminal.
-  zip-pack FOLDER Zip the pack folder FOLDER (the game's manifest.json at its
-                  root) with everything under it into FOLDER.mcpack beside it
-                  and print the archive's full path. Symbolic links are
-                  skipped with a warning.
+  describe FILE      Print the paragraphs of the description file FILE as JSON
+                     on standard output: an array of paragraphs, each an array
+                     of {"Language": NAME, "Item": TEXT} in the file's section
+                     order, ready to paste into a scene as localized texts.
+    --by-language    Print an object from language name to that language's
+                     paragraphs instead.
+  pack FOLDER        Pack the add-on files directly inside FOLDER (.mcpack,
+                     .mcaddon, .mcworld; a name ending in one of these plus
+                     .zip is renamed first), each a readable ZIP archive, into
+                     a new .mcaddon archive in FOLDER and print its full path.
+                     Shows progress on standard error when that is a terminal.
+  zip-pack FOLDER    Zip the pack folder FOLDER (the game's manifest.json at
+                     its root) with everything under it into FOLDER.mcpack
+                     beside it and print its full path. Symbolic links are
+                     skipped with a warning.
 
 Options:
   -o, --output=FILE  pack, zip-pack: write the archive to FILE instead,
                      replacing an earlier FILE.
-  -h, --help      Print this help and exit.
-      --version   Print the version and exit.
+  -h, --help         Print this help and exit.
+      --version      Print the version and exit.
 
 Exit status: 0 on success, 1 when the tool fails, 2 on a usage error.
 )";
