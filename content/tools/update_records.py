@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Brings the add-on page records up to date with the add-on folders of content/addons.
 
-For every folder content/addons/NAME that holds a description.txt, the record NAME of the
-records file gets:
+The records are AddonPageData assets of a scene's asset tables: FILE is a scene (its "assets")
+or a bare pair of tables, "objects" and "sprites" (content/addons/records.json). The record of
+the folder content/addons/NAME is the one whose ModName is NAME.mcaddon; for every folder that
+holds a description.txt it gets:
   LocalizedDescriptions  the paragraph lists of `tessary-tools describe NAME/description.txt`
   SupportedVersions      the text of NAME/versions.txt
   Images                 one sprite per picture NAME/pictures/*.png, in name order
-  ModName                NAME.mcaddon, the archive the build makes
 and the sprites table gets those pictures and NAME/icon.png. IsLoadFromServer and
 ServerPathToMod are the publisher's and stay as they are (a new record starts packaged).
 
@@ -25,6 +26,16 @@ CONTENT = Path(__file__).resolve().parent.parent
 ADDONS = CONTENT / "addons"
 # Where the build copies the pictures inside the packaged assets (content/CMakeLists.txt).
 PICTURES_IN_ASSETS = "images/addons"
+RECORD_TYPE = "UI.UIStates.AddonPageScripts.AddonPageData"
+# Record fields in the order an addon page record declares them.
+ORDER = ["ModName", "LocalizedDescriptions", "Images", "SupportedVersions", "IsLoadFromServer",
+         "ServerPathToMod"]
+
+
+def asset_name(folder_name, suffix=""):
+    """cosy-cabin → cosyCabin, the scenes' style of asset names."""
+    first, *rest = folder_name.split("-")
+    return first + "".join(part.capitalize() for part in rest) + suffix
 
 
 def describe(tools, description):
@@ -41,11 +52,11 @@ def expected_for(tools, folder):
     sprites = {}
     images = []
     for n, picture in enumerate(sorted((folder / "pictures").glob("*.png")), 1):
-        sprite = f"addon-{name}-{n}"
+        sprite = asset_name(name, str(n))
         sprites[sprite] = {"file": f"{PICTURES_IN_ASSETS}/{name}/{picture.name}"}
         images.append("$" + sprite)
     if (folder / "icon.png").exists():
-        sprites[f"addon-{name}-icon"] = {"file": f"{PICTURES_IN_ASSETS}/{name}/icon.png"}
+        sprites[asset_name(name, "Icon")] = {"file": f"{PICTURES_IN_ASSETS}/{name}/icon.png"}
     fields = {
         "ModName": f"{name}.mcaddon",
         "LocalizedDescriptions": describe(tools, folder / "description.txt"),
@@ -64,35 +75,33 @@ def main():
 
     path = Path(args.file)
     document = json.loads(path.read_text(encoding="utf-8"))
-    records = document.setdefault("records", {})
-    sprites = document.setdefault("sprites", {})
+    # A scene has a "format"; its asset tables are under "assets".
+    tables = document.setdefault("assets", {}) if "format" in document else document
+    objects = tables.setdefault("objects", {})
+    sprites = tables.setdefault("sprites", {})
+    records = {o["fields"].get("ModName"): o for o in objects.values()
+               if isinstance(o, dict) and o.get("type") == RECORD_TYPE}
     folders = sorted(f for f in ADDONS.iterdir() if (f / "description.txt").is_file())
     differences = []
 
     for folder in folders:
         fields, wanted_sprites = expected_for(args.tools, folder)
-        record = records.get(folder.name)
+        record = records.get(fields["ModName"])
         if record is None:
-            differences.append(f"{folder.name}: no record")
-            record = records[folder.name] = {"IsLoadFromServer": False, "ServerPathToMod": ""}
+            differences.append(f"{folder.name}: no record with ModName {fields['ModName']}")
+            record = objects[asset_name(folder.name)] = {
+                "type": RECORD_TYPE, "fields": {"IsLoadFromServer": False, "ServerPathToMod": ""}}
+            records[fields["ModName"]] = record
         for key, value in fields.items():
-            if record.get(key) != value:
+            if record["fields"].get(key) != value:
                 differences.append(f"{folder.name}: {key} differs from content/addons/{folder.name}")
-                record[key] = value
+                record["fields"][key] = value
         for sprite, value in wanted_sprites.items():
             if sprites.get(sprite) != value:
                 differences.append(f"{folder.name}: sprite {sprite} differs")
                 sprites[sprite] = value
-    for name in records:
-        if name not in {f.name for f in folders}:
-            differences.append(f"{name}: a record without a folder content/addons/{name}")
-
-    # Record fields in the order an addon page record declares them.
-    order = ["ModName", "LocalizedDescriptions", "Images", "SupportedVersions",
-             "IsLoadFromServer", "ServerPathToMod"]
-    for name, record in records.items():
-        records[name] = {k: record[k] for k in order if k in record} | {
-            k: v for k, v in record.items() if k not in order}
+        record["fields"] = {k: record["fields"][k] for k in ORDER if k in record["fields"]} | {
+            k: v for k, v in record["fields"].items() if k not in ORDER}
 
     if args.check:
         for line in differences:

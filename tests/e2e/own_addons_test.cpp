@@ -21,7 +21,8 @@ TEST(OwnAddons, EachBuiltAddonIsLoadedAndHandedToTheGame) {
   nlohmann::json records =
       nlohmann::json::parse(tessary_test::ReadFile(kSource + "/content/addons/records.json"));
   tessary_test::HttpTestServer server;
-  for (auto& [name, record] : records["records"].items()) {
+  for (auto& [name, asset] : records["objects"].items()) {
+    const nlohmann::json& record = asset["fields"];
     SCOPED_TRACE(name);
     std::string mod = record["ModName"];
     bool served = record["IsLoadFromServer"];

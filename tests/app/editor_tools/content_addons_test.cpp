@@ -63,8 +63,22 @@ Outcome CheckRecords(const std::string& file) {
                " --check --tools " + Quote(TESSARY_TOOLS_EXE) + " " + Quote(file));
 }
 
-json Records() {
+constexpr const char* kRecordType = "UI.UIStates.AddonPageScripts.AddonPageData";
+
+json RecordsFile() {
   return json::parse(ReadFile(kAddons + "/records.json"));
+}
+
+// The fields of each add-on page record, by the folder its ModName names.
+std::map<std::string, json> Records() {
+  std::map<std::string, json> records;
+  json file = RecordsFile();
+  for (auto& [name, asset] : file["objects"].items()) {
+    if (asset["type"] != kRecordType) continue;
+    std::string mod = asset["fields"]["ModName"];
+    records[mod.substr(0, mod.size() - std::string(".mcaddon").size())] = asset["fields"];
+  }
+  return records;
 }
 
 // The pack folders of one add-on: its subfolders with a manifest.
@@ -82,22 +96,28 @@ TEST(ContentAddons, RecordsAgreeWithTheDescriptionFiles) {
   EXPECT_EQ(committed.status, 0) << committed.output
                                  << "run content/tools/update_records.py to bring them up to date";
 
-  // A record edited by hand, away from its folder, is caught field by field.
+  // The same tables inside a scene, where the app's records go, are found there.
   TempDir dir;
-  json changed = Records();
-  changed["records"]["sky-islet"]["LocalizedDescriptions"]["LocalizedTexts"][1]
+  json scene = {{"format", 1}, {"assets", RecordsFile()}, {"objects", json::array()}};
+  WriteFile(dir.File("scene.json"), scene.dump(2));
+  Outcome inScene = CheckRecords(dir.File("scene.json"));
+  EXPECT_EQ(inScene.status, 0) << inScene.output;
+
+  // A record edited by hand, away from its folder, is caught field by field.
+  json changed = RecordsFile();
+  changed["objects"]["skyIslet"]["fields"]["LocalizedDescriptions"]["LocalizedTexts"][1]
          ["LocalizedDescription"][2]["Item"] = "Ein anderer Absatz.";
-  changed["records"]["pastel-blocks"]["SupportedVersions"] = "1.0";
-  changed["records"]["cosy-cabin"]["Images"].erase(0);
+  changed["objects"]["pastelBlocks"]["fields"]["SupportedVersions"] = "1.0";
+  changed["objects"]["cosyCabin"]["fields"]["Images"].erase(0);
+  changed["objects"].erase("lanternMoths");
   WriteFile(dir.File("records.json"), changed.dump(2));
   Outcome stale = CheckRecords(dir.File("records.json"));
   EXPECT_EQ(stale.status, 1);
-  for (const char* line :
-       {"sky-islet: LocalizedDescriptions differs", "pastel-blocks: SupportedVersions differs",
-        "cosy-cabin: Images differs"})
+  for (const char* line : {"sky-islet: LocalizedDescriptions differs",
+                           "pastel-blocks: SupportedVersions differs", "cosy-cabin: Images differs",
+                           "lantern-moths: no record with ModName lantern-moths.mcaddon"})
     EXPECT_NE(stale.output.find(line), std::string::npos) << stale.output;
-  EXPECT_EQ(Records(), json::parse(ReadFile(kAddons + "/records.json")))
-      << "--check writes nothing";
+  EXPECT_EQ(json::parse(ReadFile(dir.File("records.json"))), changed) << "--check writes nothing";
 }
 
 TEST(ContentAddons, RecordsReadAsPageFieldsInTheAppsSixLanguages) {
@@ -106,9 +126,9 @@ TEST(ContentAddons, RecordsReadAsPageFieldsInTheAppsSixLanguages) {
       Language::LanguageId::English,    Language::LanguageId::Russian,
       Language::LanguageId::German,     Language::LanguageId::Indonesian,
       Language::LanguageId::Portuguese, Language::LanguageId::Spanish};
-  json records = Records();
+  json sprites = RecordsFile()["sprites"];
   int packaged = 0, served = 0;
-  for (auto& [name, record] : records["records"].items()) {
+  for (auto& [name, record] : Records()) {
     SCOPED_TRACE(name);
     ListOfLocalizedTexts texts;
     platform::ReadContext context("records.json");
@@ -126,9 +146,9 @@ TEST(ContentAddons, RecordsReadAsPageFieldsInTheAppsSixLanguages) {
     EXPECT_GE(record["Images"].size(), 3u);
     for (const auto& image : record["Images"]) {
       std::string sprite = image.get<std::string>().substr(1);
-      ASSERT_TRUE(records["sprites"].contains(sprite)) << sprite;
-      EXPECT_TRUE(fs::is_regular_file(kBuiltAssets + "/" +
-                                      records["sprites"][sprite]["file"].get<std::string>()))
+      ASSERT_TRUE(sprites.contains(sprite)) << sprite;
+      EXPECT_TRUE(
+          fs::is_regular_file(kBuiltAssets + "/" + sprites[sprite]["file"].get<std::string>()))
           << sprite << " is not among the packaged assets";
     }
     EXPECT_FALSE(record["SupportedVersions"].get<std::string>().empty());
@@ -154,8 +174,7 @@ TEST(ContentAddons, EveryPackHasAGameManifest) {
            std::all_of(v.begin(), v.end(), [](const json& n) { return n.is_number_unsigned(); });
   };
   std::set<std::string> seen;
-  json records = Records();
-  for (auto& [addon, record] : records["records"].items()) {
+  for (auto& [addon, record] : Records()) {
     std::set<std::string> headers, dependencies;
     ASSERT_FALSE(PackFolders(addon).empty()) << addon;
     for (const auto& pack : PackFolders(addon)) {
@@ -187,8 +206,7 @@ TEST(ContentAddons, EveryPackHasAGameManifest) {
 }
 
 TEST(ContentAddons, TheBuildPackedEveryPackFolder) {
-  json records = Records();
-  for (auto& [addon, record] : records["records"].items()) {
+  for (auto& [addon, record] : Records()) {
     SCOPED_TRACE(addon);
     std::string mod = record["ModName"];
     std::string archive = record["IsLoadFromServer"].get<bool>() ? kBuiltServer + "/addons/" + mod
