@@ -54,10 +54,22 @@ std::vector<std::string> McaddonCreator::GetAddonsPathes(const std::string& path
 
 std::optional<std::string> McaddonCreator::PileUpAddonsInOneAddon(const std::string& path,
                                                                   const Progress& progress) {
+  Options options;
+  options.progress = progress;
+  return PileUpAddonsInOneAddon(path, options);
+}
+
+std::optional<std::string> McaddonCreator::PileUpAddonsInOneAddon(const std::string& path,
+                                                                  const Options& options) {
+  const Progress& progress = options.progress;
   std::vector<std::string> files = GetAddonsPathes(path);
+  std::erase(files, options.leaveOut);
   if (files.empty()) {
     platform::Log::Error("None addon is exist in folder " + path);
     return std::nullopt;
+  }
+  if (options.check) {
+    for (const auto& file : files) options.check(file);
   }
 
   // A name that is taken already would mix our copies into someone's folder or archive.
@@ -75,7 +87,9 @@ std::optional<std::string> McaddonCreator::PileUpAddonsInOneAddon(const std::str
     if (progress) progress(Stage::Copying, i + 1, files.size());
   }
 
-  std::string target = Paths::Combine(path, name + std::string(kArchiveExtension));
+  std::string target = options.target.empty()
+                           ? Paths::Combine(path, name + std::string(kArchiveExtension))
+                           : options.target;
   platform::ZipWriter::WriteFolder(workingFolder, target, [&](size_t done, size_t total) {
     if (progress) progress(Stage::Writing, done, total);
   });

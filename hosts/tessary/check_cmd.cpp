@@ -14,7 +14,7 @@ int CheckScene(const HostOptions& options) {
   RegisterAppTypes(platform::TypeRegistry::Instance());
   // Sprites and fonts are read from the packaged assets as a load would; the data folder, the
   // preferences and the ad network are never opened.
-  platform::SceneLoader::SetAssetRoot(options.assetsDir.empty() ? content + "/assets"
+  platform::SceneLoader::SetAssetRoot(options.assetsDir.empty() ? TESSARY_DEFAULT_ASSETS_DIR
                                                                 : options.assetsDir);
   try {
     platform::SceneLoader::CheckFile(scene);

@@ -81,8 +81,9 @@ void RequireFile(const std::string& path, const std::string& what) {
 RunPaths ResolvePaths(const HostOptions& options) {
   RunPaths paths;
   paths.scene = options.scene.empty() ? paths.content + "/scenes/demo.json" : options.scene;
+  // The build's assets folder: content/assets with the add-ons built from content/addons.
   paths.assets =
-      Absolute(options.assetsDir.empty() ? paths.content + "/assets" : options.assetsDir);
+      Absolute(options.assetsDir.empty() ? TESSARY_DEFAULT_ASSETS_DIR : options.assetsDir);
   paths.data = options.dataDir.empty() ? platform::AppFolders::DefaultDataPath() : options.dataDir;
   return paths;
 }

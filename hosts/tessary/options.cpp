@@ -63,7 +63,7 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
                           clock, fresh on the real one; written to the event log as "seed")
   --data-dir DIR          persistent data folder (default $XDG_DATA_HOME/tessary, else
                           ~/.local/share/tessary); created when missing
-  --assets-dir DIR        packaged assets folder (default the bundled content/assets)
+  --assets-dir DIR        packaged assets folder (default the build's content/assets)
   --open-with CMD         command that opens a loaded add-on file (default xdg-open; "" = none)
   --open-url-with CMD     command that opens a web or store address (default xdg-open;
                           "" = none)

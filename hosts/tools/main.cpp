@@ -1,7 +1,8 @@
 // tessary-tools: the content tools on the command line.
 //
 //   tessary-tools describe FILE [--by-language]   paragraphs of a description file as JSON
-//   tessary-tools pack FOLDER                     the folder's add-on files in one .mcaddon
+//   tessary-tools pack FOLDER [-o FILE]           the folder's add-on files in one .mcaddon
+//   tessary-tools zip-pack FOLDER [-o FILE]       one pack folder as a .mcpack
 //
 // GNU conventions: options and operands in any order, "--" ends the options, --help and
 // --version anywhere.
@@ -9,10 +10,12 @@
 // "tessary-tools: ...".
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,15 +23,19 @@
 
 #include "app/editor_tools/localized_texts_from_file.h"
 #include "app/editor_tools/mcaddon_creator.h"
+#include "app/editor_tools/mcpack_creator.h"
 #include "app/language/language_id.h"
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/zip_probe.h"
 
 namespace {
 
 using EditorScripts::AddonPageScripts::LocalizedTextsFromFile;
 using EditorScripts::AddonPageScripts::McaddonCreator;
+using EditorScripts::AddonPageScripts::McpackCreator;
 using OrderedJson = nlohmann::ordered_json;
 
 constexpr const char* kProgram = "tessary-tools";
@@ -40,21 +47,27 @@ constexpr const char* kHelp = R"(Usage: tessary-tools COMMAND [OPTION]... OPERAN
 Prepare add-on content for Tessary.
 
 Commands:
-  describe FILE   Print the paragraphs of the description file FILE as JSON on
-                  standard output: an array of paragraphs, each an array of
-                  {"Language": NAME, "Item": TEXT} in the file's section order,
-                  ready to paste into a scene as a list of localized texts.
-    --by-language   Print an object from language name to that language's
-                    paragraphs instead.
-  pack FOLDER     Pack the add-on files directly inside FOLDER (.mcpack,
-                  .mcaddon, .mcworld; a name ending in one of these plus .zip
-                  is renamed first) into a new .mcaddon archive in FOLDER and
-                  print the archive's full path. Shows progress on standard
-                  error when that is a terminal.
+  describe FILE      Print the paragraphs of the description file FILE as JSON
+                     on standard output: an array of paragraphs, each an array
+                     of {"Language": NAME, "Item": TEXT} in the file's section
+                     order, ready to paste into a scene as localized texts.
+    --by-language    Print an object from language name to that language's
+                     paragraphs instead.
+  pack FOLDER        Pack the add-on files directly inside FOLDER (.mcpack,
+                     .mcaddon, .mcworld; a name ending in one of these plus
+                     .zip is renamed first), each a readable ZIP archive, into
+                     a new .mcaddon archive in FOLDER and print its full path.
+                     Shows progress on standard error when that is a terminal.
+  zip-pack FOLDER    Zip the pack folder FOLDER (the game's manifest.json at
+                     its root) with everything under it into FOLDER.mcpack
+                     beside it and print its full path. Symbolic links are
+                     skipped with a warning.
 
 Options:
-  -h, --help      Print this help and exit.
-      --version   Print the version and exit.
+  -o, --output=FILE  pack, zip-pack: write the archive to FILE instead,
+                     replacing an earlier FILE.
+  -h, --help         Print this help and exit.
+      --version      Print the version and exit.
 
 Exit status: 0 on success, 1 when the tool fails, 2 on a usage error.
 )";
@@ -68,6 +81,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool byLanguage = false;
+  std::optional<std::string> output;
   std::vector<std::string> operands;
 };
 
@@ -86,6 +100,13 @@ CommandLine Parse(int argc, char** argv) {
       line.version = true;
     } else if (arg == "--by-language") {
       line.byLanguage = true;
+    } else if (arg == "-o" || arg == "--output") {
+      if (i + 1 >= argc) throw UsageError{"option '" + arg + "' requires an argument"};
+      line.output = argv[++i];
+    } else if (arg.starts_with("--output=")) {
+      line.output = arg.substr(std::string("--output=").size());
+    } else if (arg.starts_with("-o")) {
+      line.output = arg.substr(2);
     } else if (arg.starts_with("--help=") || arg.starts_with("--version=") ||
                arg.starts_with("--by-language=")) {
       throw UsageError{"option '" + arg.substr(0, arg.find('=')) + "' doesn't allow an argument"};
@@ -114,6 +135,19 @@ int FinishOutput() {
 
 // ---- describe -------------------------------------------------------------------------------
 
+// An error that quotes a whole wrong file (a file with no section breaks is all one "language
+// code") would flood the terminal: its first line says enough.
+std::string FirstLineOf(const std::string& message) {
+  size_t end = message.find('\n');
+  if (end == std::string::npos) return message;
+  std::string rest = message.substr(end + 1);
+  while (!rest.empty() && rest.back() == '\n') rest.pop_back();
+  if (rest.empty()) return message.substr(0, end);
+  size_t lines = static_cast<size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1;
+  return message.substr(0, end) + " [" + std::to_string(lines) + " more line" +
+         (lines == 1 ? "" : "s") + " not shown]";
+}
+
 OrderedJson DescribeAsParagraphs(const std::string& file) {
   OrderedJson paragraphs = OrderedJson::array();
   for (const auto& paragraph : LocalizedTextsFromFile::Get(file).LocalizedTexts) {
@@ -140,18 +174,19 @@ int Describe(const CommandLine& line) {
   if (line.operands.size() > 2) {
     throw UsageError{"describe: extra operand '" + line.operands[2] + "'"};
   }
+  if (line.output) throw UsageError{"option '-o' is only for pack and zip-pack"};
   const std::string& file = line.operands[1];
   OrderedJson output;
   try {
     output = line.byLanguage ? DescribeByLanguage(file) : DescribeAsParagraphs(file);
   } catch (const platform::IOError& error) {
-    PrintError(error.what());  // names the file already
+    PrintError(FirstLineOf(error.what()));  // names the file already
     return kExitFailure;
   } catch (const platform::AccessDeniedError& error) {
-    PrintError(error.what());
+    PrintError(FirstLineOf(error.what()));
     return kExitFailure;
   } catch (const platform::Error& error) {
-    PrintError(file + ": " + error.what());
+    PrintError(file + ": " + FirstLineOf(error.what()));
     return kExitFailure;
   }
   std::cout << output.dump(2, ' ', false, OrderedJson::error_handler_t::replace) << '\n';
@@ -188,35 +223,116 @@ std::string FullFolderPath(const std::string& folder) {
   return full;
 }
 
-int Pack(const CommandLine& line) {
-  if (line.byLanguage) throw UsageError{"option '--by-language' is only for describe"};
-  if (line.operands.size() < 2) throw UsageError{"pack: missing FOLDER operand"};
-  if (line.operands.size() > 2) throw UsageError{"pack: extra operand '" + line.operands[2] + "'"};
+// An archive named on the command line is written under a temporary name beside it and then
+// renamed over it, so an earlier file stays whole until the new one is complete.
+class OutputFile {
+ public:
+  explicit OutputFile(const std::string& target)
+      : _target(FullFolderPath(target)),
+        _temporary(std::filesystem::path(_target).parent_path() /
+                   ("." + std::filesystem::path(_target).filename().string() + "." +
+                    platform::FileOps::RandomFileName() + ".part")) {}
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() {
+    std::error_code ignored;
+    if (!_committed) std::filesystem::remove(_temporary, ignored);
+  }
 
-  ProgressLine progress(::isatty(STDERR_FILENO) == 1);
-  // Platform log lines reach stderr in the tool's own error format instead of the log's.
+  const std::string& Target() const { return _target; }
+  std::string Temporary() const { return _temporary.string(); }
+
+  void Commit() {
+    std::error_code error;
+    std::filesystem::rename(_temporary, _target, error);
+    if (error) platform::ThrowFileError(error.value(), "Could not write archive", _target);
+    _committed = true;
+  }
+
+  // Errors about the temporary name are about the target to the user.
+  std::string Mention(std::string message) const {
+    std::string temporary = Temporary();
+    for (size_t at = message.find(temporary); at != std::string::npos;
+         at = message.find(temporary, at + _target.size())) {
+      message.replace(at, temporary.size(), _target);
+    }
+    return message;
+  }
+
+ private:
+  std::string _target;
+  std::filesystem::path _temporary;
+  bool _committed = false;
+};
+
+void RequireOperand(const CommandLine& line, const std::string& command) {
+  if (line.byLanguage) throw UsageError{"option '--by-language' is only for describe"};
+  if (line.operands.size() < 2) throw UsageError{command + ": missing FOLDER operand"};
+  if (line.operands.size() > 2) {
+    throw UsageError{command + ": extra operand '" + line.operands[2] + "'"};
+  }
+  if (line.output && line.output->empty()) throw UsageError{"option '-o' needs a file name"};
+}
+
+// Platform log lines reach stderr in the tool's own error format instead of the log's.
+void LogToStderr(ProgressLine& progress) {
   platform::Log::SetQuiet(true);
   platform::EventLog::Instance().SetObserver([&progress](const nlohmann::json& record) {
     if (record.value("event", "") != "log") return;
     progress.End();
     PrintError(record.value("text", ""));
   });
+}
+
+int Pack(const CommandLine& line) {
+  RequireOperand(line, "pack");
+  ProgressLine progress(::isatty(STDERR_FILENO) == 1);
+  LogToStderr(progress);
+
+  std::optional<OutputFile> output;
+  if (line.output) output.emplace(*line.output);
+  McaddonCreator::Options options;
+  options.check = [](const std::string& file) { platform::ZipProbe::RequireReadableArchive(file); };
+  options.progress = [&progress](McaddonCreator::Stage stage, size_t done, size_t total) {
+    progress.Show(stage, done, total);
+  };
+  if (output) {
+    options.target = output->Temporary();
+    options.leaveOut = output->Target();
+  }
 
   std::optional<std::string> archive;
   try {
-    archive = McaddonCreator::PileUpAddonsInOneAddon(
-        FullFolderPath(line.operands[1]),
-        [&progress](McaddonCreator::Stage stage, size_t done, size_t total) {
-          progress.Show(stage, done, total);
-        });
+    archive = McaddonCreator::PileUpAddonsInOneAddon(FullFolderPath(line.operands[1]), options);
+    if (archive && output) {
+      output->Commit();
+      archive = output->Target();
+    }
   } catch (const platform::Error& error) {
     progress.End();
-    PrintError(error.what());
+    PrintError(output ? output->Mention(error.what()) : error.what());
     return kExitFailure;
   }
   progress.End();
   if (!archive) return kExitFailure;  // the log line has said why
   std::cout << *archive << '\n';
+  return FinishOutput();
+}
+
+int ZipPack(const CommandLine& line) {
+  RequireOperand(line, "zip-pack");
+  std::string folder = FullFolderPath(line.operands[1]);
+  OutputFile output(line.output ? *line.output : folder + ".mcpack");
+  try {
+    McpackCreator::ZipPackFolder(folder, output.Temporary(), [](const std::string& link) {
+      PrintError("warning: skipping symbolic link " + link);
+    });
+    output.Commit();
+  } catch (const platform::Error& error) {
+    PrintError(output.Mention(error.what()));
+    return kExitFailure;
+  }
+  std::cout << output.Target() << '\n';
   return FinishOutput();
 }
 
@@ -234,6 +350,7 @@ int Run(int argc, char** argv) {
   const std::string& command = line.operands[0];
   if (command == "describe") return Describe(line);
   if (command == "pack") return Pack(line);
+  if (command == "zip-pack") return ZipPack(line);
   throw UsageError{"unknown command '" + command + "'"};
 }
 

@@ -1,8 +1,10 @@
 // The tessary-tools program as a user runs it: exit codes, output streams and JSON shapes.
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "app/editor_tools/localized_texts_from_file.h"
 #include "app/ui/states/addon_page/list_of_localized_texts.h"
 #include "platform/core/describer.h"
+#include "platform/files/zip_writer.h"
 #include "tests/fixtures/app_fixture.h"
 #include "tests/platform/files/scratch_disk.h"
 
@@ -69,6 +72,24 @@ class ToolsCommandTest : public ::testing::Test {
  private:
   TempDir _io;
 };
+
+// A real add-on file: a stored archive whose one entry holds `content`, visible in its bytes.
+void WriteAddon(const std::string& path, const std::string& content) {
+  TempDir source;
+  WriteFile(source.File("entry.txt"), content);
+  platform::ZipWriter::WriteFolder(source.Path(), path);
+}
+
+// The entry names of an archive, one a line, as unzip lists them.
+std::string EntriesOf(const std::string& archive) {
+  std::string command = "unzip -Z1 " + Quote(archive) + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  while (size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, count);
+  ::pclose(pipe);
+  return output;
+}
 
 const char* const kTwoLanguages =
     "ru\n\n\nПервый абзац.\n\n\nВторой абзац.\n\n---\n"
@@ -133,6 +154,26 @@ TEST_F(ToolsCommandTest, DescribeFailuresGoToStderrWithExitOne) {
   EXPECT_EQ(Tool({"describe", "--by-language", shorter}).status, kSuccess);
 }
 
+// A file with no section break is all one "language code": the error shows its first line only.
+TEST_F(ToolsCommandTest, DescribeCutsAnErrorQuotingAWholeFileToItsFirstLine) {
+  struct Case {
+    std::string content;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"Just some notes\nabout the pack\nand more", "just some notes [2 more lines not shown]"},
+      {"Two lines\nhere\n\n", "two lines [1 more line not shown]"},
+      {"One line\n\n", "one line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    std::string file = Description(c.content);
+    Result result = Tool({"describe", file});
+    EXPECT_EQ(result.status, kFailure);
+    EXPECT_EQ(result.err, "tessary-tools: " + file + ": Неизвестный язык " + c.shown + "\n");
+  }
+}
+
 TEST_F(ToolsCommandTest, UsageErrorsExitTwoWithAHint) {
   std::string file = Description(kTwoLanguages);
   struct Case {
@@ -149,6 +190,10 @@ TEST_F(ToolsCommandTest, UsageErrorsExitTwoWithAHint) {
       {{"-x", "describe", file}, "invalid option -- 'x'"},
       {{"pack"}, "pack: missing FOLDER operand"},
       {{"pack", "--by-language", dir.Path()}, "option '--by-language' is only for describe"},
+      {{"pack", dir.Path(), "-o"}, "option '-o' requires an argument"},
+      {{"describe", "-o", "x.json", file}, "option '-o' is only for pack and zip-pack"},
+      {{"zip-pack"}, "zip-pack: missing FOLDER operand"},
+      {{"zip-pack", dir.Path(), "more"}, "zip-pack: extra operand 'more'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
@@ -182,7 +227,7 @@ TEST_F(ToolsCommandTest, AFailedWriteToStdoutIsAFailure) {
 
 TEST_F(ToolsCommandTest, PackPrintsTheArchivesFullPath) {
   fs::create_directory(dir.File("addons"));
-  WriteFile(dir.File("addons/pack.mcpack"), "pack");
+  WriteAddon(dir.File("addons/pack.mcpack"), "pack");
   Result result = Tool({"pack", "addons/"}, dir.Path());  // relative, trailing slash
   ASSERT_EQ(result.status, kSuccess) << result.err;
   EXPECT_EQ(result.err, "");  // no terminal, so no progress
@@ -196,7 +241,7 @@ TEST_F(ToolsCommandTest, PackPrintsTheArchivesFullPath) {
 
 TEST_F(ToolsCommandTest, PackSkipsSymbolicLinksWithAWarning) {
   fs::create_directory(dir.File("addons"));
-  WriteFile(dir.File("addons/real.mcpack"), "real add-on");
+  WriteAddon(dir.File("addons/real.mcpack"), "real add-on");
   WriteFile(dir.File("outside.txt"), "OUTSIDE-SECRET");
   fs::create_symlink(dir.File("outside.txt"), dir.File("addons/out.mcworld"));
   fs::create_symlink("/etc/hostname", dir.File("addons/host.mcpack"));
@@ -229,7 +274,7 @@ TEST_F(ToolsCommandTest, PackWithoutAddonsSaysSoAndExitsOne) {
 
 TEST_F(ToolsCommandTest, PackShowsProgressOnATerminal) {
   if (std::system("script --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
-  for (const char* name : {"a.mcpack", "b.mcworld"}) WriteFile(dir.File(name), name);
+  for (const char* name : {"a.mcpack", "b.mcworld"}) WriteAddon(dir.File(name), name);
   // script(1) gives the tool a terminal for its standard streams.
   std::string command = "script -qec " +
                         Quote(Quote(TESSARY_TOOLS_EXE) + " pack " + Quote(dir.Path())) +
@@ -248,12 +293,156 @@ TEST_F(ToolsCommandTest, PackShowsProgressOnATerminal) {
 TEST_F(ToolsCommandTest, PackOnAFullDiskFailsWithTheReason) {
   TESSARY_IN_PRIVATE_MOUNT_NAMESPACE();
   tessary_test::ScratchDisk disk("64k");
-  WriteFile(disk.File("big.mcworld"), std::string(40 * 1024, 'w'));
+  WriteAddon(disk.File("big.mcworld"), std::string(40 * 1024, 'w'));
   Result result = Tool({"pack", disk.Path()});  // the copy into the working folder overflows
   EXPECT_EQ(result.status, kFailure);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err.rfind("tessary-tools: ", 0), 0u) << result.err;
   EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+}
+
+// What pack refuses, it refuses before making anything: no archive, no working folder.
+TEST_F(ToolsCommandTest, PackRefusesAnAddonFileThatIsNotAReadableArchive) {
+  std::string good = dir.File("good.zip");
+  WriteAddon(good, std::string(2000, 'g'));
+  std::string whole = ReadFile(good);
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"page.mcaddon", "<html><body>Please log in</body></html>"},
+      {"cut.mcpack", whole.substr(0, whole.size() / 2)},
+      {"empty.mcworld", ""},
+      // The end record survives, the first local header is overwritten.
+      {"patched.mcpack", "XXXX" + whole.substr(4)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    WriteAddon(folder.File("a-good.mcpack"), "good");
+    WriteFile(folder.File(c.name), c.content);
+    Result result = Tool({"pack", folder.Path(), "-o", dir.File("out.mcaddon")});
+    EXPECT_EQ(result.status, kFailure);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(
+        result.err.rfind(
+            "tessary-tools: '" + folder.File(c.name) + "' is not a readable ZIP archive: ", 0),
+        0u)
+        << result.err;
+    EXPECT_FALSE(fs::exists(dir.File("out.mcaddon")));
+    size_t entries = 0;
+    for ([[maybe_unused]] auto& entry : fs::directory_iterator(folder.Path())) ++entries;
+    EXPECT_EQ(entries, 2u) << "nothing made beside the files";
+  }
+}
+
+TEST_F(ToolsCommandTest, PackOutputGoesToTheNamedFileAndReplacesIt) {
+  fs::create_directory(dir.File("addons"));
+  WriteAddon(dir.File("addons/one.mcpack"), "first pack");
+  WriteAddon(dir.File("addons/two.mcworld"), "second world");
+  WriteFile(dir.File("addons/result.mcaddon"), "an earlier result");
+  // Twice into the folder itself: the named file is never packed into itself.
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Result result = Tool({"pack", "-o", "addons/result.mcaddon", "addons"}, dir.Path());
+    ASSERT_EQ(result.status, kSuccess) << result.err;
+    EXPECT_EQ(result.out, dir.File("addons/result.mcaddon") + "\n");
+    EXPECT_EQ(EntriesOf(dir.File("addons/result.mcaddon")), "one.mcpack\ntwo.mcworld\n");
+  }
+  size_t entries = 0;
+  for ([[maybe_unused]] auto& entry : fs::directory_iterator(dir.File("addons"))) ++entries;
+  EXPECT_EQ(entries, 3u) << "no working folder or random archive left in the folder";
+}
+
+class ZipPackTest : public ToolsCommandTest {
+ protected:
+  void SetUp() override {
+    pack = dir.File("pack");
+    fs::create_directories(pack + "/textures/blocks");
+    WriteFile(pack + "/manifest.json", R"({"format_version": 2})");
+    WriteFile(pack + "/pack_icon.png", "icon");
+    WriteFile(pack + "/textures/blocks/stone.png", "stone texture");
+    fs::create_directory(pack + "/empty");
+  }
+  std::string pack;
+};
+
+TEST_F(ZipPackTest, ZipsTheWholeTreeWithPathsBelowTheFolder) {
+  Result result = Tool({"zip-pack", "pack/"}, dir.Path());  // relative, trailing slash
+  ASSERT_EQ(result.status, kSuccess) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, dir.File("pack.mcpack") + "\n") << "beside the folder by default";
+  EXPECT_EQ(EntriesOf(dir.File("pack.mcpack")),
+            "manifest.json\npack_icon.png\ntextures/blocks/stone.png\n");
+  std::string unpacked = dir.File("unpacked");
+  ASSERT_EQ(std::system(
+                ("unzip -q " + Quote(dir.File("pack.mcpack")) + " -d " + Quote(unpacked)).c_str()),
+            0);
+  EXPECT_EQ(ReadFile(unpacked + "/textures/blocks/stone.png"), "stone texture");
+
+  // The same tree gives the same bytes, so a rebuild changes nothing downstream.
+  ASSERT_EQ(Tool({"zip-pack", pack, "-o", dir.File("again.mcpack")}).status, kSuccess);
+  EXPECT_EQ(ReadFile(dir.File("again.mcpack")), ReadFile(dir.File("pack.mcpack")));
+}
+
+TEST_F(ZipPackTest, SkipsSymbolicLinksWithAWarning) {
+  WriteFile(dir.File("outside.txt"), "OUTSIDE-SECRET");
+  fs::create_directory(dir.File("outside-folder"));
+  WriteFile(dir.File("outside-folder/inner.txt"), "INNER-SECRET");
+  fs::create_symlink(dir.File("outside.txt"), pack + "/textures/linked.png");
+  fs::create_directory_symlink(dir.File("outside-folder"), pack + "/sounds");
+  Result result = Tool({"zip-pack", pack, "--output=" + dir.File("out.mcpack")});
+  ASSERT_EQ(result.status, kSuccess) << result.err;
+  for (const char* link : {"/textures/linked.png", "/sounds"}) {
+    EXPECT_NE(
+        result.err.find("tessary-tools: warning: skipping symbolic link " + pack + link + "\n"),
+        std::string::npos)
+        << result.err;
+  }
+  std::string archive = ReadFile(dir.File("out.mcpack"));
+  EXPECT_EQ(archive.find("linked"), std::string::npos);
+  EXPECT_EQ(archive.find("inner"), std::string::npos);
+  EXPECT_EQ(EntriesOf(dir.File("out.mcpack")),
+            "manifest.json\npack_icon.png\ntextures/blocks/stone.png\n");
+}
+
+// A refused folder leaves an earlier archive of the same name as it was.
+TEST_F(ZipPackTest, RefusesAFolderWithoutAManifestAtItsRoot) {
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"manifest only in a subfolder",
+       [&] { fs::rename(pack + "/manifest.json", pack + "/textures/manifest.json"); },
+       "No manifest.json at the root of the pack folder " + pack},
+      {"manifest is a link",
+       [&] {
+         fs::rename(pack + "/manifest.json", dir.File("real-manifest.json"));
+         fs::create_symlink(dir.File("real-manifest.json"), pack + "/manifest.json");
+       },
+       "No manifest.json at the root of the pack folder " + pack},
+      {"manifest is not JSON", [&] { WriteFile(pack + "/manifest.json", "format_version: 2"); },
+       pack + "/manifest.json is not a JSON object, so not a pack manifest"},
+      {"no folder at all", [&] { fs::remove_all(pack); },
+       "No manifest.json at the root of the pack folder " + pack},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(pack);
+    SetUp();
+    WriteFile(dir.File("out.mcpack"), "earlier archive");
+    c.spoil();
+    Result result = Tool({"zip-pack", pack, "-o", dir.File("out.mcpack")});
+    EXPECT_EQ(result.status, kFailure);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tessary-tools: " + c.error + "\n");
+    EXPECT_EQ(ReadFile(dir.File("out.mcpack")), "earlier archive");
+    for (auto& entry : fs::directory_iterator(dir.Path()))
+      EXPECT_NE(entry.path().extension(), ".part") << "a temporary file left behind";
+  }
 }
 
 }  // namespace
