@@ -5,6 +5,7 @@
 #include "app/ui/states/fake_loading/fake_loading_screen.h"
 #include "app/ui/states/message_box.h"
 #include "app/ui/states/open_addon_page/open_mod_page.h"
+#include "app/ui/states/side_and_slide_menu/side_and_slide_menu.h"
 #include "app/ui/states/ui_overlay_page.h"
 #include "app/ui/states/ui_pages_controller.h"
 #include "app/ui/states/ui_simple_page.h"
@@ -23,6 +24,8 @@ void RegisterStatesTypes(platform::TypeRegistry& registry) {
       "UI.UIStates.FakeLoadingScripts.FakeLoadingScreen");
   registry.Register<OpenAddonPageScripts::OpenModPage>(
       "UI.UIStates.OpenAddonPageScripts.OpenModPage");
+  registry.Register<SideAndSlideMenu::SideAndSlideMenu>(
+      "UI.UIStates.SideAndSlideMenu.SideAndSlideMenu");
 }
 
 }  // namespace UI::UIStates
