@@ -7,10 +7,15 @@
 //                    menu's), element 301
 //   ...WithPages     UpdateAndLayout and WholeFrame with a page stack of six pages (each a slide
 //                    animator and a caption) over the same scene, the top one shown
+//   MenuDragBlurred/N  WholeFrame while a finger drags the side menu (a blurred backdrop with
+//                    "_Size" up to 5, an overlay, a close area, the menu with six buttons), held
+//                    near N % open: each frame moves it by a pixel, so the blur changes too
 // Each changing frame scrolls the list by a pixel, so layout and drawing have real work.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -19,10 +24,12 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
+#include "platform/input/input_queue.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/screen.h"
 
@@ -94,7 +101,59 @@ void AddPages(Json& children, Json& assets) {
         {{{"type", "UI.UIStates.UIPagesController"}, {"fields", {{"pageStack", stack}}}}}}});
 }
 
-Json Scene(bool blurred, bool paged = false) {
+constexpr float kMenuWidth = 760;
+
+// The side menu over the scene: a blurred backdrop, an overlay, a close area and the menu, as
+// content/scenes/side_menu.json has them.
+void AddSideMenu(Json& children) {
+  Json backdrop = {{"type", "Image"},
+                   {"fields", {{"material", {{"_Size", 0}}}, {"raycastTarget", false}}}};
+  children.push_back({{"name", "Blur"}, {"rect", Stretch()}, {"components", {backdrop}}});
+  children.push_back(
+      {{"name", "Overlay"},
+       {"rect", Stretch()},
+       {"components",
+        {{{"type", "Image"}, {"fields", {{"color", {0, 0, 0, 0.5}}, {"raycastTarget", false}}}}}}});
+  children.push_back(
+      {{"name", "CloseArea"},
+       {"rect", Stretch()},
+       {"components",
+        {{{"type", "Image"}, {"fields", {{"color", {0, 0, 0, 0}}}}}, {{"type", "Button"}}}}});
+  Json items = Json::array();
+  for (int i = 0; i < 6; ++i)
+    items.push_back({{"name", "Item" + std::to_string(i)},
+                     {"rect", Rect(40, 200 + static_cast<float>(i) * 180, 680, 150)},
+                     {"components", {Image("#E3E8EF"), {{"type", "Button"}}}},
+                     {"children",
+                      {{{"name", "Label"},
+                        {"rect", Stretch()},
+                        {"components", {Text("Item " + std::to_string(i), 48)}}}}}});
+  items.push_back({{"name", "Grip"},
+                   {"rect",
+                    {{"anchorMin", {1, 0.5}},
+                     {"anchorMax", {1, 0.5}},
+                     {"pivot", {0, 0.5}},
+                     {"sizeDelta", {56, 220}}}},
+                   {"components", {Image("#43A047")}}});
+  children.push_back({{"name", "SideMenu"},
+                      {"rect",
+                       {{"anchorMin", {0, 0}},
+                        {"anchorMax", {0, 1}},
+                        {"pivot", {1, 0.5}},
+                        {"anchoredPosition", {0, 0}},
+                        {"sizeDelta", {kMenuWidth, 0}}}},
+                      {"components",
+                       {Image("#F5F7FA"),
+                        {{"type", "UI.UIStates.SideAndSlideMenu.SideAndSlideMenu"},
+                         {"fields",
+                          {{"overlayCloseButton", "/Canvas/CloseArea"},
+                           {"overlayImage", "/Canvas/Overlay"},
+                           {"blurImage", "/Canvas/Blur"},
+                           {"maxBlur", 5}}}}}},
+                      {"children", items}});
+}
+
+Json Scene(bool blurred, bool paged = false, bool menu = false) {
   Json list = Json::array();
   for (int i = 0; i < kListItems; ++i)
     list.push_back(
@@ -163,6 +222,7 @@ Json Scene(bool blurred, bool paged = false) {
   }
   Json assets = Json::object();
   if (paged) AddPages(children, assets);
+  if (menu) AddSideMenu(children);
   return {{"format", 1},
           {"canvas", {{"referenceResolution", {kWidth, kHeight}}}},
           {"assets", assets},
@@ -191,7 +251,7 @@ struct World {
   platform::ScreenObject* content = nullptr;
   float scroll = 0;
 
-  explicit World(bool draw, bool blurred = false, bool paged = false) {
+  explicit World(bool draw, bool blurred = false, bool paged = false, bool menu = false) {
     static bool registered = false;
     if (!registered) {
       RegisterAppTypes(platform::TypeRegistry::Instance());
@@ -201,7 +261,9 @@ struct World {
     }
     runtime = std::make_unique<platform::Runtime>(clock);
     platform::Screen::SetSize(kWidth, kHeight);
-    platform::SceneLoader::LoadJson(Scene(blurred, paged), "frame bench", runtime->GetScene());
+    if (menu) platform::EventSystem::Install(*runtime);
+    platform::SceneLoader::LoadJson(Scene(blurred, paged, menu), "frame bench",
+                                    runtime->GetScene());
     content = runtime->GetScene().Find("/Canvas/List/Viewport/Content");
     if (draw) {
       target = std::make_unique<platform::OffscreenTarget>(kWidth, kHeight);
@@ -261,6 +323,43 @@ void WholeFrameWithPages(benchmark::State& state) {
   for (auto _ : state) world.Frame(true);
 }
 BENCHMARK(WholeFrameWithPages)->Unit(benchmark::kMillisecond);
+
+// The finger goes down on the grip, pulls the menu out to the given per cent, and then moves a
+// pixel back and forth each frame: every frame moves the menu, the overlay and the blur.
+void MenuDragBlurred(benchmark::State& state) {
+  World world(true, false, false, true);
+  const float grip =
+      platform::RectTransforms::WorldRect(*world.runtime->GetScene().Find("/Canvas/SideMenu/Grip"))
+          .x +
+      28;
+  const float y = kHeight / 2.0f;
+  float x = grip;
+  platform::InputQueue::PointerDown({x, y});
+  world.runtime->RunFrame();
+  const float target = grip + kMenuWidth * static_cast<float>(state.range(0)) / 100;
+  while (x < target) {
+    x = std::min(x + 40, target);
+    platform::InputQueue::PointerMove({x, y});
+    world.runtime->RunFrame();
+  }
+  float step = -1;
+  for (auto _ : state) {
+    x += step;
+    step = -step;
+    platform::InputQueue::PointerMove({x, y});
+    world.Frame(true);
+  }
+  state.counters["blur"] = 5.0 * std::clamp(static_cast<double>(x - grip) / kMenuWidth, 0.0, 1.0);
+  platform::InputQueue::PointerUp({x, y});
+  world.runtime->RunFrame();
+}
+BENCHMARK(MenuDragBlurred)
+    ->Arg(10)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(75)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
 
 void StillFrame(benchmark::State& state) {
   World world(true);

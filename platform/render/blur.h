@@ -1,7 +1,7 @@
 #pragma once
 // Blurring what lies behind a frosted image. A box blur run three times is close to a Gaussian;
-// wide blurs run on a copy shrunk by averaging, which the renderer stretches back smoothly, so the
-// cost stays near one pass over the area whatever the strength.
+// it runs on a copy shrunk by averaging, which the renderer stretches back smoothly, so the cost
+// stays near one pass over the area whatever the strength.
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +19,11 @@ class Blur {
   // Averages each factor x factor block into one pixel (partial blocks at the edges too). `out`
   // keeps its storage from call to call, so a blur every frame does not allocate.
   static void Shrink(const Image& image, int factor, Image& out);
-  // The shrink factor for a blur of `radius` pixels: 1 for small blurs, at most 8.
+  // Stretches `small` to width x height smoothly (bilinear, sample centres aligned, edges
+  // clamped). `out` keeps its storage from call to call.
+  static void Stretch(const Image& small, int width, int height, Image& out);
+  // The shrink factor for a blur of `radius` pixels: about half of it, from 4 up to 8 (1 for no
+  // blur).
   static int FactorFor(int radius);
 };
 

@@ -1,6 +1,7 @@
 #include "platform/render/display_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <typeindex>
 #include <unordered_map>
@@ -79,6 +80,49 @@ bool Covers(const DrawItem& item, const Rect& screen) {
   return item.kind == DrawItem::Kind::Fill || (item.texture && item.texture->IsOpaque());
 }
 
+// The part of the screen an item hides for certain: an opaque plain colour or opaque sprite at
+// full alpha, inside its clip. Empty (width 0) when it hides nothing.
+Rect OpaqueArea(const DrawItem& item) {
+  if (item.kind != DrawItem::Kind::Fill && item.kind != DrawItem::Kind::Sprite) return {};
+  if (item.color.a < 1) return {};
+  if (item.kind == DrawItem::Kind::Sprite && !(item.texture && item.texture->IsOpaque())) return {};
+  Rect area = item.rect;
+  if (item.clipped && !Intersect(area, item.clip, area)) return {};
+  return area;
+}
+
+// Cuts off the sides of a plain colour or a blurred pane that a later opaque item hides across
+// its whole height (or width): an open side menu hides most of the pane and the overlay behind
+// it, and what is hidden need not be blended, read back or blurred.
+void TrimHidden(std::vector<DrawItem>& items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    DrawItem& item = items[i];
+    if (item.kind != DrawItem::Kind::Fill && item.kind != DrawItem::Kind::Backdrop) continue;
+    for (size_t j = i + 1; j < items.size() && item.rect.width > 0 && item.rect.height > 0; ++j) {
+      Rect over = OpaqueArea(items[j]);
+      if (over.width <= 0 || over.height <= 0) continue;
+      Rect& r = item.rect;
+      if (over.y <= r.y && over.YMax() >= r.YMax()) {
+        if (over.x <= r.x && over.XMax() > r.x) {
+          float right = r.XMax();
+          r.x = std::min(over.XMax(), right);
+          r.width = right - r.x;
+        } else if (over.XMax() >= r.XMax() && over.x < r.XMax()) {
+          r.width = std::max(over.x, r.x) - r.x;
+        }
+      } else if (over.x <= r.x && over.XMax() >= r.XMax()) {
+        if (over.y <= r.y && over.YMax() > r.y) {
+          float top = r.YMax();
+          r.y = std::min(over.YMax(), top);
+          r.height = top - r.y;
+        } else if (over.YMax() >= r.YMax() && over.y < r.YMax()) {
+          r.height = std::max(over.y, r.y) - r.y;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 struct DisplayList::Walk {
@@ -149,6 +193,10 @@ struct DisplayList::Walk {
       item.scale = RectTransforms::ScaleFactor(object);
       item.blur =
           std::max(0.0f, material->GetFloat(Material::kBlurSize)) * kBlurUnitsPerSize * item.scale;
+      // Unblurred and untinted it would draw what is already there: a closed side menu's pane
+      // costs nothing.
+      const Color& c = item.color;
+      if (std::lround(item.blur) == 0 && c.r >= 1 && c.g >= 1 && c.b >= 1) return;
       items.push_back(item);
       return;
     }
@@ -218,6 +266,7 @@ void DisplayList::Build(const Scene& scene, int screenWidth, int screenHeight) {
     _startsWithCover = true;
     break;
   }
+  TrimHidden(_items);
 }
 
 }  // namespace platform

@@ -27,6 +27,15 @@ namespace platform {
 
 namespace {
 
+// A translucent plain colour over exactly an opaque frosted pane (the overlay behind a side menu,
+// trimmed alike): it can be mixed into the pane's small copy, far cheaper than blending it over
+// every pixel of the area.
+bool DimsPane(const DrawItem& pane, const DrawItem& next) {
+  return pane.kind == DrawItem::Kind::Backdrop && pane.color.a >= 1 &&
+         next.kind == DrawItem::Kind::Fill && next.color.a < 1 && next.rect == pane.rect &&
+         next.clipped == pane.clipped && (!pane.clipped || next.clip == pane.clip);
+}
+
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
@@ -115,7 +124,8 @@ void Renderer::Draw(const DisplayList& list) {
   }
   bool clipped = false;
   SDL_Rect clip{};
-  for (const DrawItem& item : items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
     if (item.clipped) {
       SDL_Rect c = PixelRect(item.clip, _target.Height());
       // SDL takes an empty clip rectangle as "no clipping"; here it hides the item.
@@ -128,6 +138,11 @@ void Renderer::Draw(const DisplayList& list) {
     } else if (clipped) {
       SDL_RenderSetClipRect(r, nullptr);
       clipped = false;
+    }
+    if (i + 1 < items.size() && DimsPane(item, items[i + 1])) {
+      DrawBackdrop(item, &items[i + 1]);
+      ++i;
+      continue;
     }
     DrawItemNow(item);
   }
@@ -219,7 +234,7 @@ void Renderer::DrawText(const DrawItem& item) {
   }
 }
 
-void Renderer::DrawBackdrop(const DrawItem& item) {
+void Renderer::DrawBackdrop(const DrawItem& item, const DrawItem* dim) {
   SDL_Renderer* r = _target.Renderer();
   Rect area = item.rect;
   // Only what is on the screen (and inside the clip) can be read back.
@@ -248,19 +263,30 @@ void Renderer::DrawBackdrop(const DrawItem& item) {
   Blur::BoxBlur(_small, radius / factor);
   const uint32_t tint[3] = {Channel(item.color.b), Channel(item.color.g), Channel(item.color.r)};
   const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255;
+  // The dimming colour blended as SDL would blend it over the stretched pane.
+  const uint32_t dimAlpha = dim ? Channel(dim->color.a) : 0;
+  const uint32_t dimColour[3] = {dim ? Channel(dim->color.b) * dimAlpha : 0,
+                                 dim ? Channel(dim->color.g) * dimAlpha : 0,
+                                 dim ? Channel(dim->color.r) * dimAlpha : 0};
   for (size_t i = 0; i < _small.rgba.size(); i += 4) {
     if (tinted)
       for (size_t c = 0; c < 3; ++c)
         _small.rgba[i + c] = static_cast<uint8_t>((_small.rgba[i + c] * tint[c] + 127) / 255);
+    if (dimAlpha > 0)
+      for (size_t c = 0; c < 3; ++c)
+        _small.rgba[i + c] = static_cast<uint8_t>(
+            (_small.rgba[i + c] * (255 - dimAlpha) + dimColour[c] + 127) / 255);
     _small.rgba[i + 3] = 255;
   }
+  // Stretched back here rather than by SDL's linear scaling, which takes several times as long;
+  // the frame read back is no longer needed, so it takes the result.
+  Blur::Stretch(_small, pixels.w, pixels.h, _behind);
   SDL_Texture* texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                           _small.width, _small.height);
+                                           _behind.width, _behind.height);
   if (!texture) return;
-  SDL_UpdateTexture(texture, nullptr, _small.rgba.data(), _small.width * 4);
+  SDL_UpdateTexture(texture, nullptr, _behind.rgba.data(), _behind.width * 4);
   // An opaque pane replaces what it covers: no need to blend.
   SDL_SetTextureBlendMode(texture, item.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   SDL_SetTextureAlphaMod(texture, Channel(item.color.a));
   SDL_RenderCopy(r, texture, nullptr, &pixels);
   // The copy must reach the target before the texture goes.

@@ -55,7 +55,9 @@ class Renderer {
   void Draw(const DisplayList& list);
   void DrawItemNow(const DrawItem& item);
   void DrawText(const DrawItem& item);
-  void DrawBackdrop(const DrawItem& item);
+  // `dim`: a translucent plain colour over exactly the pane, mixed into it instead of blended
+  // over the whole area afterwards (an overlay behind a side menu); null when none.
+  void DrawBackdrop(const DrawItem& item, const DrawItem* dim = nullptr);
   void DrawParticles(const DrawItem& item);
   void WritePendingScreenshots();
 

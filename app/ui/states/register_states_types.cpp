@@ -10,6 +10,7 @@
 #include "app/ui/states/message_box.h"
 #include "app/ui/states/open_addon_page/load_retry_button.h"
 #include "app/ui/states/open_addon_page/open_mod_page.h"
+#include "app/ui/states/side_and_slide_menu/side_and_slide_menu.h"
 #include "app/ui/states/ui_overlay_page.h"
 #include "app/ui/states/ui_pages_controller.h"
 #include "app/ui/states/ui_simple_page.h"
@@ -37,6 +38,8 @@ void RegisterStatesTypes(platform::TypeRegistry& registry) {
   registry.Register<EditorScripts::AddonPageScripts::CardDataFillerInAddonPage>(
       "EditorScripts.AddonPageScripts.CardDataFillerInAddonPage");
   platform::RecordAssets::Register<AddonPageScripts::AddonPageData>();
+  registry.Register<SideAndSlideMenu::SideAndSlideMenu>(
+      "UI.UIStates.SideAndSlideMenu.SideAndSlideMenu");
 }
 
 }  // namespace UI::UIStates

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ads/ads_controller.h"
+#include "app/ui/states/back_key_interceptors.h"
 #include "app/ui/states/ui_base_page.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
@@ -44,9 +45,11 @@ void UIPagesController::Start() {
 
 void UIPagesController::Update() {
   if (!platform::Input::BackPressed()) return;
+  if (platform::Time::TimeScale() == 0) return;
+  // What lies over the pages (an open side menu) takes the key first, whatever the stack.
+  if (BackKeyInterceptors::Intercept()) return;
   if (pageStack.size() < 2) return;
   if (!Entry(pageStack.size() - 1)->IsHideByEscape()) return;
-  if (platform::Time::TimeScale() == 0) return;
   HideLastState();
 }
 

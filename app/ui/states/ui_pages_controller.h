@@ -32,7 +32,8 @@ class UIPagesController : public platform::Component {
   // Drops the consent page when no consent is needed and shows the top page.
   void Start() override;
   // The back key pops the current page when at least two pages are open, the current one allows
-  // it and no full-screen ad has stopped time.
+  // it and no full-screen ad has stopped time. The run's back-key interceptors are asked first
+  // (back_key_interceptors.h); one that takes the key leaves the stack as it is.
   void Update() override;
 
   void ShowPage(UIBasePage* pageToShow);

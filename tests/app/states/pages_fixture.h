@@ -77,9 +77,11 @@ class PagesFixture : public ads_test::AdsFixture {
         {{"name", "Pages"},
          {"components",
           {{{"type", "UI.UIStates.UIPagesController"}, {"fields", controllerFields}}}}});
+    json assets = Assets();
+    assets.update(moreAssets);
     json scene = {
         {"format", 1},
-        {"assets", Assets()},
+        {"assets", assets},
         {"objects",
          {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", children}}}}};
     platform::SceneLoader::LoadJson(scene, "pages.json", runtime->GetScene());
@@ -191,6 +193,8 @@ class PagesFixture : public ads_test::AdsFixture {
 
   // Set before LoadPages: false leaves the scene without an ad controller.
   bool withAdsController = true;
+  // Asset tables of the test's own, beside the curves and animation parameters.
+  json moreAssets = json::object();
   UI::UIStates::UIPagesController* pagesController = nullptr;
   std::vector<std::string> trace;
   int64_t frameZero = 0;

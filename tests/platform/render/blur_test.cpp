@@ -71,8 +71,30 @@ TEST(BlurTest, ShrinkAveragesBlocksIncludingPartialOnes) {
   EXPECT_EQ(small.width, 1) << "storage reused, size follows the input";
   EXPECT_EQ(small.rgba.size(), 4u);
   EXPECT_EQ(Red(small, 0, 0), 170) << "two white columns in three";
-  EXPECT_EQ(Blur::FactorFor(2), 1);
+  EXPECT_EQ(Blur::FactorFor(0), 1) << "no blur, no shrink";
+  EXPECT_EQ(Blur::FactorFor(1), 4) << "even a small blur shrinks the copy";
+  EXPECT_EQ(Blur::FactorFor(10), 5);
   EXPECT_EQ(Blur::FactorFor(1000), 8);
+}
+
+TEST(BlurTest, StretchKeepsUniformAreasAndRampsBetweenSamples) {
+  Blur::Image out;
+  Blur::Stretch(Uniform(3, 2, 77), 13, 7, out);
+  ASSERT_EQ(out.width, 13);
+  ASSERT_EQ(out.height, 7);
+  for (uint8_t v : out.rgba) ASSERT_EQ(v, 77);
+  // Two pixels, black and white, four times as wide: the outer quarter of each side keeps its
+  // value (edges clamped), the middle rises steadily and symmetrically.
+  Blur::Image pair = Edge(2, 1);
+  Blur::Stretch(pair, 8, 1, out);
+  EXPECT_EQ(Red(out, 0, 0), 0);
+  EXPECT_EQ(Red(out, 1, 0), 0);
+  EXPECT_EQ(Red(out, 6, 0), 255);
+  EXPECT_EQ(Red(out, 7, 0), 255);
+  for (int x = 1; x < 8; ++x) EXPECT_GE(Red(out, x, 0), Red(out, x - 1, 0));
+  EXPECT_NEAR(Red(out, 3, 0) + Red(out, 4, 0), 255, 1);
+  EXPECT_GT(Red(out, 3, 0), 0);
+  EXPECT_LT(Red(out, 4, 0), 255);
 }
 
 }  // namespace

@@ -335,7 +335,7 @@ TEST_F(RendererTest, AnOpaqueWholeScreenCoverHidesWhatLiesUnderIt) {
            {Solid("#00FF00"), {{"type", "CanvasGroup"}, {"fields", {{"alpha", 0.5}}}}}),
        false, Pixel{128, 127, 0}},
       {"a blurred pane",
-       Box("Cover", 0, 0, 200, 100, {Solid("#FFFFFF", {{"material", {{"_Size", 0}}}})}), false,
+       Box("Cover", 0, 0, 200, 100, {Solid("#FFFFFF", {{"material", {{"_Size", 1}}}})}), false,
        kRed},
   };
   for (const auto& c : cases) {
