@@ -17,6 +17,7 @@ namespace UI::UIStates {
 void UIPagesController::Describe(platform::Describer& d) {
   d.Field("adsController", adsController);
   d.Field("pageStack", pageStack);
+  d.Field("onBackOnBottomPage", onBackOnBottomPage);
   d.Method("HideLastState", &UIPagesController::HideLastState);
 }
 
@@ -48,6 +49,10 @@ void UIPagesController::Update() {
   if (platform::Time::TimeScale() == 0) return;
   // What lies over the pages (an open side menu) takes the key first, whatever the stack.
   if (BackKeyInterceptors::Intercept()) return;
+  if (pageStack.size() == 1) {
+    onBackOnBottomPage.Invoke();
+    return;
+  }
   if (pageStack.size() < 2) return;
   if (!Entry(pageStack.size() - 1)->IsHideByEscape()) return;
   HideLastState();

@@ -12,6 +12,7 @@
 
 #include "app/ads/ads_result.h"
 #include "platform/core/component.h"
+#include "platform/core/scene_event.h"
 
 namespace AD {
 class AdsController;
@@ -27,13 +28,16 @@ class UIPagesController : public platform::Component {
   AD::AdsController* adsController = nullptr;
   // The initial stack, the consent page last.
   std::vector<UIBasePage*> pageStack;
+  // The back key on the bottom page, which it never closes: the app asks whether to leave.
+  platform::SceneEvent<> onBackOnBottomPage;
 
   void Describe(platform::Describer& d) override;
   // Drops the consent page when no consent is needed and shows the top page.
   void Start() override;
   // The back key pops the current page when at least two pages are open, the current one allows
   // it and no full-screen ad has stopped time. The run's back-key interceptors are asked first
-  // (back_key_interceptors.h); one that takes the key leaves the stack as it is.
+  // (back_key_interceptors.h); one that takes the key leaves the stack as it is. On a stack of
+  // one page the key raises onBackOnBottomPage instead.
   void Update() override;
 
   void ShowPage(UIBasePage* pageToShow);

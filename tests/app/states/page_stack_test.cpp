@@ -11,6 +11,7 @@
 
 #include "app/ads/ads_controller.h"
 #include "platform/time/time.h"
+#include "platform/ui/toggle.h"
 #include "tests/app/states/pages_fixture.h"
 
 namespace {
@@ -152,6 +153,32 @@ INSTANTIATE_TEST_SUITE_P(Table, PageStackTransitions, ::testing::ValuesIn(kTrans
 
 // At start: the consent page is shown only while consent has never been stored; the pages below
 // stay off until a pop reaches them.
+// The back key on a one-page stack raises the event (here it switches a toggle on) instead of
+// closing the page; with two pages it pops as ever, and while time stands still it does neither.
+TEST_F(PageStackTest, BackOnTheBottomPageRaisesItsEvent) {
+  json quiet = {{"showInterAdOnHide", false}};
+  StoreConsent();
+  LoadPages(
+      {Page("A", "UI.UIStates.UISimplePage", quiet), Page("D", "UI.UIStates.UIOverlayPage", quiet)},
+      {}, json::array({{{"name", "Asked"}, {"components", {{{"type", "Toggle"}}}}}}),
+      {{"adsController", "/Canvas/Ads"},
+       {"pageStack", {"/Canvas/A", nullptr}},
+       {"onBackOnBottomPage",
+        {{{"target", "/Canvas/Asked"}, {"method", "SetIsOn"}, {"arg", true}}}}});
+  auto* asked = Find("Asked")->GetComponent<platform::Toggle>();
+  Frames(70);
+  ASSERT_EQ(Stack(), "A");
+  Run("back; f 70");
+  EXPECT_TRUE(asked->IsOn());
+  EXPECT_EQ(Stack(), "A");
+  asked->SetIsOn(false);
+  Run("show D; f 70; back; f 70");
+  EXPECT_EQ(Stack(), "A");
+  EXPECT_FALSE(asked->IsOn()) << "a pop is no question";
+  Run("freeze; back; thaw; f 70");
+  EXPECT_FALSE(asked->IsOn());
+}
+
 TEST_F(PageStackTest, StartDropsTheConsentPageOnlyWhenNotNeeded) {
   Load();
   Frames(70);
