@@ -2,7 +2,8 @@
 """Brings the add-on page records up to date with the add-on folders of content/addons.
 
 The records are AddonPageData assets of a scene's asset tables: FILE is a scene (its "assets")
-or a bare pair of tables, "objects" and "sprites" (content/addons/records.json). The record of
+or a bare pair of tables, "objects" and "sprites". The app's records are in its scene,
+content/scenes/app.json. The record of
 the folder content/addons/NAME is the one whose ModName is NAME.mcaddon; for every folder that
 holds a description.txt it gets:
   LocalizedDescriptions  the paragraph lists of `tessary-tools describe NAME/description.txt`
@@ -13,7 +14,7 @@ ServerPathToMod are the publisher's and stay as they are (a new record starts pa
 
   update_records.py [--tools PATH] [--check] [FILE]
 
-FILE defaults to content/addons/records.json; --tools to build/hosts/tessary-tools. With
+FILE defaults to content/scenes/app.json; --tools to build/hosts/tessary-tools. With
 --check nothing is written: every difference is named on stderr and the exit status is 1.
 """
 import argparse
@@ -68,7 +69,7 @@ def expected_for(tools, folder):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("file", nargs="?", default=str(ADDONS / "records.json"))
+    parser.add_argument("file", nargs="?", default=str(CONTENT / "scenes/app.json"))
     parser.add_argument("--tools", default=str(CONTENT.parent / "build/hosts/tessary-tools"))
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()

@@ -19,9 +19,10 @@ const std::string kBuilt = std::string(TESSARY_BINARY_DIR) + "/content";
 
 TEST(OwnAddons, EachBuiltAddonIsLoadedAndHandedToTheGame) {
   nlohmann::json records =
-      nlohmann::json::parse(tessary_test::ReadFile(kSource + "/content/addons/records.json"));
+      nlohmann::json::parse(tessary_test::ReadFile(kSource + "/content/scenes/app.json"))["assets"];
   tessary_test::HttpTestServer server;
   for (auto& [name, asset] : records["objects"].items()) {
+    if (asset["type"] != "UI.UIStates.AddonPageScripts.AddonPageData") continue;
     const nlohmann::json& record = asset["fields"];
     SCOPED_TRACE(name);
     std::string mod = record["ModName"];

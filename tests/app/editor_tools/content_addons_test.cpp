@@ -32,6 +32,8 @@ using tessary_test::WriteFile;
 
 const std::string kSource = TESSARY_SOURCE_DIR;
 const std::string kAddons = kSource + "/content/addons";
+// The app's scene holds the page records among its assets.
+const std::string kAppScene = kSource + "/content/scenes/app.json";
 const std::string kBuiltAssets = std::string(TESSARY_BINARY_DIR) + "/content/assets";
 const std::string kBuiltServer = std::string(TESSARY_BINARY_DIR) + "/content/server";
 constexpr const char* kServerPrefix = "{server}/addons/";
@@ -65,8 +67,9 @@ Outcome CheckRecords(const std::string& file) {
 
 constexpr const char* kRecordType = "UI.UIStates.AddonPageScripts.AddonPageData";
 
+// The app scene's asset tables.
 json RecordsFile() {
-  return json::parse(ReadFile(kAddons + "/records.json"));
+  return json::parse(ReadFile(kAppScene))["assets"];
 }
 
 // The fields of each add-on page record, by the folder its ModName names.
@@ -92,16 +95,15 @@ std::vector<fs::path> PackFolders(const std::string& addon) {
 }
 
 TEST(ContentAddons, RecordsAgreeWithTheDescriptionFiles) {
-  Outcome committed = CheckRecords(kAddons + "/records.json");
+  Outcome committed = CheckRecords(kAppScene);
   EXPECT_EQ(committed.status, 0) << committed.output
                                  << "run content/tools/update_records.py to bring them up to date";
 
-  // The same tables inside a scene, where the app's records go, are found there.
+  // The same tables on their own, outside a scene, are found too.
   TempDir dir;
-  json scene = {{"format", 1}, {"assets", RecordsFile()}, {"objects", json::array()}};
-  WriteFile(dir.File("scene.json"), scene.dump(2));
-  Outcome inScene = CheckRecords(dir.File("scene.json"));
-  EXPECT_EQ(inScene.status, 0) << inScene.output;
+  WriteFile(dir.File("tables.json"), RecordsFile().dump(2));
+  Outcome bare = CheckRecords(dir.File("tables.json"));
+  EXPECT_EQ(bare.status, 0) << bare.output;
 
   // A record edited by hand, away from its folder, is caught field by field.
   json changed = RecordsFile();
