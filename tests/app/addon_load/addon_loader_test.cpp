@@ -168,7 +168,7 @@ TEST_F(AddonLoaderTest, ConnectionRefusedIsAConnectionError) {
 // "{server}" at the start of an address stands for the content server setting; without one the
 // load ends as a connection error, its message shown, nothing requested or written.
 TEST_F(AddonLoaderTest, TheServerPlaceholderIsTheContentServerSetting) {
-  server.Route("/addons/x.mcaddon", {.body = "PK-ish body"});
+  server.Route("/addons/x.mcaddon", {.body = AddonArchiveBytes()});
   struct Case {
     const char* what;
     std::string contentServer;

@@ -268,7 +268,7 @@ TEST_F(OpenModPageTest, TheRetryButtonLoadsAgain) {
   loader->AddonLoad();
   RunUntilEnded(1);
   ASSERT_TRUE(Find("Open/Retry")->ActiveSelf());
-  server.Route("/r.mcaddon", {.size = 3000});
+  server.Route("/r.mcaddon", {.body = tessary_test::AddonArchiveBytes(3000)});
   Find("Open/Retry")->GetComponent<platform::Button>()->Press();
   EXPECT_FALSE(Find("Open/Retry")->ActiveSelf()) << "hidden from the start of the new load";
   RunUntilEnded(2);
