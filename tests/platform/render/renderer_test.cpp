@@ -433,6 +433,48 @@ TEST_F(RendererTest, ABlurMaterialSoftensWhatLiesBehindAndStrengthZeroLeavesItSh
   EXPECT_EQ(At(152, 50), kWhite);
 }
 
+// The side menu's layers: a blurred pane and a dimming overlay over the whole screen, and an
+// opaque panel over the left half. The panel hides the left half of everything under it, so all
+// is cut to the right half; the overlay is mixed into the pane; what shows is as if each were
+// drawn whole. A panel of half the pane's height cuts nothing that the pane reads back.
+TEST_F(RendererTest, AnOpaquePanelCutsWhatItHidesUnlessAPaneReadsIt) {
+  auto scene = [](float backHeight, float panelHeight) {
+    return json::array(
+        {Box("Back", 0, 0, 200, backHeight, {Solid("#0000FF")}),
+         Box("Frost", 0, 0, 200, 100, {Solid("#FFFFFF", {{"material", {{"_Size", 1}}}})}),
+         Box("Dim", 0, 0, 200, 100, {Solid("#000000", {{"color", {0, 0, 0, 0.5}}})}),
+         Box("Panel", 0, 0, 100, panelHeight, {Solid("#00FF00")})});
+  };
+  Load(scene(100, 100));
+  ASSERT_TRUE(Render());
+  const auto& items = renderer->LastList().Items();
+  ASSERT_EQ(items.size(), 4u);
+  for (size_t i : {0u, 1u, 2u}) {
+    EXPECT_FLOAT_EQ(items[i].rect.x, 100) << "item " << i;
+    EXPECT_FLOAT_EQ(items[i].rect.width, 100) << "item " << i;
+  }
+  EXPECT_EQ(At(50, 50), kGreen);
+  Pixel dimmed = At(150, 50);
+  EXPECT_NEAR(dimmed.b, 128, 2) << dimmed;
+  EXPECT_EQ(dimmed.r, 0);
+  EXPECT_EQ(dimmed.g, 0);
+
+  platform::Scene other;
+  json file = {{"format", 1},
+               {"canvas", {{"referenceResolution", {kWidth, kHeight}}}},
+               {"objects",
+                {{{"name", "Canvas"},
+                  {"components", {{{"type", "Canvas"}}}},
+                  {"children", scene(50, 50)}}}}};
+  platform::SceneLoader::LoadJson(file, "half panel", other);
+  ASSERT_TRUE(renderer->RenderFrame(other));
+  const auto& kept = renderer->LastList().Items();
+  ASSERT_EQ(kept.size(), 4u);
+  EXPECT_FLOAT_EQ(kept[0].rect.width, 200) << "the pane reads the background under the panel";
+  EXPECT_FLOAT_EQ(kept[1].rect.width, 200);
+  EXPECT_FLOAT_EQ(kept[2].rect.width, 200);
+}
+
 TEST_F(RendererTest, SpritesComeFromTheirTextureRegionTheRightWayUp) {
   // 4 x 2 picture: the top row red, the bottom row blue.
   platform::Texture picture{4, 2, {}, "test"};
