@@ -30,7 +30,9 @@ WindowTarget::WindowTarget(const Options& options) : _markFirstFrame(options.mar
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw IOError("cannot draw into the window: " + error);
   }
-  DrawableSize(_width, _height);
+  PlaceFrame();
+  _width = _frame.width;
+  _height = _frame.height;
   MakeCanvas();
 }
 
@@ -58,6 +60,18 @@ void WindowTarget::DrawableSize(int& width, int& height) const {
   if (width <= 0 || height <= 0) SDL_GetWindowSize(_window, &width, &height);
 }
 
+void WindowTarget::PlaceFrame() {
+  int w = 0, h = 0;
+  DrawableSize(w, h);
+  _frame = Letterbox::Fit(w, h, _shape);
+}
+
+void WindowTarget::SetFrameShape(Vector2 shape) {
+  _shape = shape;
+  PlaceFrame();
+  if (onResize) onResize(_frame.width, _frame.height);
+}
+
 std::string WindowTarget::DriverName() const {
   const char* name = SDL_GetCurrentVideoDriver();
   return name ? name : "";
@@ -73,7 +87,11 @@ bool WindowTarget::Resize(int width, int height) {
 
 void WindowTarget::Present() {
   SDL_SetRenderTarget(_renderer, nullptr);
-  SDL_RenderCopy(_renderer, _canvas, nullptr, nullptr);
+  // The bars: whatever the window held there before is cleared.
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(_renderer);
+  SDL_Rect frame{_frame.x, _frame.y, _frame.width, _frame.height};
+  SDL_RenderCopy(_renderer, _canvas, nullptr, &frame);
   SDL_RenderPresent(_renderer);
   SDL_SetRenderTarget(_renderer, _canvas);
   if (_markFirstFrame) {
@@ -103,18 +121,20 @@ float WindowTarget::PixelsPerPoint() const {
 void WindowTarget::PumpEvents() {
   SDL_Event e;
   const float k = PixelsPerPoint();
-  auto toScreen = [&](int x, int y) {
-    // Window points, origin top-left, to drawable pixels, origin bottom-left.
-    return Vector2{static_cast<float>(x) * k,
-                   static_cast<float>(_height) - static_cast<float>(y) * k};
+  // Window points to drawable pixels, both from the top-left.
+  auto toPixels = [&](int x, int y) {
+    return Vector2{static_cast<float>(x) * k, static_cast<float>(y) * k};
   };
+  auto toScreen = [&](int x, int y) { return Letterbox::ToScreen(_frame, toPixels(x, y)); };
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         _closeRequested = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) {
+        // A press on a bar touches no app.
+        if (e.button.button == SDL_BUTTON_LEFT &&
+            Letterbox::Contains(_frame, toPixels(e.button.x, e.button.y))) {
           _pointerDown = true;
           InputQueue::PointerDown(toScreen(e.button.x, e.button.y));
         }
@@ -147,12 +167,10 @@ void WindowTarget::PumpEvents() {
             }
             if (onFocus) onFocus(false);
             break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            int w = 0, h = 0;
-            DrawableSize(w, h);
-            if (onResize) onResize(w, h);
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            PlaceFrame();
+            if (onResize) onResize(_frame.width, _frame.height);
             break;
-          }
           case SDL_WINDOWEVENT_EXPOSED:
             Present();
             break;

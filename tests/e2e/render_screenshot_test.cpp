@@ -203,6 +203,23 @@ TEST_F(RenderRunTest, WindowModeDrawsTheSameFrameOnADisplaylessDriver) {
   EXPECT_EQ(shot.At(90, 70), (std::array<int, 3>{0, 0, 0}));
 }
 
+TEST_F(RenderRunTest, AWiderWindowKeepsTheScenesShapeWithBarsOnTheSides) {
+  // The scene is 200 x 100; a 400 x 100 window shows it 200 x 100 in the middle.
+  auto run = Tessary("frames 2\nscreenshot " + dir.File("wide.png") +
+                         "\ndump /Canvas/Button\ntap /Canvas/Button\nquit\n",
+                     "--screen 400x100", "SDL_VIDEODRIVER=dummy");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  ASSERT_EQ(run.Of("screenshot").size(), 1u);
+  EXPECT_EQ(run.Of("screenshot")[0]["width"], 200);
+  EXPECT_EQ(run.Of("screenshot")[0]["height"], 100);
+  ASSERT_EQ(run.Of("dump").size(), 1u);
+  EXPECT_EQ(run.Of("dump")[0]["state"]["worldRect"], (nlohmann::json{120, 0, 80, 50}))
+      << "laid out at the scene's own scale, not stretched to the window's width";
+  EXPECT_EQ(run.Of("sound").size(), 1u);
+  Shot shot{platform::ImageFile::Load(dir.File("wide.png"))};
+  EXPECT_EQ(shot.At(30, 70), (std::array<int, 3>{255, 0, 0}));
+}
+
 TEST_F(RenderRunTest, WindowModeWithoutADisplayPointsToHeadlessAndXvfb) {
   auto run = Tessary("quit\n", "", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
   EXPECT_EQ(run.exitCode, 1);
