@@ -56,7 +56,8 @@ void WindowTarget::MakeCanvas() {
 }
 
 void WindowTarget::DrawableSize(int& width, int& height) const {
-  SDL_GetRendererOutputSize(_renderer, &width, &height);
+  // The window's own pixels: the renderer's output size would be the canvas it draws into.
+  SDL_GetWindowSizeInPixels(_window, &width, &height);
   if (width <= 0 || height <= 0) SDL_GetWindowSize(_window, &width, &height);
 }
 
@@ -113,19 +114,26 @@ Texture WindowTarget::Capture() {
 }
 
 float WindowTarget::PixelsPerPoint() const {
-  int points = 0, h = 0;
+  int points = 0, h = 0, pixels = 0;
   SDL_GetWindowSize(_window, &points, &h);
-  return points > 0 ? static_cast<float>(_width) / static_cast<float>(points) : 1.0f;
+  // The drawable area's, not the frame's: the frame may be narrower than the window.
+  DrawableSize(pixels, h);
+  return points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
+}
+
+Vector2 WindowTarget::ScreenPoint(int x, int y) const {
+  const float k = PixelsPerPoint();
+  return Letterbox::ToScreen(_frame, {static_cast<float>(x) * k, static_cast<float>(y) * k});
+}
+
+bool WindowTarget::OnFrame(int x, int y) const {
+  const float k = PixelsPerPoint();
+  return Letterbox::Contains(_frame, {static_cast<float>(x) * k, static_cast<float>(y) * k});
 }
 
 void WindowTarget::PumpEvents() {
   SDL_Event e;
-  const float k = PixelsPerPoint();
-  // Window points to drawable pixels, both from the top-left.
-  auto toPixels = [&](int x, int y) {
-    return Vector2{static_cast<float>(x) * k, static_cast<float>(y) * k};
-  };
-  auto toScreen = [&](int x, int y) { return Letterbox::ToScreen(_frame, toPixels(x, y)); };
+  auto toScreen = [&](int x, int y) { return ScreenPoint(x, y); };
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
@@ -133,8 +141,7 @@ void WindowTarget::PumpEvents() {
         break;
       case SDL_MOUSEBUTTONDOWN:
         // A press on a bar touches no app.
-        if (e.button.button == SDL_BUTTON_LEFT &&
-            Letterbox::Contains(_frame, toPixels(e.button.x, e.button.y))) {
+        if (e.button.button == SDL_BUTTON_LEFT && OnFrame(e.button.x, e.button.y)) {
           _pointerDown = true;
           InputQueue::PointerDown(toScreen(e.button.x, e.button.y));
         }

@@ -49,6 +49,10 @@ class WindowTarget : public RenderTarget {
   void SetFrameShape(Vector2 shape);
   // Where the app's frame lies in the drawable area.
   const FrameRect& Frame() const { return _frame; }
+  // A window point (the window system's units, origin top-left) as a screen point of the frame
+  // (pixels, origin bottom-left), and whether it lies on the frame rather than on a bar.
+  Vector2 ScreenPoint(int x, int y) const;
+  bool OnFrame(int x, int y) const;
   // The video driver in use ("x11", "wayland", ...).
   std::string DriverName() const;
 
