@@ -217,6 +217,18 @@ void ConnectInput(platform::Runtime& runtime, Display& display, ScriptRunner& sc
   display.renderer->Attach(runtime);
 }
 
+// Shows the device's message box texts in the dialog for as long as it is in scope.
+class MessagePresenter {
+ public:
+  explicit MessagePresenter(platform::MessageDialog& dialog) {
+    platform::Device::SetMessagePresenter(
+        [&dialog](const std::string& text) { dialog.Show(text); });
+  }
+  ~MessagePresenter() { platform::Device::SetMessagePresenter(nullptr); }
+  MessagePresenter(const MessagePresenter&) = delete;
+  MessagePresenter& operator=(const MessagePresenter&) = delete;
+};
+
 // Headless: until the script ends; in a window: until it is closed or the script quits.
 void RunFrames(platform::Runtime& runtime, Display& display, const ScriptRunner& script) {
   if (auto* window = display.window.get()) {
@@ -248,10 +260,8 @@ int RunScene(const RunPaths& paths, const HostOptions& options, Display& display
       ConnectInput(runtime, display, script, *ads);
       // The device's message box as a phone shows it, headless too, so screenshots show it.
       platform::MessageDialog messages(runtime);
-      platform::Device::SetMessagePresenter(
-          [&messages](const std::string& text) { messages.Show(text); });
+      MessagePresenter presenter(messages);
       RunFrames(runtime, display, script);
-      platform::Device::SetMessagePresenter(nullptr);
       if (script.Errors() > 0 && !options.keepGoing) exitCode = kExitScriptError;
     } else {
       exitCode = kExitFailure;

@@ -182,6 +182,9 @@ TEST_F(RenderRunTest, ScriptErrorsAreReportedTheRunGoesOnAndEndsWithStatus3) {
       {"", "--headless --screen 200", 2, "--screen"},
       {"", "--headless --screen 0x100", 2, "--screen"},
       {"", "--headless --safe-area 0,0,100", 2, "--safe-area"},
+      {"", "--headless --density 0", 2, "--density"},
+      {"", "--headless --density 9", 2, "--density"},
+      {"", "--headless --density 2,6", 2, "--density"},
   };
   for (const auto& c : cases) {
     auto bad = Tessary(c.script, c.flags);
