@@ -148,6 +148,9 @@ Display OpenDisplay(const HostOptions& options) {
     window.height = options.screenHeight > 0 ? options.screenHeight : kWindowHeight;
     window.markFirstFrame = options.markFirstFrame;
     d.window = std::make_unique<platform::WindowTarget>(window);
+    // The usual shape already while the scene loads, so components that read the screen as they
+    // wake see the frame; a scene of another shape corrects it before the first frame.
+    d.window->SetFrameShape(platform::Canvas::kDefaultReferenceResolution);
     double density = options.density;
     SetScreen(d.window->Frame().width, d.window->Frame().height, density);
     d.window->onResize = [density](int width, int height) { SetScreen(width, height, density); };
