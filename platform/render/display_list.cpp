@@ -202,9 +202,9 @@ struct DisplayList::Walk {
     const Material* material = image.GetMaterial().get();
     if (material && material->HasProperty(Material::kBlurSize)) {
       // A frosted pane: always drawn from what lies behind it, sharp at a strength of 0.
-      if (alpha * image.GetColor().a <= 0 || !Visible(rect, clipped, clip)) return;
+      if (alpha * image.DrawnColor().a <= 0 || !Visible(rect, clipped, clip)) return;
       DrawItem item =
-          Item(DrawItem::Kind::Backdrop, image, rect, image.GetColor(), alpha, clipped, clip);
+          Item(DrawItem::Kind::Backdrop, image, rect, image.DrawnColor(), alpha, clipped, clip);
       item.scale = RectTransforms::ScaleFactor(object);
       item.blur =
           std::max(0.0f, material->GetFloat(Material::kBlurSize)) * kBlurUnitsPerSize * item.scale;
@@ -217,15 +217,15 @@ struct DisplayList::Walk {
     }
     float fill = std::clamp(image.FillAmount(), 0.0f, 1.0f);
     rect.width *= fill;
-    if (fill <= 0 || alpha * image.GetColor().a <= 0 || !Visible(rect, clipped, clip)) return;
+    if (fill <= 0 || alpha * image.DrawnColor().a <= 0 || !Visible(rect, clipped, clip)) return;
     const Sprite* sprite = image.GetSprite();
     if (!sprite || !sprite->texture || sprite->texture->width <= 0) {
       items.push_back(
-          Item(DrawItem::Kind::Fill, image, rect, image.GetColor(), alpha, clipped, clip));
+          Item(DrawItem::Kind::Fill, image, rect, image.DrawnColor(), alpha, clipped, clip));
       return;
     }
     DrawItem item =
-        Item(DrawItem::Kind::Sprite, image, rect, image.GetColor(), alpha, clipped, clip);
+        Item(DrawItem::Kind::Sprite, image, rect, image.DrawnColor(), alpha, clipped, clip);
     const Texture& texture = *sprite->texture;
     item.texture = &texture;
     item.textureVersion = texture.version;
@@ -236,14 +236,14 @@ struct DisplayList::Walk {
   }
 
   void AddText(const Text& text, float alpha, bool clipped, const Rect& clip) {
-    if (text.GetText().empty() || alpha * text.GetColor().a <= 0) return;
+    if (text.GetText().empty() || alpha * text.DrawnColor().a <= 0) return;
     Rect rect = RectTransforms::WorldRect(*text.Object());
     // Text may overflow its rectangle, so only the clip decides what is hidden.
     if (clipped) {
       Rect ignored;
       if (!Intersect(rect, clip, ignored) && rect.width > 0) return;
     }
-    DrawItem item = Item(DrawItem::Kind::Text, text, rect, text.GetColor(), alpha, clipped, clip);
+    DrawItem item = Item(DrawItem::Kind::Text, text, rect, text.DrawnColor(), alpha, clipped, clip);
     item.scale = RectTransforms::ScaleFactor(*text.Object());
     item.content = TextHash(text);
     items.push_back(item);
