@@ -1,9 +1,9 @@
 // The example addon page scene headless, its add-on served by a real HTTP server: a sideways drag
 // that starts on a paragraph pages the carousel and one on a picture pages it again; the side menu
-// opens by a drag and the back key closes it, leaving the page; then the page's reward button
-// offers the rewarded ad, the ad's reward opens the open-mod page whose bar fills to 100 %, the
-// open button hands the file over, and the back key returns to the addon page. Each step is
-// checked on a screenshot.
+// opens by a drag and the back key closes it, leaving the page, and its button and close entry
+// open and close it; then the page's reward button offers the rewarded ad, the ad's reward opens
+// the open-mod page whose bar fills to 100 %, the open button hands the file over, and the back
+// key returns to the addon page. Each step is checked on a screenshot.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -91,6 +91,12 @@ TEST(AddonPageSceneTest, DragsPageTheCarouselMenuClosesByBackRewardLoadsAndBackR
       shot("menu-closed.png") +
       "dump /Canvas/SideMenu\n"
       "dump /Canvas/Pages\n"
+      "tap /Canvas/Addon/TopBar/MenuButton\n"
+      "wait 1s\n"
+      "dump /Canvas/SideMenu\n"
+      "tap /Canvas/SideMenu/CloseMenu\n"
+      "wait 1s\n"
+      "dump /Canvas/SideMenu\n"
       "tap /Canvas/Addon/Reward\n"
       "wait 1s\n" +
       shot("dialog.png") +
@@ -129,10 +135,11 @@ TEST(AddonPageSceneTest, DragsPageTheCarouselMenuClosesByBackRewardLoadsAndBackR
   EXPECT_EQ(run.Of("open_file")[0]["path"], dir.File("data/tessary-demo.mcaddon"));
   EXPECT_EQ(tessary_test::ReadFile(dir.File("data/tessary-demo.mcaddon")), addon);
   // Each picture is 1000 units wide: page k rests at content x -1000 k, exactly. The back key
-  // closed the menu and left the addon page on the stack.
+  // closed the menu and left the addon page on the stack; the menu button opens it too, and its
+  // close entry closes it.
   EXPECT_EQ(Dumped(run),
             (std::vector<std::string>{"[-1000.0,0.0]", "[-2000.0,0.0]", "Open", "Close",
-                                      R"(["/Canvas/Home","/Canvas/Addon"])"}));
+                                      R"(["/Canvas/Home","/Canvas/Addon"])", "Open", "Close"}));
 
   // The canvas is 1080 x 1920 at half scale. The first picture spans x 45 to 495 inside the
   // carousel (x 20 to 520) around y 700, the second (narrower) x 157 to 381; the dots sit at
