@@ -1,15 +1,13 @@
 #include "platform/files/zip_tree_writer.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <new>
 #include <system_error>
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/files/zip_output.h"
 
 namespace platform {
 
@@ -20,20 +18,6 @@ namespace fs = std::filesystem;
 // 1980-01-02 00:00 UTC: the ZIP format's own epoch plus a day, so no time zone turns it into a
 // date before 1980, which the format cannot hold.
 constexpr time_t kEntryTime = 315619200;
-
-[[noreturn]] void ThrowZipError(zip_error_t* error, const std::string& what,
-                                const std::string& path) {
-  int system = zip_error_code_system(error);
-  if (zip_error_system_type(error) == ZIP_ET_SYS && system != 0) ThrowFileError(system, what, path);
-  switch (zip_error_code_zip(error)) {
-    case ZIP_ER_EXISTS:
-      ThrowFileError(EEXIST, what, path);
-    case ZIP_ER_MEMORY:
-      throw std::bad_alloc();
-    default:
-      throw IOError(what + " '" + path + "': " + zip_error_strerror(error));
-  }
-}
 
 // Regular files below `folder` as paths relative to it, sorted; links are told and left out.
 std::vector<std::string> CollectFiles(const std::string& folder,
@@ -70,49 +54,12 @@ void ZipTreeWriter::WriteTree(const std::string& folder, const std::string& arch
     throw IOError("Could not write archive '" + archivePath + "': no file to put in it under '" +
                   folder + "'");
 
-  int openError = 0;
-  zip_t* archive = zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_EXCL, &openError);
-  if (!archive) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, openError);
-    try {
-      ThrowZipError(&error, "Could not create archive", archivePath);
-    } catch (...) {
-      zip_error_fini(&error);
-      throw;
-    }
-  }
-  auto fail = [&](zip_error_t* error, const std::string& what, const std::string& path) {
-    // Copy the error out first: discarding the archive frees the one it holds.
-    zip_error_t copy;
-    zip_error_init(&copy);
-    zip_error_set(&copy, zip_error_code_zip(error), zip_error_code_system(error));
-    zip_discard(archive);
-    try {
-      ThrowZipError(&copy, what, path);
-    } catch (...) {
-      zip_error_fini(&copy);
-      throw;
-    }
-  };
-
+  ZipOutput archive(archivePath);
   for (const auto& name : files) {
     std::string file = (fs::path(folder) / name).string();
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_file_create(file.c_str(), 0, 0, &error);  // 0: to the end
-    if (!source) fail(&error, "Could not read file", file);
-    zip_error_fini(&error);
-    zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-      zip_source_free(source);
-      fail(zip_get_error(archive), "Could not add to archive", file);
-    }
-    if (zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kEntryTime, 0) != 0)
-      fail(zip_get_error(archive), "Could not add to archive", file);
+    archive.SetTime(archive.AddFile(name, file), kEntryTime, file);
   }
-  // The archive is written here, to a temporary file that is renamed into place at the end.
-  if (zip_close(archive) != 0) fail(zip_get_error(archive), "Could not write archive", archivePath);
+  archive.Close();
 }
 
 }  // namespace platform

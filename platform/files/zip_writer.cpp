@@ -12,6 +12,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/zip_output.h"
 
 namespace platform {
 
@@ -22,22 +23,6 @@ namespace {
 constexpr char kEmptyArchive[22] = {'P', 'K', 5, 6};
 // Progress below one entry's share is not worth a call.
 constexpr double kProgressPrecision = 0.001;
-
-[[noreturn]] void ThrowZipError(zip_error_t* error, const std::string& what,
-                                const std::string& path) {
-  int system = zip_error_code_system(error);
-  if (zip_error_system_type(error) == ZIP_ET_SYS && system != 0) {
-    ThrowFileError(system, what, path);
-  }
-  switch (zip_error_code_zip(error)) {
-    case ZIP_ER_EXISTS:
-      ThrowFileError(EEXIST, what, path);
-    case ZIP_ER_MEMORY:
-      throw std::bad_alloc();
-    default:
-      throw IOError(what + " '" + path + "': " + zip_error_strerror(error));
-  }
-}
 
 void WriteEmptyArchive(const std::string& archivePath) {
   int fd = ::open(archivePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -91,65 +76,19 @@ void ZipWriter::WriteFolder(const std::string& folder, const std::string& archiv
     return;
   }
 
-  int openError = 0;
-  zip_t* archive = zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_EXCL, &openError);
-  if (!archive) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, openError);
-    try {
-      ThrowZipError(&error, "Could not create archive", archivePath);
-    } catch (...) {
-      zip_error_fini(&error);
-      throw;
-    }
-  }
-
-  auto fail = [&](zip_error_t* error, const std::string& what, const std::string& path) {
-    // Copy the error out first: discarding the archive frees the one it holds.
-    zip_error_t copy;
-    zip_error_init(&copy);
-    zip_error_set(&copy, zip_error_code_zip(error), zip_error_code_system(error));
-    zip_discard(archive);
-    try {
-      ThrowZipError(&copy, what, path);
-    } catch (...) {
-      zip_error_fini(&copy);
-      throw;
-    }
-  };
-
-  for (const auto& file : files) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_file_create(file.c_str(), 0, 0, &error);  // 0: to the end
-    if (!source) fail(&error, "Could not read file", file);
-    zip_error_fini(&error);
-    std::string name = FileOps::FileName(file);
-    zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-      zip_source_free(source);
-      fail(zip_get_error(archive), "Could not add to archive", file);
-    }
-    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0)
-      fail(zip_get_error(archive), "Could not add to archive", file);
-  }
+  ZipOutput archive(archivePath);
+  for (const auto& file : files)
+    archive.SetStored(archive.AddFile(FileOps::FileName(file), file), file);
 
   ProgressState state;
   state.progress = &progress;
   state.total = files.size();
   if (progress) {
-    zip_register_progress_callback_with_state(archive, kProgressPrecision, OnProgress, nullptr,
-                                              &state);
-    zip_register_cancel_callback_with_state(archive, OnCancel, nullptr, &state);
+    zip_register_progress_callback_with_state(archive.Handle(), kProgressPrecision, OnProgress,
+                                              nullptr, &state);
+    zip_register_cancel_callback_with_state(archive.Handle(), OnCancel, nullptr, &state);
   }
-  // The archive is written here, to a temporary file that is renamed into place at the end.
-  if (zip_close(archive) != 0) {
-    if (state.failure) {
-      zip_discard(archive);
-      std::rethrow_exception(state.failure);
-    }
-    fail(zip_get_error(archive), "Could not write archive", archivePath);
-  }
+  archive.Close(state.failure);
   if (state.failure) std::rethrow_exception(state.failure);
   if (progress && state.reported != state.total) progress(state.total, state.total);
 }
