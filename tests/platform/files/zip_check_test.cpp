@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -84,6 +85,11 @@ struct Case {
   const char* check;    // "" when the archive is sound
   const char* archive;  // the nested archive that fails, "" for the file itself
 };
+
+// The case's name in test listings, instead of its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ZipCheckTest : public ::testing::TestWithParam<Case> {};
 
