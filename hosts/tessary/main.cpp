@@ -1,5 +1,6 @@
 // tessary: runs the app's scene in a window or headless with a script and an event log.
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -206,6 +207,18 @@ void ConnectInput(platform::Runtime& runtime, Display& display, ScriptRunner& sc
   display.renderer->Attach(runtime);
 }
 
+// Headless start-up measurements: every frame is drawn, and the first one drawn is marked after
+// the renderer's own step, as the window marks its first present.
+void MarkFirstDrawnFrame(platform::Runtime& runtime, Display& display) {
+  platform::Renderer* renderer = display.renderer.get();
+  renderer->SetOnDemand(false);
+  runtime.AddStepHook(platform::Runtime::Step::Render, [renderer, marked = false]() mutable {
+    if (marked || renderer->FramesDrawn() == 0) return;
+    marked = true;
+    std::fputs("tessary: first frame\n", stderr);
+  });
+}
+
 // Headless: until the script ends; in a window: until it is closed or the script quits. Either
 // way until the app asks to end.
 void RunFrames(platform::Runtime& runtime, Display& display, const ScriptRunner& script) {
@@ -234,6 +247,7 @@ int RunScene(const RunPaths& paths, const HostOptions& options, Display& display
     if (LoadScene(paths.scene, runtime)) {
       ScriptRunner script(runtime, std::move(commands), options.script, std::move(watch));
       ConnectInput(runtime, display, script, *ads);
+      if (options.headless && options.markFirstFrame) MarkFirstDrawnFrame(runtime, display);
       RunFrames(runtime, display, script);
       if (script.Errors() > 0 && !options.keepGoing) exitCode = kExitScriptError;
     } else {
