@@ -6,8 +6,8 @@
 //   AppDialog      the versions box over the add-on page, its panel moved by a pixel
 //   AppOpenMod     the open-mod page with its load at 100 %, the page moved by a pixel
 //   AppSideMenu    the side menu open over the catalogue (blurred), the list moved by a pixel
-//   AppMenuDrag    a finger holding the side menu half open, a pixel back and forth each frame,
-//                  so the menu, the overlay and the blur change
+//   AppMenuDrag/N  a finger holding the side menu about N % open, a pixel back and forth each
+//                  frame, so the menu, the overlay and the blur change
 // Every measured frame changes, so each one is built and drawn whole by the software renderer.
 #include <benchmark/benchmark.h>
 
@@ -113,6 +113,16 @@ class AppWorld {
     auto p = o.Rect().anchoredPosition;
     o.SetAnchoredPosition({p.x, p.y + _nudge});
     runtime->RunFrame();
+  }
+
+  // Moves the holding finger, 40 px a frame, until the menu is about `percent` open.
+  void HoldMenuOpen(float percent) {
+    const float to = _gripOpen.x - _menuWidth * (1 - percent / 100);
+    while (_dragAt.x != to) {
+      _dragAt.x = _dragAt.x > to ? std::max(_dragAt.x - 40, to) : std::min(_dragAt.x + 40, to);
+      platform::InputQueue::PointerMove(_dragAt);
+      runtime->RunFrame();
+    }
   }
 
   void DragFrame() {
@@ -229,20 +239,13 @@ class AppWorld {
         Tap("/Canvas/Catalogue/Header/Menu");
         Frames(1.5);
         return Active("/Canvas/SideMenu/Close");
-      case Stage::MenuDrag: {
-        // From open, the finger takes the grip and pulls the menu half way back.
-        auto menu = platform::RectTransforms::WorldRect(Find("/Canvas/SideMenu"));
-        _dragAt = Centre("/Canvas/SideMenu/Grip");
+      case Stage::MenuDrag:
+        // The finger takes the grip of the open menu; HoldMenuOpen pulls it back from there.
+        _menuWidth = platform::RectTransforms::WorldRect(Find("/Canvas/SideMenu")).width;
+        _dragAt = _gripOpen = Centre("/Canvas/SideMenu/Grip");
         platform::InputQueue::PointerDown(_dragAt);
         runtime->RunFrame();
-        const float to = _dragAt.x - menu.width / 2;
-        while (_dragAt.x > to) {
-          _dragAt.x = std::max(_dragAt.x - 40, to);
-          platform::InputQueue::PointerMove(_dragAt);
-          runtime->RunFrame();
-        }
         return true;
-      }
     }
     return false;
   }
@@ -253,6 +256,8 @@ class AppWorld {
   Stage _stage = Stage::Start;
   float _nudge = 1;
   platform::Vector2 _dragAt;
+  platform::Vector2 _gripOpen;
+  float _menuWidth = 0;
 };
 
 AppWorld& World() {
@@ -275,6 +280,7 @@ void Measure(benchmark::State& state, Stage stage, const char* nudged) {
     auto& o = world.Find(nudged);
     for (auto _ : state) world.NudgeFrame(o);
   } else {
+    world.HoldMenuOpen(static_cast<float>(state.range(0)));
     for (auto _ : state) world.DragFrame();
   }
   state.counters["drawn"] = static_cast<double>(world.renderer->FramesDrawn() - drawn) /
@@ -307,7 +313,8 @@ BENCHMARK(AppAddonPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(AppDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(AppOpenMod)->Unit(benchmark::kMillisecond);
 BENCHMARK(AppSideMenu)->Unit(benchmark::kMillisecond);
-BENCHMARK(AppMenuDrag)->Unit(benchmark::kMillisecond);
+// Held at 75, 50, 25 and 10 % open, in that order: the finger goes on closing it.
+BENCHMARK(AppMenuDrag)->Arg(75)->Arg(50)->Arg(25)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
