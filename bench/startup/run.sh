@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Start-up benchmark (docs/benchmarks.md, "Start-up"): exec -> first event of the headless host,
-# exec -> first frame of the window against a minimal SDL program under Xvfb, the loader's share,
+# exec -> first frame of the window against a minimal SDL program under Xvfb, the same for the
+# app scene (content/scenes/app.json) headless and in a window, the loader's share,
 # and whole-process downloads against the curl command line from a local nginx.
 #
-#   bench/startup/run.sh [RUNS]     (default 11; BUILD_DIR, BASELINE=an older tessary binary)
+#   bench/startup/run.sh [RUNS]     (default 11; BUILD_DIR, BASELINE=an older tessary binary,
+#                                    APP_ONLY=1 for the app scene's rows alone)
 #
 # Every figure is the median over RUNS runs after a warm-up, the commands taking turns.
 set -euo pipefail
@@ -19,7 +21,7 @@ done
 
 if ! log="$(cmake -S "$SOURCE_DIR" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DTESSARY_BENCH=ON -DTESSARY_TESTS=OFF 2>&1 &&
-      ninja -C "$BUILD_DIR" tessary first_frame_reference download_bench 2>&1)"; then
+      ninja -C "$BUILD_DIR" tessary tessary_content first_frame_reference download_bench 2>&1)"; then
   echo "$log" >&2
   exit 1
 fi
@@ -34,31 +36,44 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-mkdir -p "$WORK/data" "$WORK/data-baseline" "$WORK/out"
+mkdir -p "$WORK/data" "$WORK/data-baseline" "$WORK/out" "$WORK/game"
 printf 'quit\n' >"$WORK/quit.script"
 
-echo "== the dynamic loader (libraries mapped at exec; LD_DEBUG=statistics, median of 5)"
-for binary in "$HOST" ${BASELINE:+"$BASELINE"} "$REFERENCE"; do
-  cycles="$(for _ in 1 2 3 4 5; do
-    LD_DEBUG=statistics "$binary" --help 2>&1 >/dev/null | awk '/total startup time/ {print $(NF-1)}'
-  done | sort -n | sed -n 3p)"
-  echo "  $(basename "$binary") ($binary): $(ldd "$binary" | wc -l) libraries, $cycles cycles"
-done
+if [[ "${APP_ONLY:-}" != 1 ]]; then
+  echo "== the dynamic loader (libraries mapped at exec; LD_DEBUG=statistics, median of 5)"
+  for binary in "$HOST" ${BASELINE:+"$BASELINE"} "$REFERENCE"; do
+    cycles="$(for _ in 1 2 3 4 5; do
+      LD_DEBUG=statistics "$binary" --help 2>&1 >/dev/null | awk '/total startup time/ {print $(NF-1)}'
+    done | sort -n | sed -n 3p)"
+    echo "  $(basename "$binary") ($binary): $(ldd "$binary" | wc -l) libraries, $cycles cycles"
+  done
 
-echo "== headless: exec -> first event (a one-line script: quit)"
-commands=("tessary|event|$HOST --headless --script $WORK/quit.script --events - --data-dir $WORK/data")
-if [[ -n "${BASELINE:-}" ]]; then
-  commands+=("baseline|event|$BASELINE --headless --script $WORK/quit.script --events - --data-dir $WORK/data-baseline")
+  echo "== headless: exec -> first event (a one-line script: quit)"
+  commands=("tessary|event|$HOST --headless --script $WORK/quit.script --events - --data-dir $WORK/data")
+  if [[ -n "${BASELINE:-}" ]]; then
+    commands+=("baseline|event|$BASELINE --headless --script $WORK/quit.script --events - --data-dir $WORK/data-baseline")
+  fi
+  $TIMES "$RUNS" "${commands[@]}"
+
+  echo "== window under Xvfb: exec -> first frame, against the minimal SDL program"
+  commands=("reference|frame|$REFERENCE"
+         "tessary|frame|$HOST --mark-first-frame --script $WORK/quit.script --data-dir $WORK/data")
+  if [[ -n "${BASELINE:-}" ]]; then
+    commands+=("baseline|frame|$BASELINE --mark-first-frame --script $WORK/quit.script --data-dir $WORK/data-baseline")
+  fi
+  xvfb-run -a -s '-screen 0 1280x1024x24' $TIMES "$RUNS" "${commands[@]}"
 fi
-$TIMES "$RUNS" "${commands[@]}"
 
-echo "== window under Xvfb: exec -> first frame, against the minimal SDL program"
+echo "== the app scene: exec -> first drawn frame, headless and in a window, against the SDL program"
+# The window is the reference's size; headless draws every frame with --mark-first-frame.
+APP="--scene $SOURCE_DIR/content/scenes/app.json --script $WORK/quit.script --open-with '' --game-dir $WORK/game"
 commands=("reference|frame|$REFERENCE"
-       "tessary|frame|$HOST --mark-first-frame --script $WORK/quit.script --data-dir $WORK/data")
-if [[ -n "${BASELINE:-}" ]]; then
-  commands+=("baseline|frame|$BASELINE --mark-first-frame --script $WORK/quit.script --data-dir $WORK/data-baseline")
-fi
+       "app, window|frame|$HOST --mark-first-frame $APP --data-dir $WORK/data-app-window"
+       "app, headless|frame|$HOST --headless --screen 450x800 --mark-first-frame $APP --data-dir $WORK/data-app-headless"
+       "app, headless 1080x1920|frame|$HOST --headless --screen 1080x1920 --mark-first-frame $APP --data-dir $WORK/data-app-phone")
 xvfb-run -a -s '-screen 0 1280x1024x24' $TIMES "$RUNS" "${commands[@]}"
+
+[[ "${APP_ONLY:-}" == 1 ]] && exit 0
 
 mkdir -p "$WORK/www" "$WORK/logs" "$WORK/temp"
 chmod 755 "$WORK" "$WORK/www"

@@ -1,6 +1,7 @@
 // tessary: runs the app's scene in a window or headless with a script and an event log.
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -233,6 +234,18 @@ class MessagePresenter {
   MessagePresenter& operator=(const MessagePresenter&) = delete;
 };
 
+// Headless start-up measurements: every frame is drawn, and the first one drawn is marked after
+// the renderer's own step, as the window marks its first present.
+void MarkFirstDrawnFrame(platform::Runtime& runtime, Display& display) {
+  platform::Renderer* renderer = display.renderer.get();
+  renderer->SetOnDemand(false);
+  runtime.AddStepHook(platform::Runtime::Step::Render, [renderer, marked = false]() mutable {
+    if (marked || renderer->FramesDrawn() == 0) return;
+    marked = true;
+    std::fputs("tessary: first frame\n", stderr);
+  });
+}
+
 // Headless: until the script ends; in a window: until it is closed or the script quits. Either
 // way until the app asks to end.
 void RunFrames(platform::Runtime& runtime, Display& display, const ScriptRunner& script) {
@@ -267,6 +280,7 @@ int RunScene(const RunPaths& paths, const HostOptions& options, Display& display
       // The device's message box as a phone shows it, headless too, so screenshots show it.
       platform::MessageDialog messages(runtime);
       MessagePresenter presenter(messages);
+      if (options.headless && options.markFirstFrame) MarkFirstDrawnFrame(runtime, display);
       RunFrames(runtime, display, script);
       if (script.Errors() > 0 && !options.keepGoing) exitCode = kExitScriptError;
     } else {

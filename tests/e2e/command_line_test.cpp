@@ -83,4 +83,24 @@ TEST(CommandLineTest, TheRunsSeedIsLoggedFixedOnTheManualClockFreshOnTheRealOne)
   EXPECT_EQ(seedOf("--clock real --seed 5"), 5);
 }
 
+// Start-up measurements read this line; headless it comes once, after the first frame drawn.
+TEST(CommandLineTest, HeadlessMarkFirstFrameWritesTheLineOnceAndOnlyWhenAsked) {
+  tessary_test::TempDir dir;
+  tessary_test::WriteFile(dir.File("script.txt"), "frames 3\n");
+  std::string scene = std::string(TESSARY_SOURCE_DIR) + "/tests/e2e/scenes/loader.json";
+  for (bool asked : {true, false}) {
+    auto run = tessary_test::RunHost(
+        std::string(TESSARY_EXE) + " --headless --clock manual --scene " + scene + " --script " +
+            dir.File("script.txt") + (asked ? " --mark-first-frame" : "") + " --data-dir " +
+            dir.File("data") + " --events " + dir.File("events.jsonl"),
+        dir.File("events.jsonl"), dir.File("err.txt"));
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    size_t marks = 0;
+    for (size_t at = run.stderrText.find("tessary: first frame\n"); at != std::string::npos;
+         at = run.stderrText.find("tessary: first frame\n", at + 1))
+      ++marks;
+    EXPECT_EQ(marks, asked ? 1u : 0u) << run.stderrText;
+  }
+}
+
 }  // namespace
