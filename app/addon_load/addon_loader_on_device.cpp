@@ -5,12 +5,25 @@
 #include "platform/core/log.h"
 #include "platform/files/app_folders.h"
 #include "platform/files/paths.h"
+#include "platform/files/zip_check.h"
 #include "platform/net/http_transfer.h"
 #include "platform/services/crash_reporter.h"
 
 namespace AddonLoad {
 
 using platform::HttpResult;
+
+namespace {
+
+// The name crash reports give a body that failed the archive check (in place of a stack trace).
+constexpr const char* kArchiveCheckReport = "ArchiveCheck";
+
+// A server's address, as against the packaged assets (a folder path or a file:// location).
+bool IsServerAddress(const std::string& url) {
+  return url.starts_with("http://") || url.starts_with("https://");
+}
+
+}  // namespace
 
 bool AddonLoaderOnDevice::IsAddonLoading() const {
   return _webRequest && _webRequest->transfer && !_webRequest->transfer->IsDone();
@@ -52,6 +65,9 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingContent(
   request->transfer = platform::HttpTransfer::Get(urlToDownloadFrom);
   _webRequest = request;
   request->transfer->SetFileTarget(urlToDownloadTo, /*removeFileOnAbort=*/true);
+  // Only an archive whose structure holds is handed to the game: a captive portal's page or a
+  // file cut short would otherwise end as Success and meet the game's import error.
+  request->transfer->SetFileCheck(&platform::ZipCheck::FailureText);
   request->transfer->Send();
 
   auto& transfer = *request->transfer;
@@ -62,6 +78,17 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingContent(
 
   // The file target failed while running (the disk filled up, the folder went away).
   if (auto fileError = transfer.FileError()) std::rethrow_exception(fileError);
+
+  std::string checkFailure = transfer.CheckFailure();
+  if (!checkFailure.empty()) {
+    platform::Log::Error(checkFailure);
+    platform::CrashReporter::Instance().ReportMessage(checkFailure + " (" + urlToDownloadFrom + ")",
+                                                      kArchiveCheckReport);
+    // A server's body was spoilt on its way (a portal, a proxy), so retrying can help; a packaged
+    // asset that fails is no fault of the connection.
+    co_return IsServerAddress(urlToDownloadFrom) ? AddonLoadResult::ConnectionError
+                                                 : AddonLoadResult::UnknownError;
+  }
 
   switch (transfer.Result()) {
     case HttpResult::Success:

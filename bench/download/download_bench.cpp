@@ -1,5 +1,7 @@
 // Downloads one URL into a file while a 60 fps frame loop polls the transfer, the way the app
-// does, and prints throughput and memory. bench/download/run.sh runs it against curl.
+// does, and prints throughput and memory, then the archive check's own time on the file it got
+// (the check runs inside the transfer too, before the rename, so its time is part of the
+// transfer's). bench/download/run.sh runs it against curl.
 //
 //   download_bench URL OUTPUT [--fps N]
 //
@@ -7,6 +9,7 @@
 // by the runtime's frame loop on the real clock.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +30,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
+#include "platform/files/zip_check.h"
 #include "platform/runtime/runtime.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/time/clock.h"
@@ -41,7 +46,12 @@ class Measurement {
     _rssBeforeKib = CurrentRssKib();
     _start = Clock::now();
   }
-  void End() { _seconds = std::chrono::duration<double>(Clock::now() - _start).count(); }
+  Clock::time_point Start() const { return _start; }
+  void End() {
+    _end = Clock::now();
+    _seconds = std::chrono::duration<double>(_end - _start).count();
+  }
+  Clock::time_point EndTime() const { return _end; }
 
   double Seconds() const { return _seconds; }
   long RssBeforeKib() const { return _rssBeforeKib; }
@@ -60,6 +70,7 @@ class Measurement {
 
  private:
   Clock::time_point _start;
+  Clock::time_point _end;
   double _seconds = 0;
   long _rssBeforeKib = 0;
 };
@@ -93,7 +104,11 @@ class LoaderDriver {
             {"components", {{{"type", "AddonLoad.AddonLoader"}, {"fields", fields}}}}}}}},
         "bench", _runtime->GetScene());
     _loader = _runtime->GetScene().Find("/Loader")->GetComponent<AddonLoad::AddonLoader>();
-    _loader->OnModProgressUpdate.Add([this](float p) { _lastProgress = p; });
+    _loader->OnModProgressUpdate.Add([this](float p) {
+      // The first frame that sees every byte received: the check and the rename come after.
+      if (p >= 1.0f && _lastProgress < 1.0f) _bodyAt = Clock::now();
+      _lastProgress = p;
+    });
     _loader->OnModLoadEnd.Add([this](AddonLoad::AddonLoadResult r) {
       _result = r;
       _ended = true;
@@ -115,6 +130,10 @@ class LoaderDriver {
     return frames;
   }
   AddonLoad::AddonLoadResult Result() const { return _result; }
+  // When the frame loop first saw the whole body in; the start time when it never did.
+  Clock::time_point BodyAt(Clock::time_point start) const {
+    return _lastProgress >= 1.0f ? _bodyAt : start;
+  }
 
  private:
   std::string _url;
@@ -126,7 +145,23 @@ class LoaderDriver {
   bool _ended = false;
   AddonLoad::AddonLoadResult _result = AddonLoad::AddonLoadResult::UnknownError;
   float _lastProgress = 0;
+  Clock::time_point _bodyAt;
 };
+
+// The median of a few runs of the archive check on `path`, in seconds; the page cache holds the
+// file as it does right after the transfer wrote it.
+double CheckSeconds(const std::string& path) {
+  constexpr int kRuns = 5;
+  std::vector<double> seconds;
+  for (int i = 0; i < kRuns; ++i) {
+    auto start = Clock::now();
+    if (auto failure = platform::ZipCheck::Check(path))
+      std::fprintf(stderr, "the archive check failed: %s\n", failure->Text().c_str());
+    seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  std::sort(seconds.begin(), seconds.end());
+  return seconds[kRuns / 2];
+}
 
 }  // namespace
 
@@ -151,11 +186,17 @@ int main(int argc, char** argv) {
   double bytes = ::stat(argv[2], &st) == 0 ? static_cast<double>(st.st_size) : 0;
   long peak = Measurement::PeakRssKib();
   bool ok = driver.Result() == AddonLoad::AddonLoadResult::Success;
+  double check = ok ? CheckSeconds(argv[2]) : 0;
+  // From the frame that saw the whole body to the end: the check, the rename, a frame or two.
+  double afterBody =
+      std::chrono::duration<double>(measurement.EndTime() - driver.BodyAt(measurement.Start()))
+          .count();
   std::printf(
       "ours result=%s bytes=%.0f seconds=%.3f bytes_per_s=%.0f frames=%ld rss_before_kib=%ld "
-      "peak_rss_kib=%ld growth_kib=%ld\n",
+      "peak_rss_kib=%ld growth_kib=%ld after_body_seconds=%.3f check_seconds=%.4f\n",
       ok ? "Success" : "Failure", bytes, measurement.Seconds(), bytes / measurement.Seconds(),
-      frames, measurement.RssBeforeKib(), peak, peak - measurement.RssBeforeKib());
+      frames, measurement.RssBeforeKib(), peak, peak - measurement.RssBeforeKib(), afterBody,
+      check);
   if (!ok) {
     std::fprintf(stderr, "load failed with result %d\n", static_cast<int>(driver.Result()));
     return 1;

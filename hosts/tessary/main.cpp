@@ -1,4 +1,5 @@
 // tessary: runs the app's scene in a window or headless with a script and an event log.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -35,8 +36,10 @@
 #include "platform/services/crash_reporter.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/time/clock.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/font_cache.h"
+#include "platform/ui/message_dialog.h"
 #include "platform/ui/screen.h"
 
 namespace {
@@ -77,6 +80,16 @@ void RequireFile(const std::string& path, const std::string& what) {
 }
 
 // ---- setting up -------------------------------------------------------------------------------
+
+// The screen, headless or a window's frame, is the phone of --density seen at its size: its
+// shorter side is always 1080 / density units, so an ad covers as much of the app as on the
+// phone.
+void SetScreen(int width, int height, double density) {
+  platform::Screen::SetSize(width, height);
+  double shortSide = std::min(width, height);
+  platform::Screen::SetDensity(
+      static_cast<float>(density * shortSide / platform::Screen::kDefaultWidth));
+}
 
 RunPaths ResolvePaths(const HostOptions& options) {
   RunPaths paths;
@@ -126,7 +139,7 @@ Display OpenDisplay(const HostOptions& options) {
   if (options.headless) {
     int w = options.screenWidth > 0 ? options.screenWidth : platform::Screen::kDefaultWidth;
     int h = options.screenHeight > 0 ? options.screenHeight : platform::Screen::kDefaultHeight;
-    platform::Screen::SetSize(w, h);
+    SetScreen(w, h, options.density);
     d.offscreen = std::make_unique<platform::OffscreenTarget>(w, h);
     d.renderer = std::make_unique<platform::Renderer>(*d.offscreen);
     d.renderer->SetOnDemand(true);
@@ -136,10 +149,12 @@ Display OpenDisplay(const HostOptions& options) {
     window.height = options.screenHeight > 0 ? options.screenHeight : kWindowHeight;
     window.markFirstFrame = options.markFirstFrame;
     d.window = std::make_unique<platform::WindowTarget>(window);
-    int w = 0, h = 0;
-    d.window->DrawableSize(w, h);
-    platform::Screen::SetSize(w, h);
-    d.window->onResize = [](int width, int height) { platform::Screen::SetSize(width, height); };
+    // The usual shape already while the scene loads, so components that read the screen as they
+    // wake see the frame; a scene of another shape corrects it before the first frame.
+    d.window->SetFrameShape(platform::Canvas::kDefaultReferenceResolution);
+    double density = options.density;
+    SetScreen(d.window->Frame().width, d.window->Frame().height, density);
+    d.window->onResize = [density](int width, int height) { SetScreen(width, height, density); };
     d.renderer = std::make_unique<platform::Renderer>(*d.window);
   }
   const float* a = options.safeArea;
@@ -206,6 +221,18 @@ void ConnectInput(platform::Runtime& runtime, Display& display, ScriptRunner& sc
   display.renderer->Attach(runtime);
 }
 
+// Shows the device's message box texts in the dialog for as long as it is in scope.
+class MessagePresenter {
+ public:
+  explicit MessagePresenter(platform::MessageDialog& dialog) {
+    platform::Device::SetMessagePresenter(
+        [&dialog](const std::string& text) { dialog.Show(text); });
+  }
+  ~MessagePresenter() { platform::Device::SetMessagePresenter(nullptr); }
+  MessagePresenter(const MessagePresenter&) = delete;
+  MessagePresenter& operator=(const MessagePresenter&) = delete;
+};
+
 // Headless: until the script ends; in a window: until it is closed or the script quits. Either
 // way until the app asks to end.
 void RunFrames(platform::Runtime& runtime, Display& display, const ScriptRunner& script) {
@@ -232,8 +259,14 @@ int RunScene(const RunPaths& paths, const HostOptions& options, Display& display
     // Before the scene loads: components may call the SDKs as they wake.
     ads->Install(runtime);
     if (LoadScene(paths.scene, runtime)) {
+      // The window keeps the shape the scene was made for, before the first frame.
+      if (display.window)
+        display.window->SetFrameShape(platform::Canvas::ReferenceResolutionOf(&runtime.GetScene()));
       ScriptRunner script(runtime, std::move(commands), options.script, std::move(watch));
       ConnectInput(runtime, display, script, *ads);
+      // The device's message box as a phone shows it, headless too, so screenshots show it.
+      platform::MessageDialog messages(runtime);
+      MessagePresenter presenter(messages);
       RunFrames(runtime, display, script);
       if (script.Errors() > 0 && !options.keepGoing) exitCode = kExitScriptError;
     } else {

@@ -13,6 +13,9 @@ namespace {
 
 constexpr double kMinFps = 1;
 constexpr double kMaxFps = 1000;
+// Android's densities run from 0.75 (ldpi) to 4 (xxxhdpi); leave room on both sides.
+constexpr double kMinDensity = 0.5;
+constexpr double kMaxDensity = 8;
 
 // "1080x1920"
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -83,6 +86,10 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
                           its starting size, default 450x800)
   --safe-area X,Y,W,H     the part of the screen free of notches and bars, pixels from the
                           bottom-left corner (default: the whole screen)
+  --density D             pixels per density-independent unit at 1080 pixels across, which
+                          size the ads, the banners and the message box (default 2.625, a
+                          1080x1920 phone; another screen or window size is that phone
+                          scaled)
   --ads FILE              settings of the simulated ad network (latency, fill rate, reward
                           time...; default content/ads/settings.json)
   --version               print the version and exit
@@ -181,6 +188,13 @@ bool ReadValue(std::string_view name, const std::string& value, HostOptions& opt
   } else if (name == "--screen") {
     if (ParseSize(value, options.screenWidth, options.screenHeight)) return true;
     error = "--screen needs WIDTHxHEIGHT in pixels, such as 1080x1920";
+  } else if (name == "--density") {
+    auto density = ScriptNumbers::Decimal(value);
+    if (density && *density >= kMinDensity && *density <= kMaxDensity) {
+      options.density = *density;
+      return true;
+    }
+    error = "--density needs a number between 0.5 and 8, such as 2.625";
   } else if (name == "--safe-area") {
     if (ParseArea(value, options.safeArea)) return true;
     error = "--safe-area needs X,Y,WIDTH,HEIGHT in pixels, such as 0,80,1080,1760";
@@ -192,7 +206,7 @@ bool TakesValue(std::string_view name) {
   for (auto& [option, member] : kTextOptions)
     if (name == option) return true;
   return name == "--fps" || name == "--review" || name == "--review-latency" || name == "--clock" ||
-         name == "--seed" || name == "--screen" || name == "--safe-area";
+         name == "--seed" || name == "--screen" || name == "--safe-area" || name == "--density";
 }
 
 }  // namespace

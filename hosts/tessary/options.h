@@ -29,6 +29,8 @@ struct HostOptions {
   int screenHeight = 0;
   // Pixels, origin bottom-left; width 0 means the whole screen.
   float safeArea[4] = {0, 0, 0, 0};
+  // Pixels per density-independent unit of a phone 1080 pixels across; other screens scale it.
+  double density = 2.625;
   // A script error leaves the exit status at 0.
   bool keepGoing = false;
   // Writes "tessary: first frame" to standard error when the window shows its first frame.

@@ -39,7 +39,8 @@ class AdObject {
     std::function<void()> clicked;
   };
 
-  // Where a banner sits: size in UI units, at the bottom or the top centre of the screen.
+  // Where a banner sits: size in density-independent units, at the bottom or the top centre of
+  // the screen.
   struct BannerLayout {
     Vector2 size{320, 50};
     bool top = false;

@@ -20,6 +20,12 @@ void ScreenMetrics::SetSafeArea(const Rect& area) {
   ++_version;
 }
 
+void ScreenMetrics::SetDensity(float density) {
+  if (density == _density || !(density > 0)) return;
+  _density = density;
+  ++_version;
+}
+
 void ScreenMetrics::ClearSafeArea() {
   if (!_safeArea) return;
   _safeArea.reset();

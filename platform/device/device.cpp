@@ -196,6 +196,10 @@ bool Device::IsAppInstalled(const std::string&, const std::string& androidDataFo
   return Paths::DirectoryExists(folder);
 }
 
+void Device::SetMessagePresenter(std::function<void(const std::string&)> present) {
+  Presenter() = std::move(present);
+}
+
 void Device::InstallDesktopClasses(std::function<void(const std::string&)> present) {
   Presenter() = std::move(present);
   static auto activity = std::make_shared<DesktopActivity>();

@@ -47,6 +47,8 @@ class Device {
   // The desktop classes behind the Java facade: the player (currentActivity) and the app's
   // message box. `present` shows a message text in the window; headless runs pass none.
   static void InstallDesktopClasses(std::function<void(const std::string&)> present);
+  // Replaces what shows the message box's texts (the host's dialog); none: the event alone.
+  static void SetMessagePresenter(std::function<void(const std::string&)> present);
 };
 
 }  // namespace platform

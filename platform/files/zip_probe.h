@@ -1,5 +1,5 @@
 #pragma once
-// A quick look at whether a file is a ZIP archive that a reader can open.
+// Whether a file is a ZIP archive whose structure holds (ZipCheck), as an error to throw.
 #include <string>
 
 namespace platform {

@@ -36,6 +36,9 @@ class DownloadFile {
 
   // Appends to the file. False once writing has failed; Error() then holds the platform error.
   bool Write(const char* data, size_t size);
+  // Writes what is buffered, so the temporary file holds the whole body so far (for a check
+  // that reads it by its path). False on failure, as Write().
+  bool Flush();
   // Writes what is buffered, closes and renames over the destination. False on failure (the
   // temporary file is then removed and Error() is set).
   bool Commit();
@@ -47,7 +50,6 @@ class DownloadFile {
   const std::string& Destination() const { return _destination; }
 
  private:
-  bool Flush();
   bool WriteAll(const char* data, size_t size);
   bool Fail(int errorNumber, const std::string& what);
   void CloseAndRemove();

@@ -70,6 +70,12 @@ void HttpTransfer::SetFileTarget(const std::string& path, bool removeFileOnAbort
   _textTarget = false;
 }
 
+void HttpTransfer::SetFileCheck(FileCheck check) {
+  std::lock_guard lock(_mutex);
+  if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
+  _fileCheck = std::move(check);
+}
+
 void HttpTransfer::SetTextTarget(size_t maxBytes) {
   std::lock_guard lock(_mutex);
   if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
@@ -173,6 +179,11 @@ std::exception_ptr HttpTransfer::FileError() const {
   return _fileError;
 }
 
+std::string HttpTransfer::CheckFailure() const {
+  std::lock_guard lock(_mutex);
+  return _checkFailure;
+}
+
 std::string HttpTransfer::Text() const {
   std::lock_guard lock(_mutex);
   return _done ? _text : std::string();
@@ -240,43 +251,77 @@ bool HttpTransfer::OnBody(const char* data, size_t size) {
   return true;
 }
 
+HttpResult HttpTransfer::Outcome(const Completion& completion, std::string& error) const {
+  long code = _responseCode.load(std::memory_order_relaxed);
+  int64_t declared = _headerLength >= 0 ? _headerLength : completion.declaredLength;
+  uint64_t received = _received.load(std::memory_order_relaxed);
+  if (AbortRequested()) {
+    error = kAbortedText;
+    return HttpResult::ConnectionError;
+  }
+  if (code >= 400) {
+    error = _statusLine.empty() ? "HTTP " + std::to_string(code) : _statusLine;
+    return HttpResult::ProtocolError;
+  }
+  if (_file && _file->Error()) {
+    error = MessageOf(_file->Error());
+    return HttpResult::DataProcessingError;
+  }
+  if (_textOverflow) {
+    error = "Response body larger than " + std::to_string(_textLimit) + " bytes";
+    return HttpResult::DataProcessingError;
+  }
+  if (completion.kind == Completion::Kind::BadEncoding) {
+    error = completion.message;
+    return HttpResult::DataProcessingError;
+  }
+  if (completion.kind == Completion::Kind::Failed) {
+    error = completion.message;
+    return HttpResult::ConnectionError;
+  }
+  if (declared >= 0 && received < static_cast<uint64_t>(declared)) {
+    // The library can take a cut-short body for a whole one; the declared length decides.
+    error = "Connection closed after " + std::to_string(received) + " of " +
+            std::to_string(declared) + " bytes";
+    return HttpResult::ConnectionError;
+  }
+  return HttpResult::Success;
+}
+
+std::string HttpTransfer::RunFileCheck() {
+  // A failed flush is the target's own error, which the outcome then reports.
+  if (!_file->Flush()) return {};
+  try {
+    return _fileCheck(_file->TemporaryPath());
+  } catch (const std::exception& e) {
+    return std::string("The file check could not run: ") + e.what();
+  } catch (...) {
+    return "The file check could not run";
+  }
+}
+
 void HttpTransfer::Complete(const Completion& completion) {
-  HttpResult result = HttpResult::Success;
-  std::string error;
+  if (completion.responseCode > 0)
+    _responseCode.store(completion.responseCode, std::memory_order_relaxed);
+  // The check reads the whole file and may take a while: it runs before the lock, so polls and
+  // aborts never wait for it. Only this thread touches the file until the end is published.
+  std::string checkFailure;
+  if (_file && _fileCheck) {
+    std::string ignored;
+    if (Outcome(completion, ignored) == HttpResult::Success) checkFailure = RunFileCheck();
+  }
   {
     std::lock_guard lock(_mutex);
     if (_done) return;
-    if (completion.responseCode > 0)
-      _responseCode.store(completion.responseCode, std::memory_order_relaxed);
-    long code = _responseCode.load(std::memory_order_relaxed);
-    int64_t declared = _headerLength >= 0 ? _headerLength : completion.declaredLength;
-    uint64_t received = _received.load(std::memory_order_relaxed);
-
-    if (AbortRequested()) {
-      result = HttpResult::ConnectionError;
-      error = kAbortedText;
-    } else if (code >= 400) {
-      result = HttpResult::ProtocolError;
-      error = _statusLine.empty() ? "HTTP " + std::to_string(code) : _statusLine;
-    } else if (_file && _file->Error()) {
-      result = HttpResult::DataProcessingError;
+    std::string error;
+    HttpResult result = Outcome(completion, error);
+    if (result == HttpResult::DataProcessingError && _file && _file->Error())
       _fileError = _file->Error();
-      error = MessageOf(_fileError);
-    } else if (_textOverflow) {
+    if (result == HttpResult::Success && !checkFailure.empty()) {
       result = HttpResult::DataProcessingError;
-      error = "Response body larger than " + std::to_string(_textLimit) + " bytes";
-    } else if (completion.kind == Completion::Kind::BadEncoding) {
-      result = HttpResult::DataProcessingError;
-      error = completion.message;
-    } else if (completion.kind == Completion::Kind::Failed) {
-      result = HttpResult::ConnectionError;
-      error = completion.message;
-    } else if (declared >= 0 && received < static_cast<uint64_t>(declared)) {
-      // The library can take a cut-short body for a whole one; the declared length decides.
-      result = HttpResult::ConnectionError;
-      error = "Connection closed after " + std::to_string(received) + " of " +
-              std::to_string(declared) + " bytes";
-    } else if (_file && !_file->Commit()) {
+      error = checkFailure;
+      _checkFailure = std::move(checkFailure);
+    } else if (result == HttpResult::Success && _file && !_file->Commit()) {
       result = HttpResult::DataProcessingError;
       _fileError = _file->Error();
       error = MessageOf(_fileError);
@@ -285,7 +330,8 @@ void HttpTransfer::Complete(const Completion& completion) {
       if (result != HttpResult::Success) _file->Discard();
       _file.reset();
     }
-    if (result == HttpResult::Success) _total.store(static_cast<int64_t>(received));
+    if (result == HttpResult::Success)
+      _total.store(static_cast<int64_t>(_received.load(std::memory_order_relaxed)));
     FinishLocked(result, std::move(error), true);
   }
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,6 +52,14 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   // earlier file at `path` is untouched. `removeFileOnAbort` is kept as given (see
   // RemoveFileOnAbort); the destination is never written unless the transfer succeeds.
   void SetFileTarget(const std::string& path, bool removeFileOnAbort);
+  // Checks the complete body of a file target before it is renamed onto the destination, on
+  // the worker thread and outside the transfer's lock (polls go on meanwhile). `check` takes the
+  // temporary file's path and returns "" when the body passes, otherwise what failed; a failure
+  // ends the transfer as DataProcessingError with that text as Error() and CheckFailure(), the
+  // temporary file removed and an earlier file at the destination untouched. An abort during
+  // the check still wins. `check` must be safe to run on another thread (no app state).
+  using FileCheck = std::function<std::string(const std::string& path)>;
+  void SetFileCheck(FileCheck check);
   // Keeps a small body in memory (the default target); a longer body is a DataProcessingError.
   void SetTextTarget(size_t maxBytes = kDefaultTextBytes);
   // Shown instead of the URL in the event log (addresses that are account settings); with a
@@ -75,6 +84,8 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   // result is then DataProcessingError. Null otherwise.
   std::exception_ptr FileError() const;
   std::string Text() const;  // the body of a text target once done; empty before
+  // What the file check found when the body failed it; empty otherwise.
+  std::string CheckFailure() const;
 
   // Ends a transfer that is not done yet as ConnectionError with the error "Request aborted";
   // no-op once done. Callable from any thread at any time.
@@ -107,6 +118,12 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   void CompleteAborted(bool log = true);
   bool AbortRequested() const { return _abortRequested.load(std::memory_order_acquire); }
 
+  // The end state that the library's outcome and the target give, before the file check and
+  // the commit; the abort is decided again under the lock.
+  HttpResult Outcome(const Completion& completion, std::string& error) const;
+  // Runs the file check of a body that is otherwise complete; what it found, or "".
+  std::string RunFileCheck();
+
   // Publishes the end state and logs it when `log`; `_mutex` is held by the caller.
   void FinishLocked(HttpResult result, std::string error, bool log);
   void LogState(HttpResult result, const std::string& error, long code) const;
@@ -122,6 +139,7 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   size_t _textLimit = kDefaultTextBytes;
   std::string _logLabel;
   std::chrono::seconds _stallTimeout = kDefaultStallTimeout;
+  FileCheck _fileCheck;
 
   // Worker-only state while running; read by others only after `_done` is published.
   std::unique_ptr<DownloadFile> _file;
@@ -138,6 +156,7 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   HttpResult _result = HttpResult::InProgress;
   std::string _error;
   std::exception_ptr _fileError;
+  std::string _checkFailure;
   std::atomic<bool> _abortRequested{false};
   std::atomic<long> _responseCode{0};
   std::atomic<uint64_t> _received{0};

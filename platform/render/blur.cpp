@@ -146,7 +146,14 @@ void Blur::Stretch(const Image& small, int width, int height, Image& out) {
   out.width = std::max(width, 0);
   out.height = std::max(height, 0);
   out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-  if (small.width <= 0 || small.height <= 0 || out.width == 0 || out.height == 0) return;
+  Stretch(small, out.width, out.height, out.rgba.data(), out.width * 4);
+}
+
+void Blur::Stretch(const Image& small, int width, int height, uint8_t* pixels, int pitch) {
+  struct Size {
+    int width, height;
+  } out{width, height};
+  if (small.width <= 0 || small.height <= 0 || out.width <= 0 || out.height <= 0) return;
   // Sample centres line up (pixel x of the output is at (x + 0.5) * ratio - 0.5 of the input),
   // edges clamped.
   struct Tap {
@@ -199,7 +206,7 @@ void Blur::Stretch(const Image& small, int width, int height, Image& out) {
       stretchRow(t.second, lower);
       lowerRow = t.second;
     }
-    uint8_t* dst = out.rgba.data() + static_cast<size_t>(y) * rowValues;
+    uint8_t* dst = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
     const uint16_t wb = static_cast<uint16_t>((t.weight + 8) >> 4);
     const uint16_t wa = static_cast<uint16_t>(16 - wb);
     const uint16_t* a = upper.data();

@@ -22,6 +22,8 @@ class Blur {
   // Stretches `small` to width x height smoothly (bilinear, sample centres aligned, edges
   // clamped). `out` keeps its storage from call to call.
   static void Stretch(const Image& small, int width, int height, Image& out);
+  // The same into rows of `pitch` bytes at `out` (a locked texture's pixels).
+  static void Stretch(const Image& small, int width, int height, uint8_t* out, int pitch);
   // The shrink factor for a blur of `radius` pixels: about half of it, from 4 up to 8 (1 for no
   // blur).
   static int FactorFor(int radius);

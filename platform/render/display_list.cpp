@@ -93,15 +93,23 @@ Rect OpaqueArea(const DrawItem& item) {
 
 // Cuts off the sides of a plain colour or a blurred pane that a later opaque item hides across
 // its whole height (or width): an open side menu hides most of the pane and the overlay behind
-// it, and what is hidden need not be blended, read back or blurred.
+// it, and what is hidden need not be blended, read back or blurred. A pane in between reads back
+// what lies under it, so a strip that it would read is kept; panes are cut before what lies under
+// them (last first), so they read as little as they need.
 void TrimHidden(std::vector<DrawItem>& items) {
-  for (size_t i = 0; i < items.size(); ++i) {
+  std::vector<Rect> panes;  // between the item and the cover being looked at
+  for (size_t i = items.size(); i-- > 0;) {
     DrawItem& item = items[i];
     if (item.kind != DrawItem::Kind::Fill && item.kind != DrawItem::Kind::Backdrop) continue;
+    panes.clear();
     for (size_t j = i + 1; j < items.size() && item.rect.width > 0 && item.rect.height > 0; ++j) {
+      if (items[j].kind == DrawItem::Kind::Backdrop) {
+        panes.push_back(items[j].rect);
+        continue;
+      }
       Rect over = OpaqueArea(items[j]);
       if (over.width <= 0 || over.height <= 0) continue;
-      Rect& r = item.rect;
+      Rect r = item.rect;
       if (over.y <= r.y && over.YMax() >= r.YMax()) {
         if (over.x <= r.x && over.XMax() > r.x) {
           float right = r.XMax();
@@ -119,6 +127,13 @@ void TrimHidden(std::vector<DrawItem>& items) {
           r.height = std::max(over.y, r.y) - r.y;
         }
       }
+      if (r == item.rect) continue;
+      // The strip cut off lies under `over`; a pane between that reads any of it keeps it.
+      Rect cut, seen;
+      Intersect(item.rect, over, cut);
+      bool read = false;
+      for (const Rect& pane : panes) read = read || Intersect(cut, pane, seen);
+      if (!read) item.rect = r;
     }
   }
 }
@@ -187,9 +202,9 @@ struct DisplayList::Walk {
     const Material* material = image.GetMaterial().get();
     if (material && material->HasProperty(Material::kBlurSize)) {
       // A frosted pane: always drawn from what lies behind it, sharp at a strength of 0.
-      if (alpha * image.GetColor().a <= 0 || !Visible(rect, clipped, clip)) return;
+      if (alpha * image.DrawnColor().a <= 0 || !Visible(rect, clipped, clip)) return;
       DrawItem item =
-          Item(DrawItem::Kind::Backdrop, image, rect, image.GetColor(), alpha, clipped, clip);
+          Item(DrawItem::Kind::Backdrop, image, rect, image.DrawnColor(), alpha, clipped, clip);
       item.scale = RectTransforms::ScaleFactor(object);
       item.blur =
           std::max(0.0f, material->GetFloat(Material::kBlurSize)) * kBlurUnitsPerSize * item.scale;
@@ -202,15 +217,15 @@ struct DisplayList::Walk {
     }
     float fill = std::clamp(image.FillAmount(), 0.0f, 1.0f);
     rect.width *= fill;
-    if (fill <= 0 || alpha * image.GetColor().a <= 0 || !Visible(rect, clipped, clip)) return;
+    if (fill <= 0 || alpha * image.DrawnColor().a <= 0 || !Visible(rect, clipped, clip)) return;
     const Sprite* sprite = image.GetSprite();
     if (!sprite || !sprite->texture || sprite->texture->width <= 0) {
       items.push_back(
-          Item(DrawItem::Kind::Fill, image, rect, image.GetColor(), alpha, clipped, clip));
+          Item(DrawItem::Kind::Fill, image, rect, image.DrawnColor(), alpha, clipped, clip));
       return;
     }
     DrawItem item =
-        Item(DrawItem::Kind::Sprite, image, rect, image.GetColor(), alpha, clipped, clip);
+        Item(DrawItem::Kind::Sprite, image, rect, image.DrawnColor(), alpha, clipped, clip);
     const Texture& texture = *sprite->texture;
     item.texture = &texture;
     item.textureVersion = texture.version;
@@ -221,14 +236,14 @@ struct DisplayList::Walk {
   }
 
   void AddText(const Text& text, float alpha, bool clipped, const Rect& clip) {
-    if (text.GetText().empty() || alpha * text.GetColor().a <= 0) return;
+    if (text.GetText().empty() || alpha * text.DrawnColor().a <= 0) return;
     Rect rect = RectTransforms::WorldRect(*text.Object());
     // Text may overflow its rectangle, so only the clip decides what is hidden.
     if (clipped) {
       Rect ignored;
       if (!Intersect(rect, clip, ignored) && rect.width > 0) return;
     }
-    DrawItem item = Item(DrawItem::Kind::Text, text, rect, text.GetColor(), alpha, clipped, clip);
+    DrawItem item = Item(DrawItem::Kind::Text, text, rect, text.DrawnColor(), alpha, clipped, clip);
     item.scale = RectTransforms::ScaleFactor(*text.Object());
     item.content = TextHash(text);
     items.push_back(item);

@@ -67,6 +67,7 @@ Renderer::Renderer(RenderTarget& target) : _target(target) {
 }
 
 Renderer::~Renderer() {
+  if (_pane) SDL_DestroyTexture(_pane);
   // The renderer may outlive its run (the fuzz world's does); the running context is the one
   // that may still name it.
   if (auto* context = RunContext::Running(); context && context->renderer == this)
@@ -278,20 +279,33 @@ void Renderer::DrawBackdrop(const DrawItem& item, const DrawItem* dim) {
             (_small.rgba[i + c] * (255 - dimAlpha) + dimColour[c] + 127) / 255);
     _small.rgba[i + 3] = 255;
   }
-  // Stretched back here rather than by SDL's linear scaling, which takes several times as long;
-  // the frame read back is no longer needed, so it takes the result.
-  Blur::Stretch(_small, pixels.w, pixels.h, _behind);
-  SDL_Texture* texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                           _behind.width, _behind.height);
-  if (!texture) return;
-  SDL_UpdateTexture(texture, nullptr, _behind.rgba.data(), _behind.width * 4);
+  // The pane's size changes every frame of a drag (a menu hides more or less of it): the texture
+  // only grows, and its top-left corner is used.
+  if (!_pane || pixels.w > _paneWidth || pixels.h > _paneHeight) {
+    if (_pane) SDL_DestroyTexture(_pane);
+    _paneWidth = std::max(_paneWidth, pixels.w);
+    _paneHeight = std::max(_paneHeight, pixels.h);
+    _pane = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, _paneWidth,
+                              _paneHeight);
+    if (!_pane) {
+      _paneWidth = _paneHeight = 0;
+      return;
+    }
+  }
+  // Stretched back here, straight into the texture, rather than by SDL's linear scaling, which
+  // takes several times as long.
+  const SDL_Rect used{0, 0, pixels.w, pixels.h};
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(_pane, &used, &locked, &pitch) != 0) return;
+  Blur::Stretch(_small, pixels.w, pixels.h, static_cast<uint8_t*>(locked), pitch);
+  SDL_UnlockTexture(_pane);
   // An opaque pane replaces what it covers: no need to blend.
-  SDL_SetTextureBlendMode(texture, item.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureAlphaMod(texture, Channel(item.color.a));
-  SDL_RenderCopy(r, texture, nullptr, &pixels);
-  // The copy must reach the target before the texture goes.
+  SDL_SetTextureBlendMode(_pane, item.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(_pane, Channel(item.color.a));
+  SDL_RenderCopy(r, _pane, &used, &pixels);
+  // The copy must reach the target before the texture is written again.
   SDL_RenderFlush(r);
-  SDL_DestroyTexture(texture);
 }
 
 void Renderer::DrawParticles(const DrawItem& item) {

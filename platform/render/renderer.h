@@ -72,6 +72,10 @@ class Renderer {
   RenderTarget& _target;
   Stamp _listed;
   TextureCache _textures;
+  // The frosted pane's picture, kept from frame to frame (a new one a frame costs an 8 MB
+  // allocation at full screen); remade larger when a pane does not fit.
+  SDL_Texture* _pane = nullptr;
+  int _paneWidth = 0, _paneHeight = 0;
   DisplayList _last, _next;
   bool _invalid = true;
   bool _onDemand = false;

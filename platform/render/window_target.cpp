@@ -30,7 +30,9 @@ WindowTarget::WindowTarget(const Options& options) : _markFirstFrame(options.mar
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw IOError("cannot draw into the window: " + error);
   }
-  DrawableSize(_width, _height);
+  PlaceFrame();
+  _width = _frame.width;
+  _height = _frame.height;
   MakeCanvas();
 }
 
@@ -54,8 +56,21 @@ void WindowTarget::MakeCanvas() {
 }
 
 void WindowTarget::DrawableSize(int& width, int& height) const {
-  SDL_GetRendererOutputSize(_renderer, &width, &height);
+  // The window's own pixels: the renderer's output size would be the canvas it draws into.
+  SDL_GetWindowSizeInPixels(_window, &width, &height);
   if (width <= 0 || height <= 0) SDL_GetWindowSize(_window, &width, &height);
+}
+
+void WindowTarget::PlaceFrame() {
+  int w = 0, h = 0;
+  DrawableSize(w, h);
+  _frame = Letterbox::Fit(w, h, _shape);
+}
+
+void WindowTarget::SetFrameShape(Vector2 shape) {
+  _shape = shape;
+  PlaceFrame();
+  if (onResize) onResize(_frame.width, _frame.height);
 }
 
 std::string WindowTarget::DriverName() const {
@@ -73,7 +88,11 @@ bool WindowTarget::Resize(int width, int height) {
 
 void WindowTarget::Present() {
   SDL_SetRenderTarget(_renderer, nullptr);
-  SDL_RenderCopy(_renderer, _canvas, nullptr, nullptr);
+  // The bars: whatever the window held there before is cleared.
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(_renderer);
+  SDL_Rect frame{_frame.x, _frame.y, _frame.width, _frame.height};
+  SDL_RenderCopy(_renderer, _canvas, nullptr, &frame);
   SDL_RenderPresent(_renderer);
   SDL_SetRenderTarget(_renderer, _canvas);
   if (_markFirstFrame) {
@@ -95,26 +114,34 @@ Texture WindowTarget::Capture() {
 }
 
 float WindowTarget::PixelsPerPoint() const {
-  int points = 0, h = 0;
+  int points = 0, h = 0, pixels = 0;
   SDL_GetWindowSize(_window, &points, &h);
-  return points > 0 ? static_cast<float>(_width) / static_cast<float>(points) : 1.0f;
+  // The drawable area's, not the frame's: the frame may be narrower than the window.
+  DrawableSize(pixels, h);
+  return points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
+}
+
+Vector2 WindowTarget::ScreenPoint(int x, int y) const {
+  const float k = PixelsPerPoint();
+  return Letterbox::ToScreen(_frame, {static_cast<float>(x) * k, static_cast<float>(y) * k});
+}
+
+bool WindowTarget::OnFrame(int x, int y) const {
+  const float k = PixelsPerPoint();
+  return Letterbox::Contains(_frame, {static_cast<float>(x) * k, static_cast<float>(y) * k});
 }
 
 void WindowTarget::PumpEvents() {
   SDL_Event e;
-  const float k = PixelsPerPoint();
-  auto toScreen = [&](int x, int y) {
-    // Window points, origin top-left, to drawable pixels, origin bottom-left.
-    return Vector2{static_cast<float>(x) * k,
-                   static_cast<float>(_height) - static_cast<float>(y) * k};
-  };
+  auto toScreen = [&](int x, int y) { return ScreenPoint(x, y); };
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         _closeRequested = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) {
+        // A press on a bar touches no app.
+        if (e.button.button == SDL_BUTTON_LEFT && OnFrame(e.button.x, e.button.y)) {
           _pointerDown = true;
           InputQueue::PointerDown(toScreen(e.button.x, e.button.y));
         }
@@ -147,12 +174,10 @@ void WindowTarget::PumpEvents() {
             }
             if (onFocus) onFocus(false);
             break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            int w = 0, h = 0;
-            DrawableSize(w, h);
-            if (onResize) onResize(w, h);
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            PlaceFrame();
+            if (onResize) onResize(_frame.width, _frame.height);
             break;
-          }
           case SDL_WINDOWEVENT_EXPOSED:
             Present();
             break;

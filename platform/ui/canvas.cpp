@@ -9,8 +9,23 @@
 
 namespace platform {
 
+const std::array<CanvasScaleModeName, 2>& EnumNames(CanvasScaleMode) {
+  static const std::array<CanvasScaleModeName, 2> names{{
+      {CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"},
+      {CanvasScaleMode::DensityIndependent, "DensityIndependent"},
+  }};
+  return names;
+}
+
 void Canvas::Describe(Describer& d) {
   d.Field("matchWidthOrHeight", _matchWidthOrHeight);
+  d.Field("scaleMode", _scaleMode);
+}
+
+void Canvas::SetScaleMode(CanvasScaleMode value) {
+  if (_scaleMode == value) return;
+  _scaleMode = value;
+  if (Object()) Object()->MarkLayoutDirty();
 }
 
 Vector2 Canvas::ReferenceResolutionOf(const Scene* scene) {
@@ -48,6 +63,7 @@ void Canvas::SetMatchWidthOrHeight(float value) {
 }
 
 float Canvas::ScaleFactor() const {
+  if (_scaleMode == CanvasScaleMode::DensityIndependent) return Screen::Density();
   return ScaleFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())},
                   ReferenceResolution(), _matchWidthOrHeight);
 }

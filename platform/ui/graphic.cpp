@@ -17,6 +17,18 @@ void Graphic::SetColor(const Color& value) {
   SetDirty();
 }
 
+Color Graphic::DrawnColor() const {
+  auto source = _tintSource.lock();
+  if (!source) return _color;
+  Color t = source->Tint();
+  return {_color.r * t.r, _color.g * t.g, _color.b * t.b, _color.a * t.a};
+}
+
+void Graphic::SetTintSource(std::weak_ptr<const TintSource> source) {
+  _tintSource = std::move(source);
+  SetDirty();
+}
+
 bool Graphic::Raycast(Vector2 screenPoint) const {
   return Object() && RectTransforms::ContainsScreenPoint(*Object(), screenPoint);
 }

@@ -2,6 +2,7 @@
 // Something drawn on the screen: a colour and whether it catches pointer input. Image and Text
 // derive from it; the event system raycasts against graphics (and enabled box colliders).
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/component.h"
 #include "platform/ui/color.h"
@@ -9,12 +10,23 @@
 
 namespace platform {
 
+// A control that tints the graphic it targets (a button's pressed and disabled colours).
+class TintSource {
+ public:
+  virtual ~TintSource() = default;
+  virtual Color Tint() const = 0;
+};
+
 class Graphic : public Component {
  public:
   void Describe(Describer& d) override;
 
   const Color& GetColor() const { return _color; }
   void SetColor(const Color& value);
+  // What is drawn: the colour times the tint of the control that targets this graphic, if any.
+  Color DrawnColor() const;
+  // The control whose tint applies; it stops applying when the source is gone.
+  void SetTintSource(std::weak_ptr<const TintSource> source);
   bool RaycastTarget() const { return _raycastTarget; }
   void SetRaycastTarget(bool value) { _raycastTarget = value; }
 
@@ -29,6 +41,7 @@ class Graphic : public Component {
 
  private:
   Color _color;
+  std::weak_ptr<const TintSource> _tintSource;
   bool _raycastTarget = true;
 };
 

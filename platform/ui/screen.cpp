@@ -24,6 +24,9 @@ int Screen::Height() {
 Rect Screen::SafeArea() {
   return Running().SafeArea();
 }
+float Screen::Density() {
+  return Running().Density();
+}
 uint64_t Screen::Version() {
   return Running().Version();
 }
@@ -34,6 +37,10 @@ void Screen::SetSize(int width, int height) {
 
 void Screen::SetSafeArea(const Rect& area) {
   if (ScreenMetrics* screen = RunningMutable()) screen->SetSafeArea(area);
+}
+
+void Screen::SetDensity(float density) {
+  if (ScreenMetrics* screen = RunningMutable()) screen->SetDensity(density);
 }
 
 void Screen::ClearSafeArea() {

@@ -15,16 +15,20 @@ class Screen {
   static int Height();
   // Pixels, origin bottom-left; the whole screen unless the host set one.
   static Rect SafeArea();
+  // Pixels per density-independent unit (ScreenMetrics::Density).
+  static float Density();
 
   // Changing the size keeps an explicitly set safe area; without one it follows the screen.
   static void SetSize(int width, int height);
   static void SetSafeArea(const Rect& area);
   static void ClearSafeArea();
+  static void SetDensity(float density);
   // Bumped on every change, so layout caches notice.
   static uint64_t Version();
 
   static constexpr int kDefaultWidth = ScreenMetrics::kDefaultWidth;
   static constexpr int kDefaultHeight = ScreenMetrics::kDefaultHeight;
+  static constexpr float kDefaultDensity = ScreenMetrics::kDefaultDensity;
 
  private:
   static const ScreenMetrics& Running();

@@ -8,6 +8,7 @@
 #include "tests/fixtures/app_fixture.h"
 #include "tests/fixtures/host_run.h"
 #include "tests/fixtures/http_test_server.h"
+#include "tests/fixtures/zip_files.h"
 
 namespace {
 
@@ -40,13 +41,14 @@ class HeadlessTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessTest, PackagedAddonIsLoadedAndHandedToTheGame) {
-  WriteFile(dir.File("assets/pack.mcaddon"), std::string(100000, 'z'));
+  const std::string pack = tessary_test::AddonArchiveBytes(100000);
+  WriteFile(dir.File("assets/pack.mcaddon"), pack);
   auto run =
       Run(scene,
           "call /Canvas/Loader AddonLoad\nwait-for 10s http state=Success\ncall /Canvas/Loader "
           "OpenAddon\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_EQ(ReadFile(dir.File("data/pack.mcaddon")), std::string(100000, 'z'));
+  EXPECT_EQ(ReadFile(dir.File("data/pack.mcaddon")), pack);
   EXPECT_EQ(run.Texts("open_file", "path"),
             std::vector<std::string>{json(dir.File("data/pack.mcaddon")).dump()});
   EXPECT_EQ(run.Count("native_message"), 0u);
@@ -74,6 +76,35 @@ TEST_F(HeadlessTest, ServerFailureShowsTheMessageInTheStoredLanguageAndReportsIt
   auto reports = ReadFile(dir.File("data/crash-reports.jsonl"));
   EXPECT_EQ(json::parse(reports.substr(0, reports.find('\n')))["stackTrace"], "ProtocolError");
   EXPECT_FALSE(std::filesystem::exists(dir.File("data/pack.mcaddon")));
+}
+
+// A captive portal answers 200 with its sign-in page: the host tells a connection error, never
+// hands the page on, and the earlier add-on stays.
+TEST_F(HeadlessTest, APortalPageInsteadOfTheAddonIsAConnectionError) {
+  tessary_test::HttpTestServer server;
+  server.Route("/pack.mcaddon", {.body = "<!doctype html><html><body>Sign in</body></html>"});
+  const std::string earlier = tessary_test::AddonArchiveBytes();
+  std::filesystem::create_directories(dir.File("data"));
+  WriteFile(dir.File("data/pack.mcaddon"), earlier);
+  auto run = Run(scene,
+                 "set /Canvas/Loader IsLoadFromServer true\n"
+                 "set /Canvas/Loader ServerPathToMod " +
+                     server.Url("/pack.mcaddon") +
+                     "\n"
+                     "call /Canvas/Loader AddonLoad\nwait-for 10s native_message\n"
+                     "call /Canvas/Loader OpenAddon\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.Texts("native_message", "text"),
+            std::vector<std::string>{json("connection error").dump()});
+  EXPECT_EQ(run.Count("crash_report"), 1u);
+  auto reports = ReadFile(dir.File("data/crash-reports.jsonl"));
+  auto report = json::parse(reports.substr(0, reports.find('\n')));
+  EXPECT_EQ(report["stackTrace"], "ArchiveCheck");
+  EXPECT_NE(report["message"].get<std::string>().find("'end record'"), std::string::npos) << report;
+  EXPECT_TRUE(ReadFile(dir.File("data/pack.mcaddon")) == earlier);
+  // What the open button then hands over is the earlier, whole add-on.
+  EXPECT_EQ(run.Texts("open_file", "path"),
+            std::vector<std::string>{json(dir.File("data/pack.mcaddon")).dump()});
 }
 
 TEST_F(HeadlessTest, BadSceneStartsNothingAndNamesFilePointerAndExpectation) {

@@ -26,6 +26,7 @@
 #include "tests/fixtures/http_test_server.h"
 #include "tests/fixtures/mount_namespace.h"
 #include "tests/fixtures/temp_dir.h"
+#include "tests/fixtures/zip_files.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST_F(KillFaultsTest, KillsDuringADownloadNeverLeaveAPartialAddonOrATemporaryFi
   HttpTestServer server;
   // About a quarter of a second a transfer, so the kills land all over it.
   HttpRoute slow{.kind = HttpRoute::Kind::Slow,
-                 .size = 1 << 20,
+                 .body = tessary_test::AddonArchiveBytes(1 << 20),
                  .sendBytes = 32 * 1024,
                  .pauseMilliseconds = 8};
   server.Route("/pack.mcaddon", slow);
@@ -295,7 +296,7 @@ TEST_F(KillFaultsTest, AFullDiskShowsItsMessageAndKeepsTheEarlierCopy) {
   tessary_test::MountTmpfs(host.File("data"), "512k", false);
   WriteFile(host.Data("pack.mcaddon"), "earlier copy");
   HttpTestServer server;
-  server.Route("/pack.mcaddon", {.size = 2 << 20});
+  server.Route("/pack.mcaddon", {.body = tessary_test::AddonArchiveBytes(2 << 20)});
   host.Start(LoadScript(server.Url("/pack.mcaddon")));
   ASSERT_TRUE(host.WaitForEvent("native_message")) << host.Said();
   host.Kill();
@@ -320,7 +321,7 @@ TEST_F(KillFaultsTest, AReadOnlyDataFolderIsToldAtStartAndNothingIsChanged) {
             0);
 
   HttpTestServer server;
-  server.Route("/pack.mcaddon", {.size = 1000});
+  server.Route("/pack.mcaddon", {.body = tessary_test::AddonArchiveBytes(1000)});
   host.Start(LoadScript(server.Url("/pack.mcaddon")));
   EXPECT_EQ(host.Wait(), 1);
   std::string said = host.Said();

@@ -182,6 +182,9 @@ TEST_F(RenderRunTest, ScriptErrorsAreReportedTheRunGoesOnAndEndsWithStatus3) {
       {"", "--headless --screen 200", 2, "--screen"},
       {"", "--headless --screen 0x100", 2, "--screen"},
       {"", "--headless --safe-area 0,0,100", 2, "--safe-area"},
+      {"", "--headless --density 0", 2, "--density"},
+      {"", "--headless --density 9", 2, "--density"},
+      {"", "--headless --density 2,6", 2, "--density"},
   };
   for (const auto& c : cases) {
     auto bad = Tessary(c.script, c.flags);
@@ -201,6 +204,23 @@ TEST_F(RenderRunTest, WindowModeDrawsTheSameFrameOnADisplaylessDriver) {
   ASSERT_EQ(shot.png->width, 200);
   EXPECT_EQ(shot.At(30, 70), (std::array<int, 3>{255, 0, 0}));
   EXPECT_EQ(shot.At(90, 70), (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST_F(RenderRunTest, AWiderWindowKeepsTheScenesShapeWithBarsOnTheSides) {
+  // The scene is 200 x 100; a 400 x 100 window shows it 200 x 100 in the middle.
+  auto run = Tessary("frames 2\nscreenshot " + dir.File("wide.png") +
+                         "\ndump /Canvas/Button\ntap /Canvas/Button\nquit\n",
+                     "--screen 400x100", "SDL_VIDEODRIVER=dummy");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  ASSERT_EQ(run.Of("screenshot").size(), 1u);
+  EXPECT_EQ(run.Of("screenshot")[0]["width"], 200);
+  EXPECT_EQ(run.Of("screenshot")[0]["height"], 100);
+  ASSERT_EQ(run.Of("dump").size(), 1u);
+  EXPECT_EQ(run.Of("dump")[0]["state"]["worldRect"], (nlohmann::json{120, 0, 80, 50}))
+      << "laid out at the scene's own scale, not stretched to the window's width";
+  EXPECT_EQ(run.Of("sound").size(), 1u);
+  Shot shot{platform::ImageFile::Load(dir.File("wide.png"))};
+  EXPECT_EQ(shot.At(30, 70), (std::array<int, 3>{255, 0, 0}));
 }
 
 TEST_F(RenderRunTest, WindowModeWithoutADisplayPointsToHeadlessAndXvfb) {

@@ -10,6 +10,7 @@
 #include "tests/fixtures/host_run.h"
 #include "tests/fixtures/http_test_server.h"
 #include "tests/fixtures/temp_dir.h"
+#include "tests/fixtures/zip_files.h"
 
 namespace {
 
@@ -137,8 +138,9 @@ TEST_F(ScriptTest, WaitForEndsOnARecordOrAStateAndATimeoutIsAScriptError) {
 // The transfer ends on the HTTP worker thread, held back until the run is waiting for it.
 TEST_F(ScriptTest, WaitForSeesARecordWrittenOnTheHttpWorker) {
   tessary_test::HttpTestServer server;
+  const std::string pack = tessary_test::AddonArchiveBytes(50000);
   server.Route("/pack.mcaddon",
-               {.kind = tessary_test::HttpRoute::Kind::Stall, .size = 50000, .sendBytes = 1000});
+               {.kind = tessary_test::HttpRoute::Kind::Stall, .body = pack, .sendBytes = 1000});
   auto running = std::async(std::launch::async, [&] {
     return Run(kLoaderScene,
                "set /Canvas/Loader IsLoadFromServer true\n"
@@ -159,8 +161,7 @@ TEST_F(ScriptTest, WaitForSeesARecordWrittenOnTheHttpWorker) {
   EXPECT_EQ(ErrorMessages(run), std::vector<std::string>{});
   EXPECT_EQ(run.Texts("open_file", "path"),
             std::vector<std::string>{nlohmann::json(dir.File("data/pack.mcaddon")).dump()});
-  EXPECT_EQ(tessary_test::ReadFile(dir.File("data/pack.mcaddon")),
-            tessary_test::HttpTestServer::GeneratedBody(50000));
+  EXPECT_TRUE(tessary_test::ReadFile(dir.File("data/pack.mcaddon")) == pack);
 }
 
 // The simulated network's screens come into being with the first banner, which shows once the

@@ -16,11 +16,13 @@ constexpr Color kCreativeColor{1, 1, 1, 1};
 constexpr Color kStatusColor{0.75f, 0.78f, 0.85f, 1};
 constexpr Color kCloseBackground{0.95f, 0.95f, 0.95f, 0.9f};
 constexpr Color kDefaultBannerBackground{0.93f, 0.94f, 0.96f, 1};
-constexpr float kCloseSize = 140;
-constexpr float kCloseMargin = 40;
-constexpr int kCreativeFontSize = 72;
-constexpr int kStatusFontSize = 44;
-constexpr int kBannerFontSize = 18;
+// Density-independent units, as an ad SDK lays out its views on a phone.
+constexpr float kCloseSize = 48;
+constexpr float kCloseMargin = 16;
+constexpr int kCreativeFontSize = 28;
+constexpr int kStatusFontSize = 16;
+constexpr int kCloseFontSize = 24;
+constexpr int kBannerFontSize = 14;
 
 void Stretch(ScreenObject* o, Vector2 min = {0, 0}, Vector2 max = {1, 1}) {
   RectTransform r = o->Rect();
@@ -64,7 +66,7 @@ std::string Title(AdNetwork network, AdFormat format) {
 ScreenObject* AdScreens::Root() {
   if (!_root) {
     _root = _scene.CreateObject(kRootName, _scene.Root());
-    _scene.AddComponent<Canvas>(_root);
+    _scene.AddComponent<Canvas>(_root)->SetScaleMode(CanvasScaleMode::DensityIndependent);
     Stretch(_root);
   }
   // Over whatever the app added to the scene since.
@@ -103,7 +105,7 @@ ScreenObject* AdScreens::BuildFullScreen() {
   });
   auto* label = _scene.CreateObject("Label", close);
   Stretch(label);
-  AddText(_scene, label, kCreativeFontSize, Color::Black())->SetText("X");
+  AddText(_scene, label, kCloseFontSize, Color::Black())->SetText("X");
   return o;
 }
 

@@ -2,10 +2,11 @@
 // The screen objects of the simulated network's ads, so that the renderer draws them and the
 // event system routes taps to them like anything else: one root with its own Canvas, kept the
 // last child of the scene's root so that it draws over the whole scene, holding a banner per
-// network and the full-screen ad. Main thread only.
+// network and the full-screen ad. The root's canvas counts in density-independent units
+// (Screen::Density), as the real SDKs size their views. Main thread only.
 //
 //   /SimulatedAds                      Canvas
-//     AdmobBanner, ApplovinBanner      Image 320 x 50 at the bottom (or top) centre, Label Text
+//     AdmobBanner, ApplovinBanner      Image 320 x 50 dp at the bottom (or top) centre, Label Text
 //     FullScreenAd                     Image over the whole screen (a raycast target: it takes
 //                                      every tap), Creative Text, Status Text, Close Button
 #include <functional>

@@ -7,6 +7,7 @@
 #include "tests/fixtures/http_test_server.h"
 #include "tests/fixtures/loader_fixture.h"
 #include "tests/fixtures/mount_namespace.h"
+#include "tests/fixtures/zip_files.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class AddonLoaderFaultTest : public tessary_test::LoaderFixture {
     std::filesystem::create_directories(folder);
     tessary_test::MountTmpfs(folder, size, readOnly);
     platform::AppFolders::Set(folder, assets);
-    server.Route("/big.mcaddon", {.size = 2 * 1024 * 1024});
+    server.Route("/big.mcaddon", {.body = tessary_test::AddonArchiveBytes(2 * 1024 * 1024)});
     StartLoad(server.Url("/big.mcaddon"), "big.mcaddon");
     RunUntilEnded(1);
     EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing partial is left";

@@ -8,12 +8,14 @@
 #include "platform/files/app_folders.h"
 #include "tests/fixtures/http_test_server.h"
 #include "tests/fixtures/loader_fixture.h"
+#include "tests/fixtures/zip_files.h"
 
 namespace {
 
 using AddonLoad::AddonLoadResult;
 using tessary_test::HttpRoute;
 using Kind = tessary_test::HttpRoute::Kind;
+using tessary_test::AddonArchiveBytes;
 
 class AddonLoaderTest : public tessary_test::LoaderFixture {
  protected:
@@ -30,7 +32,7 @@ TEST_F(AddonLoaderTest, ServerBehavioursEndInOneResultAndKeepTheEarlierCopy) {
   };
   const size_t size = 300000;
   const Case cases[] = {
-      {"file", {.size = size}, AddonLoadResult::Success, nullptr, false},
+      {"file", {.body = AddonArchiveBytes(size)}, AddonLoadResult::Success, nullptr, false},
       {"missing",
        {.kind = Kind::Status, .status = 404},
        AddonLoadResult::UnknownError,
@@ -94,6 +96,67 @@ TEST_F(AddonLoaderTest, ServerBehavioursEndInOneResultAndKeepTheEarlierCopy) {
   EXPECT_EQ(DataFiles().size(), std::size(cases));
 }
 
+// A body that is no archive the game can import never ends as Success: from a server it is a
+// connection error (a portal's page, a proxy that cut the file), from the packaged assets an
+// unknown error; the earlier copy stays and nothing temporary is left.
+TEST_F(AddonLoaderTest, ABodyThatFailsTheArchiveCheckIsNeverASuccess) {
+  struct Case {
+    const char* name;
+    bool fromServer;
+    std::string body;
+    AddonLoadResult result;
+    const char* message;      // nullptr: none
+    const char* failedCheck;  // nullptr: no report
+  };
+  const std::string good = AddonArchiveBytes(20000);
+  const Case cases[] = {
+      {"portal page", true, "<!doctype html><html><body>Sign in to the network</body></html>",
+       AddonLoadResult::ConnectionError, "connection", "'end record'"},
+      {"cut short with a matching length", true, good.substr(0, good.size() / 2),
+       AddonLoadResult::ConnectionError, "connection", "'end record'"},
+      {"nested archive broken", true,
+       tessary_test::ZipArchiveBytes({{"manifest.json", "{}"}, {"pack.mcpack", "<html>"}}),
+       AddonLoadResult::ConnectionError, "connection", "in nested 'pack.mcpack'"},
+      {"good nested archive", true, good, AddonLoadResult::Success, nullptr, nullptr},
+      {"packaged non-archive", false, "not an archive at all", AddonLoadResult::UnknownError,
+       "unknown", "'end record'"},
+      {"packaged archive", false, good, AddonLoadResult::Success, nullptr, nullptr},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string mod = "checked" + std::to_string(n++) + ".mcaddon";
+    tessary_test::WriteFile(DataFile(mod), "earlier copy");
+    if (c.fromServer) {
+      server.Route("/" + mod, {.body = c.body});
+    } else {
+      tessary_test::WriteFile(assets + "/" + mod, c.body);
+    }
+    events.clear();
+    results.clear();
+    loader->SetModName(mod);
+    loader->IsLoadFromServer = c.fromServer;
+    loader->ServerPathToMod = server.Url("/" + mod);
+    loader->AddonLoad();
+    RunUntilEnded(1);
+    EXPECT_EQ(results, std::vector<AddonLoadResult>{c.result});
+    EXPECT_EQ(Messages(),
+              c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    EXPECT_EQ(tessary_test::ReadFile(DataFile(mod)), c.failedCheck ? "earlier copy" : c.body);
+    if (c.failedCheck) {
+      ASSERT_EQ(CrashReports().size(), 1u);
+      auto report = CrashReports()[0];
+      EXPECT_NE(report["message"].get<std::string>().find(c.failedCheck), std::string::npos)
+          << report;
+      EXPECT_NE(report["message"].get<std::string>().find(mod), std::string::npos) << report;
+    } else {
+      EXPECT_TRUE(CrashReports().empty());
+    }
+  }
+  // The add-ons only: no temporary file beside them.
+  EXPECT_EQ(DataFiles().size(), std::size(cases));
+}
+
 TEST_F(AddonLoaderTest, ConnectionRefusedIsAConnectionError) {
   StartLoad("http://127.0.0.1:1/x.mcaddon", "x.mcaddon");  // nothing listens on port 1
   RunUntilEnded(1);
@@ -105,7 +168,7 @@ TEST_F(AddonLoaderTest, ConnectionRefusedIsAConnectionError) {
 // "{server}" at the start of an address stands for the content server setting; without one the
 // load ends as a connection error, its message shown, nothing requested or written.
 TEST_F(AddonLoaderTest, TheServerPlaceholderIsTheContentServerSetting) {
-  server.Route("/addons/x.mcaddon", {.body = "PK-ish body"});
+  server.Route("/addons/x.mcaddon", {.body = AddonArchiveBytes()});
   struct Case {
     const char* what;
     std::string contentServer;
@@ -134,7 +197,8 @@ TEST_F(AddonLoaderTest, TheServerPlaceholderIsTheContentServerSetting) {
 }
 
 TEST_F(AddonLoaderTest, SuccessRaisesStartProgressPerFrameFromTheStartFrameAndOneEnd) {
-  server.Route("/slow.mcaddon", {.kind = Kind::Stall, .size = 200000, .sendBytes = 50000});
+  server.Route("/slow.mcaddon",
+               {.kind = Kind::Stall, .body = AddonArchiveBytes(200000), .sendBytes = 50000});
   StartLoad(server.Url("/slow.mcaddon"), "slow.mcaddon");
   ASSERT_GE(trace.size(), 2u);
   EXPECT_EQ(trace[0], "start@1");
@@ -156,7 +220,7 @@ TEST_F(AddonLoaderTest, SuccessRaisesStartProgressPerFrameFromTheStartFrameAndOn
 
 TEST_F(AddonLoaderTest, NewLoadAbortsTheRunningOneWhoseAbortEndComesAfterTheNewStart) {
   server.Route("/stall.mcaddon", {.kind = Kind::Stall, .size = 100000, .sendBytes = 10});
-  server.Route("/good.mcaddon", {.size = 5000});
+  server.Route("/good.mcaddon", {.body = AddonArchiveBytes(5000)});
   StartLoad(server.Url("/stall.mcaddon"), "first.mcaddon");
   Frames(3);
   StartLoad(server.Url("/good.mcaddon"), "second.mcaddon");
@@ -182,7 +246,7 @@ TEST_F(AddonLoaderTest, StopWhileRunningEndsInAbortWithoutMessage) {
 }
 
 TEST_F(AddonLoaderTest, StopAfterAFinishedLoadDoesNotSilenceTheNextConnectionError) {
-  server.Route("/good.mcaddon", {.size = 1000});
+  server.Route("/good.mcaddon", {.body = AddonArchiveBytes(1000)});
   server.Route("/cut.mcaddon", {.kind = Kind::Truncated, .size = 5000, .sendBytes = 10});
   StartLoad(server.Url("/good.mcaddon"), "good.mcaddon");
   RunUntilEnded(1);
@@ -195,7 +259,8 @@ TEST_F(AddonLoaderTest, StopAfterAFinishedLoadDoesNotSilenceTheNextConnectionErr
 }
 
 TEST_F(AddonLoaderTest, ProgressGoesOnlyToListenersRegisteredAtTheStart) {
-  server.Route("/stall.mcaddon", {.kind = Kind::Stall, .size = 100000, .sendBytes = 10});
+  server.Route("/stall.mcaddon",
+               {.kind = Kind::Stall, .body = AddonArchiveBytes(100000), .sendBytes = 10});
   StartLoad(server.Url("/stall.mcaddon"), "late.mcaddon");
   int late = 0;
   loader->OnModProgressUpdate.Add([&](float) { ++late; });
@@ -207,24 +272,26 @@ TEST_F(AddonLoaderTest, ProgressGoesOnlyToListenersRegisteredAtTheStart) {
 }
 
 TEST_F(AddonLoaderTest, PackagedAssetComesThroughFileUrlUnderModName) {
-  tessary_test::WriteFile(assets + "/pack.mcaddon", std::string(70000, 'p'));
+  const std::string packaged = AddonArchiveBytes(70000);
+  tessary_test::WriteFile(assets + "/pack.mcaddon", packaged);
   loader->SetModName("pack.mcaddon");
   loader->IsLoadFromServer = false;
   loader->ServerPathToMod = server.Url("/never");
   loader->AddonLoad();
   RunUntilEnded(1);
   EXPECT_EQ(results, std::vector<AddonLoadResult>{AddonLoadResult::Success});
-  EXPECT_EQ(tessary_test::ReadFile(DataFile("pack.mcaddon")), std::string(70000, 'p'));
+  EXPECT_EQ(tessary_test::ReadFile(DataFile("pack.mcaddon")), packaged);
   EXPECT_EQ(server.RequestCount("/never"), 0);
 
   // From the server the source is ServerPathToMod and the name is still ModName.
-  server.Route("/remote.bin", {.size = 1234});
+  const std::string remote = AddonArchiveBytes(1234);
+  server.Route("/remote.bin", {.body = remote});
   loader->IsLoadFromServer = true;
   loader->ServerPathToMod = server.Url("/remote.bin");
   loader->AddonLoad();
   RunUntilEnded(2);
   EXPECT_EQ(results.back(), AddonLoadResult::Success);
-  EXPECT_EQ(tessary_test::ReadFile(DataFile("pack.mcaddon")).size(), 1234u);
+  EXPECT_EQ(tessary_test::ReadFile(DataFile("pack.mcaddon")), remote);
 }
 
 TEST_F(AddonLoaderTest, ANameThatIsNotOnePlainFileNameIsRefusedBeforeAnythingIsTouched) {
@@ -241,7 +308,7 @@ TEST_F(AddonLoaderTest, ANameThatIsNotOnePlainFileNameIsRefusedBeforeAnythingIsT
       std::string("nul\0.mcaddon", 12),
       std::string(256, 'n'),
   };
-  server.Route("/any.mcaddon", {.size = 100});
+  server.Route("/any.mcaddon", {.body = AddonArchiveBytes()});
   for (bool fromServer : {true, false}) {
     for (const auto& name : cases) {
       SCOPED_TRACE((fromServer ? "server: " : "assets: ") + name);

@@ -17,6 +17,7 @@
 #include "platform/ui/rect_layout.h"
 #include "tests/fixtures/app_fixture.h"
 #include "tests/fixtures/host_run.h"
+#include "tests/fixtures/zip_files.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ class InterstitialButtonTest : public tessary_test::AppFixture {
   void SetUp() override {
     AppFixture::SetUp();
     tessary_test::WriteFile(assets + "/ads-ids.json", kIds);
-    tessary_test::WriteFile(assets + "/reward.mcaddon", "PK add-on");
+    tessary_test::WriteZipArchive(assets + "/reward.mcaddon", {{"manifest.json", "{}"}});
   }
   void TearDown() override {
     if (ads) ads->Stop();
@@ -122,7 +123,7 @@ TEST(InterstitialButtonHeadlessTest, HostRun) {
   tessary_test::TempDir dir;
   std::filesystem::create_directories(dir.File("assets"));
   tessary_test::WriteFile(dir.File("assets/ads-ids.json"), kIds);
-  tessary_test::WriteFile(dir.File("assets/reward.mcaddon"), "PK add-on");
+  tessary_test::WriteZipArchive(dir.File("assets/reward.mcaddon"), {{"manifest.json", "{}"}});
   std::string events = dir.File("events.jsonl");
   std::string command = std::string(TESSARY_EXE) + " --headless --clock manual --scene " + kScene +
                         " --script " + kScript + " --events " + events + " --data-dir " +

@@ -11,6 +11,7 @@
 #include "platform/ui/text.h"
 #include "tests/app/states/pages_fixture.h"
 #include "tests/fixtures/http_test_server.h"
+#include "tests/fixtures/zip_files.h"
 
 namespace {
 
@@ -140,10 +141,13 @@ TEST_F(OpenModPageTest, LoadsEndWithAFullBarAndShowTheOpenButtonOnlyOnSuccess) {
     bool fileKept;
     bool retryShown;
   };
-  const HttpRoute stall{.kind = Kind::Stall, .size = 100000, .sendBytes = 50000};
+  // Held at half of its body (rounded up, so the label shows 50 %).
+  const std::string stallBody = tessary_test::AddonArchiveBytes(100000);
+  const HttpRoute stall{
+      .kind = Kind::Stall, .body = stallBody, .sendBytes = (stallBody.size() + 1) / 2};
   const Case cases[] = {
       {"success",
-       {.size = 20000},
+       {.body = tessary_test::AddonArchiveBytes(20000)},
        "a.mcaddon",
        Step::Wait,
        AddonLoadResult::Success,
@@ -237,7 +241,7 @@ TEST_F(OpenModPageTest, WorksWithoutBarOrLabel) {
     SCOPED_TRACE(std::string("bar ") + (c.bar ? "on" : "off") + ", label " +
                  (c.label ? "on" : "off"));
     Load(c.bar, c.label);
-    server.Route("/f.mcaddon", {.size = 5000});
+    server.Route("/f.mcaddon", {.body = tessary_test::AddonArchiveBytes(5000)});
     loader->SetModName("f.mcaddon");
     loader->AddonLoad(server.Url("/f.mcaddon"));
     RunUntilEnded(1);
@@ -264,7 +268,7 @@ TEST_F(OpenModPageTest, TheRetryButtonLoadsAgain) {
   loader->AddonLoad();
   RunUntilEnded(1);
   ASSERT_TRUE(Find("Open/Retry")->ActiveSelf());
-  server.Route("/r.mcaddon", {.size = 3000});
+  server.Route("/r.mcaddon", {.body = tessary_test::AddonArchiveBytes(3000)});
   Find("Open/Retry")->GetComponent<platform::Button>()->Press();
   EXPECT_FALSE(Find("Open/Retry")->ActiveSelf()) << "hidden from the start of the new load";
   RunUntilEnded(2);

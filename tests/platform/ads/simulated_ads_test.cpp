@@ -30,6 +30,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/text.h"
 #include "tests/fixtures/app_fixture.h"
 
 namespace platform::ads {
@@ -438,7 +439,19 @@ TEST_F(SimulatedAdsTest, BannersAreOffScreenUntilShownAndRefreshUntilStopped) {
   ScreenObject* banner = ads->BannerObject(AdNetwork::Admob);
   ASSERT_NE(banner, nullptr);
   EXPECT_TRUE(banner->ActiveInHierarchy());
-  EXPECT_EQ(RectTransforms::LocalRect(*banner), (Rect{(1080 - 320) / 2.0f, 0, 320, 50}));
+  // 320 x 50 density-independent units, whatever the screen's density; its text readable.
+  for (float density : {Screen::kDefaultDensity, 1.5f, 4.0f}) {
+    Screen::SetDensity(density);
+    Rect r = RectTransforms::WorldRect(*banner);
+    EXPECT_FLOAT_EQ(r.width, 320 * density) << density;
+    EXPECT_FLOAT_EQ(r.height, 50 * density) << density;
+    EXPECT_FLOAT_EQ(r.x, (1080 - 320 * density) / 2) << "centred at " << density;
+    EXPECT_FLOAT_EQ(r.y, 0) << density;
+    auto* label = banner->Children().front()->GetComponent<Text>();
+    EXPECT_GE(label->FontSize() * RectTransforms::ScaleFactor(*label->Object()), 12 * density)
+        << "a readable size on the phone at " << density;
+  }
+  Screen::SetDensity(Screen::kDefaultDensity);
   FramesFor(59.5);
   EXPECT_EQ(admobLoads, 1);
   FramesFor(1);
@@ -605,6 +618,7 @@ TEST_F(SimulatedAdsTest, EveryCallAndEventIsInTheEventLogWithTheRequestExtras) {
 
 TEST_F(SimulatedAdsTest, TheRendererDrawsTheAdsOverTheScene) {
   Screen::SetSize(540, 960);
+  Screen::SetDensity(1.3125f);  // the default phone at half its size, as the host sets it
   FontCache::Instance().SetDefaultFontFile(TESSARY_SOURCE_DIR "/content/fonts/DejaVuSans.ttf");
   OffscreenTarget target(540, 960);
   Renderer renderer(target);
@@ -632,7 +646,9 @@ TEST_F(SimulatedAdsTest, TheRendererDrawsTheAdsOverTheScene) {
   banner.Show("banner");
   Frames(2);
   EXPECT_EQ(pixel(270, 2), black) << "the banner at the bottom centre";
-  EXPECT_EQ(pixel(10, 2), red) << "320 UI units wide, not the whole width";
+  EXPECT_EQ(pixel(10, 2), red) << "320 units wide (420 pixels here), not the whole width";
+  EXPECT_EQ(pixel(270, 64), black) << "50 units high";
+  EXPECT_EQ(pixel(270, 67), red);
 
   auto ad = LoadedInterstitial();
   ad->Show();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -285,6 +287,92 @@ TEST_F(HttpTransferTest, TheEndOfItsRunAbortsARunningTransfer) {
   server.ReleaseStalls();
   WaitDone(*ofNoRun);
   EXPECT_EQ(ofNoRun->Result(), HttpResult::Success);
+}
+
+// ---- the file check before the rename ----
+
+TEST_F(HttpTransferTest, TheFileCheckReadsTheWholeBodyOnTheWorkerAndDecidesTheEnd) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string& body)> verdict;  // throws for "throws"
+    HttpResult result;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"passes", [](const std::string&) { return std::string(); }, HttpResult::Success, ""},
+      {"fails", [](const std::string&) { return std::string("not an archive"); },
+       HttpResult::DataProcessingError, "not an archive"},
+      {"throws", [](const std::string&) -> std::string { throw std::runtime_error("out of luck"); },
+       HttpResult::DataProcessingError, "The file check could not run: out of luck"},
+  };
+  // Larger than the write buffer, so the check sees what was still buffered too.
+  const HttpRoute route{.size = 3 * 1024 * 1024 + 17};
+  server.Route("/body", route);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string destination = folder / (std::string(c.name) + ".mcaddon");
+    WriteFile(destination, "earlier copy");
+    std::string seen;
+    std::thread::id checkThread;
+    auto transfer = HttpTransfer::Get(server.Url("/body"));
+    transfer->SetFileTarget(destination, true);
+    transfer->SetFileCheck([&](const std::string& path) {
+      checkThread = std::this_thread::get_id();
+      seen = ReadFile(path);
+      EXPECT_NE(path, destination) << "the check sees the temporary file";
+      return c.verdict(seen);
+    });
+    transfer->Send();
+    WaitDone(*transfer);
+    EXPECT_EQ(seen, HttpTestServer::FullBody(route));
+    EXPECT_NE(checkThread, std::this_thread::get_id());
+    EXPECT_EQ(transfer->Result(), c.result);
+    EXPECT_EQ(transfer->Error(), c.error);
+    bool passed = c.result == HttpResult::Success;
+    EXPECT_EQ(transfer->CheckFailure(), passed ? "" : c.error);
+    EXPECT_EQ(transfer->FileError(), nullptr);
+    EXPECT_EQ(ReadFile(destination), passed ? seen : "earlier copy");
+  }
+  EXPECT_EQ(Entries(folder.Path()),
+            (std::set<std::string>{"passes.mcaddon", "fails.mcaddon", "throws.mcaddon"}))
+      << "no temporary file is left";
+}
+
+TEST_F(HttpTransferTest, AnAbortDuringTheFileCheckWinsAndPollsNeverWaitForIt) {
+  server.Route("/body", {.size = 5000});
+  WriteFile(folder / "addon.mcaddon", "earlier copy");
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool checking = false, release = false;
+  auto transfer = HttpTransfer::Get(server.Url("/body"));
+  transfer->SetFileTarget(folder / "addon.mcaddon", true);
+  transfer->SetFileCheck([&](const std::string&) {
+    std::unique_lock lock(mutex);
+    checking = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return release; });
+    return std::string();
+  });
+  transfer->Send();
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, kGiveUpAfter, [&] { return checking; }));
+  }
+  // The check holds the worker, not the transfer's lock.
+  EXPECT_EQ(transfer->Result(), HttpResult::InProgress);
+  EXPECT_FALSE(transfer->IsDone());
+  EXPECT_TRUE(transfer->RequestAbort());
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  changed.notify_all();
+  WaitDone(*transfer);
+  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
+  EXPECT_EQ(transfer->Error(), "Request aborted");
+  EXPECT_EQ(transfer->CheckFailure(), "");
+  EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"addon.mcaddon"});
+  EXPECT_EQ(ReadFile(folder / "addon.mcaddon"), "earlier copy");
 }
 
 TEST_F(HttpTransferTest, AbortAfterSuccessChangesNothing) {

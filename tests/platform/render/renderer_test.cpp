@@ -2,6 +2,7 @@
 // pixels and the canvas's reference resolution the same, so one UI unit is one pixel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -11,8 +12,10 @@
 #include "platform/render/image_file.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/material.h"
 #include "platform/ui/screen.h"
@@ -305,6 +308,92 @@ struct CoverCase {
 
 // Nothing is drawn under an opaque element that covers the whole screen; anything that lets the
 // page show through (some transparency, a smaller rectangle, a clip, a blurred pane) is no cover.
+TEST_F(RendererTest, AButtonTintsItsTargetGraphicWhilePressedAndWhenDisabled) {
+  // Plain: a white button with the default colours. Custom: a button whose target is its grey
+  // child, with colours of the scene's own.
+  json custom = {{"type", "Button"},
+                 {"fields",
+                  {{"targetGraphic", "/Canvas/Custom/Face"},
+                   {"normalColor", "#FFFFFF"},
+                   {"pressedColor", "#FF0000"},
+                   {"disabledColor", "#0000FFFF"}}}};
+  Load({Box("Plain", 0, 0, 100, 100, {Solid("#FFFFFF"), {{"type", "Button"}}}),
+        Box("Custom", 100, 0, 100, 100, {custom},
+            {Box("Face", 0, 0, 100, 100, {Solid("#808080")})})});
+  runtime->GetScene().RunPendingStarts();
+  platform::EventSystem events(runtime->GetScene());
+  auto button = [&](const char* path) { return Find(path)->GetComponent<platform::Button>(); };
+  const int pressed = static_cast<int>(std::lround(0.78 * 255));
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    Pixel plain, custom;
+  } cases[] = {
+      {"untouched: as the graphics are", [] {}, {255, 255, 255}, {128, 128, 128}},
+      {"plain held down",
+       [&] {
+         events.PointerDown({50, 50});
+       },
+       {pressed, pressed, pressed},
+       {128, 128, 128}},
+      {"plain released",
+       [&] {
+         events.PointerUp({50, 50});
+       },
+       {255, 255, 255},
+       {128, 128, 128}},
+      {"custom held down",
+       [&] {
+         events.PointerDown({150, 50});
+       },
+       {255, 255, 255},
+       {128, 0, 0}},
+      {"custom dragged off and released elsewhere",
+       [&] {
+         events.PointerMove({20, 50});
+         events.PointerUp({20, 50});
+       },
+       {255, 255, 255},
+       {128, 128, 128}},
+      // Half-transparent over the black clear.
+      {"plain disabled",
+       [&] { button("/Canvas/Plain")->SetInteractable(false); },
+       {pressed / 2, pressed / 2, pressed / 2},
+       {128, 128, 128}},
+      {"plain pressed while disabled stays disabled",
+       [&] {
+         events.PointerDown({50, 50});
+       },
+       {pressed / 2, pressed / 2, pressed / 2},
+       {128, 128, 128}},
+      {"custom disabled",
+       [&] {
+         events.PointerUp({50, 50});
+         button("/Canvas/Custom")->SetInteractable(false);
+       },
+       {pressed / 2, pressed / 2, pressed / 2},
+       {0, 0, 128}},
+      {"both enabled again",
+       [&] {
+         button("/Canvas/Plain")->SetInteractable(true);
+         button("/Canvas/Custom")->SetInteractable(true);
+       },
+       {255, 255, 255},
+       {128, 128, 128}},
+  };
+  for (const auto& c : cases) {
+    c.act();
+    Render();
+    Recapture();
+    Pixel plain = At(50, 50), face = At(150, 50);
+    EXPECT_NEAR(plain.r, c.plain.r, 1) << c.what << " " << plain;
+    EXPECT_NEAR(plain.b, c.plain.b, 1) << c.what << " " << plain;
+    EXPECT_NEAR(face.r, c.custom.r, 1) << c.what << " " << face;
+    EXPECT_NEAR(face.g, c.custom.g, 1) << c.what << " " << face;
+    EXPECT_NEAR(face.b, c.custom.b, 1) << c.what << " " << face;
+  }
+}
+
 TEST_F(RendererTest, AnOpaqueWholeScreenCoverHidesWhatLiesUnderIt) {
   // 2 x 2 pictures, one opaque, one with a single see-through texel.
   platform::Texture opaque{2, 2, std::vector<uint8_t>(16, 255), "opaque"};
@@ -431,6 +520,48 @@ TEST_F(RendererTest, ABlurMaterialSoftensWhatLiesBehindAndStrengthZeroLeavesItSh
   Recapture();
   EXPECT_NEAR(At(148, 50).r, 128, 2);
   EXPECT_EQ(At(152, 50), kWhite);
+}
+
+// The side menu's layers: a blurred pane and a dimming overlay over the whole screen, and an
+// opaque panel over the left half. The panel hides the left half of everything under it, so all
+// is cut to the right half; the overlay is mixed into the pane; what shows is as if each were
+// drawn whole. A panel of half the pane's height cuts nothing that the pane reads back.
+TEST_F(RendererTest, AnOpaquePanelCutsWhatItHidesUnlessAPaneReadsIt) {
+  auto scene = [](float backHeight, float panelHeight) {
+    return json::array(
+        {Box("Back", 0, 0, 200, backHeight, {Solid("#0000FF")}),
+         Box("Frost", 0, 0, 200, 100, {Solid("#FFFFFF", {{"material", {{"_Size", 1}}}})}),
+         Box("Dim", 0, 0, 200, 100, {Solid("#000000", {{"color", {0, 0, 0, 0.5}}})}),
+         Box("Panel", 0, 0, 100, panelHeight, {Solid("#00FF00")})});
+  };
+  Load(scene(100, 100));
+  ASSERT_TRUE(Render());
+  const auto& items = renderer->LastList().Items();
+  ASSERT_EQ(items.size(), 4u);
+  for (size_t i : {0u, 1u, 2u}) {
+    EXPECT_FLOAT_EQ(items[i].rect.x, 100) << "item " << i;
+    EXPECT_FLOAT_EQ(items[i].rect.width, 100) << "item " << i;
+  }
+  EXPECT_EQ(At(50, 50), kGreen);
+  Pixel dimmed = At(150, 50);
+  EXPECT_NEAR(dimmed.b, 128, 2) << dimmed;
+  EXPECT_EQ(dimmed.r, 0);
+  EXPECT_EQ(dimmed.g, 0);
+
+  platform::Scene other;
+  json file = {{"format", 1},
+               {"canvas", {{"referenceResolution", {kWidth, kHeight}}}},
+               {"objects",
+                {{{"name", "Canvas"},
+                  {"components", {{{"type", "Canvas"}}}},
+                  {"children", scene(50, 50)}}}}};
+  platform::SceneLoader::LoadJson(file, "half panel", other);
+  ASSERT_TRUE(renderer->RenderFrame(other));
+  const auto& kept = renderer->LastList().Items();
+  ASSERT_EQ(kept.size(), 4u);
+  EXPECT_FLOAT_EQ(kept[0].rect.width, 200) << "the pane reads the background under the panel";
+  EXPECT_FLOAT_EQ(kept[1].rect.width, 200);
+  EXPECT_FLOAT_EQ(kept[2].rect.width, 200);
 }
 
 TEST_F(RendererTest, SpritesComeFromTheirTextureRegionTheRightWayUp) {

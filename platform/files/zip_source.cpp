@@ -1,0 +1,149 @@
+#include "platform/files/zip_source.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Reads of compressed input and skipped output go through buffers of this size.
+constexpr size_t kChunkBytes = size_t{64} << 10;
+
+[[noreturn]] void Fail(const std::string& check, const std::string& detail) {
+  throw ZipCheckFailure{check, {}, detail};
+}
+
+class FileSource final : public ZipSource {
+ public:
+  FileSource(int fd, uint64_t size) : ZipSource(size), _fd(fd) {}
+  ~FileSource() override { ::close(_fd); }
+
+  void Read(uint64_t offset, size_t count, char* out) override {
+    while (count > 0) {
+      ssize_t got = ::pread(_fd, out, count, static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) Fail("read", std::strerror(errno));
+      // The file shrank under us.
+      if (got == 0) Fail("read", "the file ends early");
+      out += got;
+      offset += static_cast<uint64_t>(got);
+      count -= static_cast<size_t>(got);
+    }
+  }
+
+ private:
+  int _fd;
+};
+
+class WindowSource final : public ZipSource {
+ public:
+  WindowSource(ZipSource& parent, uint64_t offset, uint64_t size)
+      : ZipSource(size), _parent(parent), _offset(offset) {}
+
+  void Read(uint64_t offset, size_t count, char* out) override {
+    _parent.Read(_offset + offset, count, out);
+  }
+
+ private:
+  ZipSource& _parent;
+  uint64_t _offset;
+};
+
+class InflateSource final : public ZipSource {
+ public:
+  InflateSource(ZipSource& parent, uint64_t size, Budget& budget)
+      : ZipSource(size),
+        _parent(parent),
+        _budget(budget),
+        _input(std::make_unique<char[]>(kChunkBytes)),
+        _scratch(std::make_unique<char[]>(kChunkBytes)) {
+    if (inflateInit2(&_stream, -MAX_WBITS) != Z_OK) Fail("nested data", "cannot start inflating");
+  }
+  ~InflateSource() override { inflateEnd(&_stream); }
+
+  void Read(uint64_t offset, size_t count, char* out) override {
+    if (offset < _produced) Restart();
+    while (_produced < offset) {
+      auto skip = static_cast<size_t>(std::min<uint64_t>(offset - _produced, kChunkBytes));
+      Produce(_scratch.get(), skip);
+    }
+    Produce(out, count);
+  }
+
+ private:
+  void Restart() {
+    inflateReset(&_stream);
+    _stream.avail_in = 0;
+    _consumed = 0;
+    _produced = 0;
+    _ended = false;
+  }
+
+  // Inflates exactly `count` more bytes into `out`.
+  void Produce(char* out, size_t count) {
+    if (count > _budget.inflateBytesLeft)
+      Fail("inflate budget", "nested archives would be inflated past the check's limit");
+    _budget.inflateBytesLeft -= count;
+    _stream.next_out = reinterpret_cast<Bytef*>(out);
+    _stream.avail_out = static_cast<uInt>(count);
+    while (_stream.avail_out > 0) {
+      if (_ended) Fail("nested data", "the deflated data ends before its declared size");
+      if (_stream.avail_in == 0) {
+        uint64_t left = _parent.Size() - _consumed;
+        if (left == 0) Fail("nested data", "the deflated data is cut short");
+        auto take = static_cast<size_t>(std::min<uint64_t>(left, kChunkBytes));
+        _parent.Read(_consumed, take, _input.get());
+        _consumed += take;
+        _stream.next_in = reinterpret_cast<Bytef*>(_input.get());
+        _stream.avail_in = static_cast<uInt>(take);
+      }
+      int status = inflate(&_stream, Z_NO_FLUSH);
+      if (status == Z_STREAM_END) {
+        _ended = true;
+      } else if (status != Z_OK && status != Z_BUF_ERROR) {
+        Fail("nested data", std::string("the deflated data is corrupt: ") +
+                                (_stream.msg ? _stream.msg : "inflate error"));
+      }
+    }
+    _produced += count;
+  }
+
+  ZipSource& _parent;
+  Budget& _budget;
+  z_stream _stream{};
+  std::unique_ptr<char[]> _input;
+  std::unique_ptr<char[]> _scratch;
+  uint64_t _consumed = 0;  // bytes of the parent fed to the stream
+  uint64_t _produced = 0;  // bytes of output so far
+  bool _ended = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ZipSource> ZipSource::File(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("read", std::string("cannot open the file: ") + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Fail("read", "not a regular file");
+  }
+  return std::make_unique<FileSource>(fd, static_cast<uint64_t>(st.st_size));
+}
+
+std::unique_ptr<ZipSource> ZipSource::Window(ZipSource& parent, uint64_t offset, uint64_t size) {
+  return std::make_unique<WindowSource>(parent, offset, size);
+}
+
+std::unique_ptr<ZipSource> ZipSource::Inflate(ZipSource& parent, uint64_t size, Budget& budget) {
+  return std::make_unique<InflateSource>(parent, size, budget);
+}
+
+}  // namespace platform
