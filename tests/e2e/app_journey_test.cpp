@@ -198,8 +198,11 @@ class AppJourney : public testing::Test {
   static std::string FirstScript() {
     auto shot = [](const std::string& name) { return "screenshot " + Shot(name) + "\n"; };
     return
-        // Consent, then the loading screen.
+        // Consent, which the back key does not close, then the loading screen.
         OnPage("/Canvas/Consent") + shot("consent") + "dump /Canvas/Consent\n" +
+        "back\n"
+        "wait 1.2\n"
+        "dump /Canvas/Pages\n"
         "tap /Canvas/Consent/AcceptButton\n"
         "wait-for 20s /Canvas/Loading/StartButton activeInHierarchy=true\n"
         "wait 1.2\n" +
@@ -246,7 +249,9 @@ class AppJourney : public testing::Test {
         "wait 1.5\n"
         "tap /Canvas/Catalogue/List/Content/Card3\n" +
         OnPage("/Canvas/Addon") + "dump /Canvas/Addon\n" + "tap /Canvas/Addon/Bottom/Get\n" +
-        OnPage("/Canvas/RewardDialog") + shot("reward") + "dump /Canvas/RewardDialog\n" +
+        OnPage("/Canvas/RewardDialog") + "back\nwait 1.2\ndump /Canvas/Pages\n" +
+        "tap /Canvas/Addon/Bottom/Get\n" + OnPage("/Canvas/RewardDialog") + shot("reward") +
+        "dump /Canvas/RewardDialog\n" +
         "tap /Canvas/RewardDialog/Panel/Yes\n"
         "wait-for 10s ad_call format=rewarded what=show\n"
         "ad admob rewarded reward\n"
@@ -377,9 +382,20 @@ void AppJourney::BackReturnsToTheCatalogueAndNeverPastIt() {
   std::vector<json> stacks;
   for (auto& d : Dumps(first_, "/Canvas/Pages")) stacks.push_back(PageStack(d));
   const json catalogue = {"/Canvas/Catalogue"};
-  ASSERT_EQ(stacks.size(), 6u);
-  EXPECT_EQ(stacks[0], json({"/Canvas/Catalogue", "/Canvas/ExitDialog"}));
-  for (size_t i = 1; i < stacks.size(); ++i) EXPECT_EQ(stacks[i], catalogue) << i;
+  // In the order of the script: the consent page stays, the leave dialog opens on the bottom
+  // page, back and No close it, the side menu takes its back key, each addon page returns to
+  // the catalogue, and the rewarded dialog closes by back over its page.
+  const std::vector<json> expected = {
+      {"/Canvas/Catalogue", "/Canvas/Loading", "/Canvas/Consent"},
+      {"/Canvas/Catalogue", "/Canvas/ExitDialog"},
+      catalogue,
+      catalogue,
+      catalogue,
+      catalogue,
+      {"/Canvas/Catalogue", "/Canvas/Addon"},
+      catalogue,
+  };
+  EXPECT_EQ(stacks, expected);
   auto menu = Dumps(first_, "/Canvas/SideMenu");
   ASSERT_EQ(menu.size(), 1u);
   EXPECT_EQ((*Fields(menu[0], "UI.UIStates.SideAndSlideMenu.SideAndSlideMenu"))["State"], "Close");
