@@ -346,6 +346,20 @@ void AppJourney::ConsentIsAskedOnTheFirstLaunchOnly() {
   };
   EXPECT_EQ(stored(first_), std::vector<std::string>{"1"});
   EXPECT_TRUE(stored(second_).empty());
+  // The ad networks start once a launch, on the first only after the answer.
+  for (auto* run : {&first_, &second_}) {
+    int starts = 0;
+    for (auto& c : run->Of("ad_call")) starts += c["format"] == "sdk" && c["what"] == "initialize";
+    EXPECT_EQ(starts, 2) << "AdMob and AppLovin, once each";
+  }
+  bool answered = false;
+  for (auto& e : first_.events) {
+    if (e["event"] == "prefs_set" && e["key"] == "IsApplovinConsent") answered = true;
+    if (e["event"] == "ad_call") {
+      EXPECT_TRUE(answered) << "an ad call before the consent: " << e.dump();
+      break;
+    }
+  }
 }
 
 // Each add-on reaches the game byte for byte, after the ad its draw gave.
