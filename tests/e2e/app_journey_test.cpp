@@ -155,6 +155,13 @@ std::string OnPage(const std::string& page) {
   return "wait-for 10s " + page + " activeInHierarchy=true\nwait 1.2\n";
 }
 
+// AdMob's units load once its id document has come (real I/O), AppLovin's without it; the
+// script waits for AdMob's so that every ad it closes is AdMob's. This must be the first
+// wait-for after the networks start, so that no other wait takes the record first.
+std::string AdmobReady() {
+  return "wait-for 20s ad_event network=admob format=interstitial what=loaded\n";
+}
+
 // Closes the loading screen and the app-open ad that shows as it closes.
 std::string LoadingToCatalogue() {
   return "wait-for 20s /Canvas/Loading/StartButton activeInHierarchy=true\n"
@@ -170,7 +177,7 @@ std::string BackToCatalogue() {
   return "back\n" + OnPage("/Canvas/Addon") +
          "wait 31\n"
          "back\n"
-         "wait-for 10s ad_call format=interstitial what=show\n"
+         "wait-for 10s ad_call network=admob format=interstitial what=show\n"
          "ad admob interstitial close\n" +
          OnPage("/Canvas/Catalogue") + "dump /Canvas/Pages\n";
 }
@@ -203,7 +210,8 @@ class AppJourney : public testing::Test {
         "back\n"
         "wait 1.2\n"
         "dump /Canvas/Pages\n"
-        "tap /Canvas/Consent/AcceptButton\n"
+        "tap /Canvas/Consent/AcceptButton\n" +
+        AdmobReady() +
         "wait-for 20s /Canvas/Loading/StartButton activeInHierarchy=true\n"
         "wait 1.2\n" +
         shot("loading") + "dump /Canvas/Loading\n" + LoadingToCatalogue() + shot("catalogue") +
@@ -238,7 +246,7 @@ class AppJourney : public testing::Test {
         "back\n"
         "wait 1.2\n"
         "tap /Canvas/Addon/Bottom/Get\n"
-        "wait-for 10s ad_call format=interstitial what=show\n"
+        "wait-for 10s ad_call network=admob format=interstitial what=show\n"
         "ad admob interstitial close\n" +
         OnPage("/Canvas/OpenMod/OpenMod") + shot("openmod") + "dump /Canvas/OpenMod\n" +
         "tap /Canvas/OpenMod/OpenMod\n"
@@ -253,7 +261,7 @@ class AppJourney : public testing::Test {
         "tap /Canvas/Addon/Bottom/Get\n" + OnPage("/Canvas/RewardDialog") + shot("reward") +
         "dump /Canvas/RewardDialog\n" +
         "tap /Canvas/RewardDialog/Panel/Yes\n"
-        "wait-for 10s ad_call format=rewarded what=show\n"
+        "wait-for 10s ad_call network=admob format=rewarded what=show\n"
         "ad admob rewarded reward\n"
         "ad admob rewarded close\n" +
         OnPage("/Canvas/OpenMod/OpenMod") + "dump /Canvas/OpenMod\n" +
@@ -266,7 +274,8 @@ class AppJourney : public testing::Test {
 
   static std::string SecondScript() {
     auto shot = [](const std::string& name) { return "screenshot " + Shot(name) + "\n"; };
-    return "wait-for 10s /Canvas/Loading activeInHierarchy=true\n"
+    return AdmobReady() +
+           "wait-for 10s /Canvas/Loading activeInHierarchy=true\n"
            "dump /Canvas/Consent\n"
            "dump /Canvas/Loading\n" +
            LoadingToCatalogue() + "tap /Canvas/Catalogue/Header/Menu\nwait 1.2\n" +
@@ -278,7 +287,7 @@ class AppJourney : public testing::Test {
            "wait 1.5\n"
            "tap /Canvas/Catalogue/List/Content/Card3\n" +
            OnPage("/Canvas/Addon") + "tap /Canvas/Addon/Bottom/Get\n" +
-           "wait-for 10s ad_call format=interstitial what=show\n"
+           "wait-for 10s ad_call network=admob format=interstitial what=show\n"
            "ad admob interstitial close\n" +
            "wait-for 10s native_message\n" + OnPage("/Canvas/OpenMod/Retry") + shot("retry") +
            "tap /MessageBox/Scrim/Panel/Ok\n"
