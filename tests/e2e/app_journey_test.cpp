@@ -379,6 +379,9 @@ void AppJourney::BothAddonsAreLoadedToTheFullBarAndHandedOver() {
   EXPECT_EQ(opened[1]["path"], dir_->File("data/lantern-moths.mcaddon"));
   EXPECT_EQ(tessary_test::ReadFile(dir_->File("data/cosy-cabin.mcaddon")),
             tessary_test::ReadFile(kPackagedFile));
+  // The second launch's failed load leaves this copy as it was (checked below).
+  EXPECT_EQ(tessary_test::ReadFile(dir_->File("data/lantern-moths.mcaddon")),
+            tessary_test::ReadFile(kServedFile));
   for (auto& page : Dumps(first_, "/Canvas/OpenMod")) {
     std::string percent, fill;
     Walk(page, [&](const json& n) {
