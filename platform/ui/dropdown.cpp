@@ -14,8 +14,9 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kBlockerName = "Dropdown Blocker";
-constexpr const char* kListName = "Dropdown List";
+// Names without blanks, so that a script can tap an item by its path.
+constexpr const char* kBlockerName = "DropdownBlocker";
+constexpr const char* kListName = "DropdownList";
 constexpr Color kListColor{1, 1, 1, 1};
 constexpr Color kItemTextColor{0.2f, 0.2f, 0.2f, 1};
 
@@ -188,7 +189,7 @@ ScreenObject* Dropdown::MakeItem(int index) {
     label->SetAlignment(TextAnchor::MiddleCenter);
     label->SetRaycastTarget(false);
   }
-  item->SetName("Item " + std::to_string(index));
+  item->SetName("Item" + std::to_string(index));
   auto* select = item->GetComponent<Button>();
   if (!select) select = scene->AddComponent<Button>(item);
   select->onClick.AddListener([this, index] {
