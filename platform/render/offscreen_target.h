@@ -21,6 +21,7 @@ class OffscreenTarget : public RenderTarget {
   bool Resize(int width, int height) override;
   void Present() override {}
   Texture Capture() override;
+  SDL_Surface* SoftwareSurface() override { return _surface; }
 
  private:
   void Create();

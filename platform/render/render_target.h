@@ -5,6 +5,7 @@
 #include "platform/ui/texture.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -21,6 +22,9 @@ class RenderTarget {
   virtual void Present() = 0;
   // The last drawn frame, rows from the top.
   virtual Texture Capture() = 0;
+  // The ARGB8888 surface in memory that the renderer draws into in software, which pixel loops
+  // of our own may write once the renderer's queue is flushed; null when there is none.
+  virtual SDL_Surface* SoftwareSurface() { return nullptr; }
 };
 
 }  // namespace platform

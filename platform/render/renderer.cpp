@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/particles/particle_effect.h"
+#include "platform/render/blend_fill.h"
 #include "platform/render/blur.h"
 #include "platform/render/image_file.h"
 #include "platform/render/render_target.h"
@@ -152,10 +153,28 @@ void Renderer::Draw(const DisplayList& list) {
   _textures.EndFrame();
 }
 
+bool Renderer::BlendFillInMemory(const DrawItem& item) {
+  SDL_Surface* surface = _target.SoftwareSurface();
+  if (!surface) return false;
+  SDL_Renderer* r = _target.Renderer();
+  // What SDL still holds queued is drawn first, so the order of the items stays.
+  SDL_RenderFlush(r);
+  // The rectangle and clip as SDL's software renderer takes them: truncated, at least a pixel.
+  SDL_FRect f = ToSdl(item.rect, _target.Height());
+  SDL_Rect rect{static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1),
+                std::max(static_cast<int>(f.h), 1)};
+  SDL_Rect clip{0, 0, surface->w, surface->h};
+  if (SDL_RenderIsClipEnabled(r)) SDL_RenderGetClipRect(r, &clip);
+  BlendFillArgb8888(*surface, rect, clip, Channel(item.color.r), Channel(item.color.g),
+                    Channel(item.color.b), Channel(item.color.a));
+  return true;
+}
+
 void Renderer::DrawItemNow(const DrawItem& item) {
   SDL_Renderer* r = _target.Renderer();
   switch (item.kind) {
     case DrawItem::Kind::Fill: {
+      if (item.color.a < 1 && BlendFillInMemory(item)) break;
       // An opaque fill is a plain store: far cheaper than blending every pixel.
       SDL_SetRenderDrawBlendMode(r, item.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(r, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),

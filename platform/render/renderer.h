@@ -54,6 +54,9 @@ class Renderer {
  private:
   void Draw(const DisplayList& list);
   void DrawItemNow(const DrawItem& item);
+  // A translucent fill blended by our own loop straight into a software target; false when the
+  // target has no surface in memory (SDL draws it then).
+  bool BlendFillInMemory(const DrawItem& item);
   void DrawText(const DrawItem& item);
   // `dim`: a translucent plain colour over exactly the pane, mixed into it instead of blended
   // over the whole area afterwards (an overlay behind a side menu); null when none.
