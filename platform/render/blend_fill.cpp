@@ -22,20 +22,22 @@ void BlendFillArgb8888(SDL_Surface& surface, const SDL_Rect& rect, const SDL_Rec
   int x1 = std::min({rect.x + rect.w, clip.x + clip.w, surface.w});
   int y1 = std::min({rect.y + rect.h, clip.y + clip.h, surface.h});
   if (x0 >= x1 || y0 >= y1) return;
-  // The colour premultiplied once, as SDL does before its loop.
-  const uint32_t pr = Mul(r, a), pg = Mul(g, a), pb = Mul(b, a), pa = a;
+  // The colour premultiplied once, as SDL does before its loop; then, for this alpha, each
+  // channel's result for every value it can hold, already in its place in the pixel.
   const uint32_t inva = 255u - a;
+  const uint32_t add[4] = {a, Mul(r, a), Mul(g, a), Mul(b, a)};
+  uint32_t table[4][256];
+  for (uint32_t v = 0; v < 256; ++v) {
+    uint32_t blended = Mul(inva, v);
+    for (int c = 0; c < 4; ++c) table[c][v] = (blended + add[c]) << (24 - 8 * c);
+  }
   auto* row = static_cast<uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(y0) * surface.pitch;
   for (int y = y0; y < y1; ++y, row += surface.pitch) {
     auto* pixel = reinterpret_cast<uint32_t*>(row) + x0;
     for (int n = x1 - x0; n > 0; --n, ++pixel) {
       uint32_t p = *pixel;
-      uint32_t da = p >> 24, dr = (p >> 16) & 0xff, dg = (p >> 8) & 0xff, db = p & 0xff;
-      dr = Mul(inva, dr) + pr;
-      dg = Mul(inva, dg) + pg;
-      db = Mul(inva, db) + pb;
-      da = Mul(inva, da) + pa;
-      *pixel = (da << 24) | (dr << 16) | (dg << 8) | db;
+      *pixel = table[0][p >> 24] | table[1][(p >> 16) & 0xff] | table[2][(p >> 8) & 0xff] |
+               table[3][p & 0xff];
     }
   }
 }
