@@ -260,12 +260,7 @@ void RunFrames(platform::Runtime& runtime, Display& display, const ScriptRunner&
 // Loads the scene and runs it with the script; the exit status. Ends the run.
 int RunScene(const RunPaths& paths, const HostOptions& options, Display& display,
              std::unique_ptr<platform::Runtime>& running, std::vector<ScriptCommand> commands,
-             std::unique_ptr<EventWatch> watch) {
-  auto ads = MakeAds(paths, options);
-  // The HTTP library is mapped on a thread of its own while the scene loads; after the SDK
-  // threads, since a thread cannot be created while a library is being mapped. Not in a window,
-  // whose GL driver makes threads of its own for the first frame.
-  if (options.headless) platform::HttpTransfer::WarmUp();
+             std::unique_ptr<EventWatch> watch, std::unique_ptr<platform::ads::SimulatedAds> ads) {
   int exitCode = 0;
   {
     platform::Runtime& runtime = *running;
@@ -327,11 +322,18 @@ int Run(const HostOptions& options) {
   auto clock = MakeClock(options);
   auto running = std::make_unique<platform::Runtime>(*clock);
   SeedRun(*running, options);
+  // The ad SDK threads start first, so that the HTTP library can be mapped on a thread of its own
+  // from here on, while the services set up and the scene loads: a thread created while a
+  // library is being mapped may wait for it. Not in a window, whose GL driver makes threads of
+  // its own for the first frame.
+  auto ads = MakeAds(paths, options);
+  if (options.headless) platform::HttpTransfer::WarmUp();
   auto prefs = SetUpServices(paths, options);
 
   int exitCode = kExitFailure;
   if (auto display = OpenDisplayOrExplain(options)) {
-    exitCode = RunScene(paths, options, *display, running, std::move(commands), std::move(watch));
+    exitCode = RunScene(paths, options, *display, running, std::move(commands), std::move(watch),
+                        std::move(ads));
     CloseDisplay(*display);
   }
   running.reset();

@@ -12,6 +12,27 @@ namespace {
 // The soname of the libcurl the build's headers belong to (Debian's libcurl4).
 constexpr const char* kLibraryName = "libcurl.so.4";
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TESSARY_NO_DEEPBIND 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define TESSARY_NO_DEEPBIND 1
+#endif
+#endif
+
+// The library and its 30 dependencies look their symbols up in their own tree first: otherwise
+// each lookup first misses in every library mapped at exec (SDL2 and its 60), which doubles the
+// cost of the dlopen (docs/benchmarks.md, "Start-up"). Every symbol binds to the same definition
+// either way: the trees share libc, zlib, zstd, brotli and libffi as the same objects, and the
+// one name both sides define apart from those (inet_net_pton) no library of curl's tree uses.
+// The sanitizer runtimes refuse the flag, so their builds look up the usual way.
+#ifdef TESSARY_NO_DEEPBIND
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL;
+#else
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND;
+#endif
+
 template <typename Function>
 bool Resolve(void* library, const char* name, Function& out, std::string& error) {
   out = reinterpret_cast<Function>(dlsym(library, name));
@@ -27,7 +48,7 @@ class Preloader {
     std::lock_guard lock(_mutex);
     if (_started) return;
     _started = true;
-    _thread = std::thread([] { dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL); });
+    _thread = std::thread([] { dlopen(kLibraryName, kOpenFlags); });
   }
   void Join() {
     std::lock_guard lock(_mutex);
@@ -58,7 +79,7 @@ const CurlLibrary* CurlLibrary::Open(std::string& error) {
   static std::string failure;
   std::call_once(once, [] {
     ThePreloader().Join();
-    void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(kLibraryName, kOpenFlags);
     if (!library) {
       const char* reason = dlerror();
       failure = std::string("cannot open the HTTP library: ") + (reason ? reason : kLibraryName);
