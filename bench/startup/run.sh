@@ -77,9 +77,16 @@ xvfb-run -a -s '-screen 0 1280x1024x24' $TIMES "$RUNS" "${commands[@]}"
 
 mkdir -p "$WORK/www" "$WORK/logs" "$WORK/temp"
 chmod 755 "$WORK" "$WORK/www"
+# Real add-on archives (a manifest and a stored payload), so the app's archive check passes and the
+# exit figures are those of a whole, successful load.
+command -v zip >/dev/null || { echo "zip is missing (apt-get install zip)" >&2; exit 1; }
+mkdir -p "$WORK/make"
+echo '{"format_version": 2, "header": {"name": "bench"}}' >"$WORK/make/manifest.json"
 for mib in 64 1024; do
-  head -c "$((mib * 1024 * 1024))" /dev/urandom >"$WORK/www/$mib.bin"
+  head -c "$((mib * 1024 * 1024))" /dev/urandom >"$WORK/make/payload.bin"
+  (cd "$WORK/make" && zip -q -0 "$WORK/www/$mib.bin" manifest.json payload.bin)
 done
+rm -f "$WORK/make/payload.bin"
 chmod 644 "$WORK/www/"*.bin
 start_nginx "$WORK" "log_format started '\$msec \$request_time \$status \$request'; access_log $WORK/logs/access.log started;"
 BASE_URL="http://127.0.0.1:$PORT"
