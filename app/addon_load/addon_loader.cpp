@@ -15,7 +15,7 @@
 namespace AddonLoad {
 
 namespace {
-constexpr std::string_view kServerPlaceholder = "{server}";
+constexpr std::string_view kContentServerPrefix = "{server}";
 }  // namespace
 
 using UI::NativeMessageBox::MessageBox;
@@ -84,7 +84,7 @@ platform::Task<void> AddonLoader::AddonLoadAsync(std::string path) {
   OnModLoadStart.Invoke();
   // "{server}" stands for the publisher's content server; with none set the add-on is out of
   // reach, as it is for a phone offline.
-  if (path.starts_with(kServerPlaceholder)) {
+  if (path.starts_with(kContentServerPrefix)) {
     std::string server = platform::Device::ContentServer();
     if (server.empty()) {
       platform::Log::Error("No content server is set for '" + path + "'");
@@ -92,7 +92,7 @@ platform::Task<void> AddonLoader::AddonLoadAsync(std::string path) {
       if (!_started) _endedBeforeStart.push_back(AddonLoadResult::ConnectionError);
       co_return;
     }
-    path = server + path.substr(kServerPlaceholder.size());
+    path = server + path.substr(kContentServerPrefix.size());
   }
   // Progress of this load goes only to the listeners registered now.
   AddonLoadResult result = co_await _addonLoaderOnDevice->BeginDownloadingAddon(

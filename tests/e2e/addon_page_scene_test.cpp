@@ -68,7 +68,10 @@ TEST(AddonPageSceneTest, DragsPageTheCarouselMenuClosesByBackRewardLoadsAndBackR
   tessary_test::WriteFile(dir.File("scene.json"), scene.dump());
 
   auto shot = [&dir](const char* name) { return "screenshot " + dir.File(name) + "\n"; };
+  // The rewarded ad loads after the id document (real I/O): the first wait-for takes its record,
+  // whenever it came.
   std::string script =
+      "wait-for 20s ad_event network=admob format=rewarded what=loaded\n"
       "wait 1s\n"
       "tap /Canvas/Consent/AcceptButton\n"
       "wait 1s\n"
@@ -101,6 +104,7 @@ TEST(AddonPageSceneTest, DragsPageTheCarouselMenuClosesByBackRewardLoadsAndBackR
       "wait 1s\n" +
       shot("dialog.png") +
       "tap /Canvas/Dialog/Panel/Yes\n"
+      "wait-for 10s ad_call network=admob format=rewarded what=show\n"
       "wait 1s\n" +
       shot("ad.png") +
       "ad admob rewarded reward\n"
@@ -110,7 +114,7 @@ TEST(AddonPageSceneTest, DragsPageTheCarouselMenuClosesByBackRewardLoadsAndBackR
       "wait 1s\n" +
       shot("loaded.png") +
       "tap /Canvas/Open/OpenMod\n"
-      "frames 2\n"
+      "wait-for 5s open_file\n"
       "back\n"
       "wait 1s\n" +
       shot("back.png");
