@@ -11,6 +11,7 @@
 
 #include "app/register_app_types.h"
 #include "app/ui/fixed_scroll/fixed_scroll_rect.h"
+#include "bench/lib/frame_world.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
@@ -33,13 +34,6 @@ constexpr platform::Vector2 kOnParagraph{540, 700};
 // How far a drag runs sideways before it is released and pressed again.
 constexpr float kDragSpan = 600;
 
-void LayoutAll(const platform::ScreenObject& o) {
-  for (auto& c : o.Children()) {
-    benchmark::DoNotOptimize(platform::RectTransforms::WorldRect(*c));
-    LayoutAll(*c);
-  }
-}
-
 struct World {
   platform::ManualClock clock{60};
   std::unique_ptr<platform::Runtime> runtime;
@@ -49,12 +43,7 @@ struct World {
   float dragged = 0;
 
   explicit World(bool draw) {
-    static bool registered = false;
-    if (!registered) {
-      RegisterAppTypes(platform::TypeRegistry::Instance());
-      platform::Log::SetQuiet(true);
-      registered = true;
-    }
+    bench::RegisterAppTypesOnce();
     runtime = std::make_unique<platform::Runtime>(clock);
     platform::Screen::SetSize(kWidth, kHeight);
     platform::EventSystem::Install(*runtime);
@@ -63,9 +52,7 @@ struct World {
     auto* object = runtime->GetScene().Find("/Canvas/Page/Content/Carousel");
     carousel = object->GetComponent<UI::FixedScroll::FixedScrollRect>();
     if (draw) {
-      target = std::make_unique<platform::OffscreenTarget>(kWidth, kHeight);
-      renderer = std::make_unique<platform::Renderer>(*target);
-      renderer->Attach(*runtime);
+      bench::AttachOffscreen(*runtime, kWidth, kHeight, target, renderer);
     }
     for (int i = 0; i < 3; ++i) runtime->RunFrame();  // starts, caches and textures made
   }
@@ -94,7 +81,7 @@ void UpdateAndLayoutGlide(benchmark::State& state) {
   World world(false);
   for (auto _ : state) {
     world.GlideFrame();
-    LayoutAll(*world.runtime->GetScene().Root());
+    bench::LayoutAll(*world.runtime->GetScene().Root());
   }
 }
 BENCHMARK(UpdateAndLayoutGlide)->Unit(benchmark::kMicrosecond);
@@ -103,8 +90,7 @@ void WholeFrameGlide(benchmark::State& state) {
   World world(true);
   int64_t drawn = world.renderer->FramesDrawn();
   for (auto _ : state) world.GlideFrame();
-  state.counters["drawn"] = static_cast<double>(world.renderer->FramesDrawn() - drawn) /
-                            static_cast<double>(state.iterations());
+  bench::CountDrawn(state, *world.renderer, drawn);
 }
 BENCHMARK(WholeFrameGlide)->Unit(benchmark::kMillisecond);
 
@@ -112,8 +98,7 @@ void WholeFrameLinkedDrag(benchmark::State& state) {
   World world(true);
   int64_t drawn = world.renderer->FramesDrawn();
   for (auto _ : state) world.DragFrame();
-  state.counters["drawn"] = static_cast<double>(world.renderer->FramesDrawn() - drawn) /
-                            static_cast<double>(state.iterations());
+  bench::CountDrawn(state, *world.renderer, drawn);
 }
 BENCHMARK(WholeFrameLinkedDrag)->Unit(benchmark::kMillisecond);
 

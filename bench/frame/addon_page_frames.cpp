@@ -24,6 +24,7 @@
 #include "app/register_app_types.h"
 #include "app/ui/fixed_scroll/fixed_scroll_rect.h"
 #include "app/ui/states/addon_page/single_data_filler_in_addon_page.h"
+#include "bench/lib/frame_world.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
@@ -115,13 +116,6 @@ Json Scene() {
   return scene;
 }
 
-void LayoutAll(const platform::ScreenObject& o) {
-  for (auto& c : o.Children()) {
-    benchmark::DoNotOptimize(platform::RectTransforms::WorldRect(*c));
-    LayoutAll(*c);
-  }
-}
-
 // The settings the app reads at start (language, sound, consent) live in a store of their own in
 // a fresh temporary folder, removed with the world.
 struct Prefs {
@@ -152,12 +146,7 @@ struct World {
   UI::FixedScroll::FixedScrollRect* carousel = nullptr;
 
   explicit World(bool draw) {
-    static bool registered = false;
-    if (!registered) {
-      RegisterAppTypes(platform::TypeRegistry::Instance());
-      platform::Log::SetQuiet(true);
-      registered = true;
-    }
+    bench::RegisterAppTypesOnce();
     runtime = std::make_unique<platform::Runtime>(clock);
     prefs = std::make_unique<Prefs>();
     platform::Screen::SetSize(kWidth, kHeight);
@@ -168,9 +157,7 @@ struct World {
     carousel = scene.Find("/Canvas/Addon/Scroll/Content/Carousel")
                    ->GetComponent<UI::FixedScroll::FixedScrollRect>();
     if (draw) {
-      target = std::make_unique<platform::OffscreenTarget>(kWidth, kHeight);
-      renderer = std::make_unique<platform::Renderer>(*target);
-      renderer->Attach(*runtime);
+      bench::AttachOffscreen(*runtime, kWidth, kHeight, target, renderer);
     }
     for (int i = 0; i < 60; ++i) runtime->RunFrame();  // the home page slid in
     scene.Find("/Canvas/Filler")
@@ -199,7 +186,7 @@ void AddonPageGlideUpdateAndLayout(benchmark::State& state) {
   World world(false);
   for (auto _ : state) {
     world.GlideFrame();
-    LayoutAll(*world.runtime->GetScene().Root());
+    bench::LayoutAll(*world.runtime->GetScene().Root());
   }
 }
 BENCHMARK(AddonPageGlideUpdateAndLayout)->Unit(benchmark::kMicrosecond);
@@ -208,8 +195,7 @@ void AddonPageGlideWholeFrame(benchmark::State& state) {
   World world(true);
   int64_t drawn = world.renderer->FramesDrawn();
   for (auto _ : state) world.GlideFrame();
-  state.counters["drawn"] = static_cast<double>(world.renderer->FramesDrawn() - drawn) /
-                            static_cast<double>(state.iterations());
+  bench::CountDrawn(state, *world.renderer, drawn);
   state.counters["items"] = static_cast<double>(world.renderer->LastList().Items().size());
 }
 BENCHMARK(AddonPageGlideWholeFrame)->Unit(benchmark::kMillisecond);
@@ -240,8 +226,7 @@ void AddonPageMenuDragBlurred(benchmark::State& state) {
     platform::InputQueue::PointerMove({x, y});
     world.runtime->RunFrame();
   }
-  state.counters["drawn"] = static_cast<double>(world.renderer->FramesDrawn() - drawn) /
-                            static_cast<double>(state.iterations());
+  bench::CountDrawn(state, *world.renderer, drawn);
   platform::InputQueue::PointerUp({x, y});
   world.runtime->RunFrame();
 }

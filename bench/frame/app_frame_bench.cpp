@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "app/register_app_types.h"
+#include "bench/lib/frame_world.h"
 #include "platform/ads/simulated/simulated_ads.h"
 #include "platform/ads/simulated/simulated_ads_settings.h"
 #include "platform/audio/audio.h"
@@ -82,9 +83,7 @@ class AppWorld {
     platform::SceneLoader::LoadFile(TESSARY_SOURCE_DIR "/content/scenes/app.json",
                                     runtime->GetScene());
     platform::EventSystem::Install(*runtime);
-    target = std::make_unique<platform::OffscreenTarget>(kWidth, kHeight);
-    renderer = std::make_unique<platform::Renderer>(*target);
-    renderer->Attach(*runtime);
+    bench::AttachOffscreen(*runtime, kWidth, kHeight, target, renderer);
   }
 
   ~AppWorld() {
@@ -283,8 +282,7 @@ void Measure(benchmark::State& state, Stage stage, const char* nudged) {
     world.HoldMenuOpen(static_cast<float>(state.range(0)));
     for (auto _ : state) world.DragFrame();
   }
-  state.counters["drawn"] = static_cast<double>(world.renderer->FramesDrawn() - drawn) /
-                            static_cast<double>(state.iterations());
+  bench::CountDrawn(state, *world.renderer, drawn);
   state.counters["items"] = static_cast<double>(world.renderer->LastList().Items().size());
 }
 

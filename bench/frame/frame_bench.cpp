@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/register_app_types.h"
+#include "bench/lib/frame_world.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
@@ -236,13 +237,6 @@ size_t CountObjects(const platform::ScreenObject& o) {
   return n;
 }
 
-void LayoutAll(const platform::ScreenObject& o) {
-  for (auto& c : o.Children()) {
-    benchmark::DoNotOptimize(platform::RectTransforms::WorldRect(*c));
-    LayoutAll(*c);
-  }
-}
-
 struct World {
   platform::ManualClock clock{60};
   std::unique_ptr<platform::Runtime> runtime;
@@ -252,13 +246,7 @@ struct World {
   float scroll = 0;
 
   explicit World(bool draw, bool blurred = false, bool paged = false, bool menu = false) {
-    static bool registered = false;
-    if (!registered) {
-      RegisterAppTypes(platform::TypeRegistry::Instance());
-      // The page stack without an ad controller says so once; not part of the measure.
-      platform::Log::SetQuiet(true);
-      registered = true;
-    }
+    bench::RegisterAppTypesOnce();
     runtime = std::make_unique<platform::Runtime>(clock);
     platform::Screen::SetSize(kWidth, kHeight);
     if (menu) platform::EventSystem::Install(*runtime);
@@ -266,9 +254,7 @@ struct World {
                                     runtime->GetScene());
     content = runtime->GetScene().Find("/Canvas/List/Viewport/Content");
     if (draw) {
-      target = std::make_unique<platform::OffscreenTarget>(kWidth, kHeight);
-      renderer = std::make_unique<platform::Renderer>(*target);
-      renderer->Attach(*runtime);
+      bench::AttachOffscreen(*runtime, kWidth, kHeight, target, renderer);
     }
     for (int i = 0; i < 3; ++i) Frame(true);  // starts, caches and textures made
   }
@@ -288,7 +274,7 @@ void UpdateAndLayout(benchmark::State& state) {
       static_cast<double>(CountObjects(*world.runtime->GetScene().Root()) - 2);
   for (auto _ : state) {
     world.Frame(true);
-    LayoutAll(*world.runtime->GetScene().Root());
+    bench::LayoutAll(*world.runtime->GetScene().Root());
   }
 }
 BENCHMARK(UpdateAndLayout)->Unit(benchmark::kMicrosecond);
@@ -297,8 +283,7 @@ void WholeFrame(benchmark::State& state) {
   World world(true);
   int64_t drawn = world.renderer->FramesDrawn();
   for (auto _ : state) world.Frame(true);
-  state.counters["drawn"] = static_cast<double>(world.renderer->FramesDrawn() - drawn) /
-                            static_cast<double>(state.iterations());
+  bench::CountDrawn(state, *world.renderer, drawn);
   state.counters["items"] = static_cast<double>(world.renderer->LastList().Items().size());
 }
 BENCHMARK(WholeFrame)->Unit(benchmark::kMillisecond);
@@ -313,7 +298,7 @@ void UpdateAndLayoutWithPages(benchmark::State& state) {
   World world(false, false, true);
   for (auto _ : state) {
     world.Frame(true);
-    LayoutAll(*world.runtime->GetScene().Root());
+    bench::LayoutAll(*world.runtime->GetScene().Root());
   }
 }
 BENCHMARK(UpdateAndLayoutWithPages)->Unit(benchmark::kMicrosecond);
@@ -367,8 +352,7 @@ void StillFrame(benchmark::State& state) {
   int64_t drawn = world.renderer->FramesDrawn();
   int64_t unlisted = world.renderer->FramesUnlisted();
   for (auto _ : state) world.Frame(false);
-  state.counters["drawn"] = static_cast<double>(world.renderer->FramesDrawn() - drawn) /
-                            static_cast<double>(state.iterations());
+  bench::CountDrawn(state, *world.renderer, drawn);
   // Frames that had to build and compare a list: 0 when the versions tell the frame is still.
   state.counters["listed"] = 1 - static_cast<double>(world.renderer->FramesUnlisted() - unlisted) /
                                      static_cast<double>(state.iterations());

@@ -9,33 +9,11 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_loader.h"
 #include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/wav_file.h"
 
 namespace {
 
 using nlohmann::json;
-
-// A mono 16-bit PCM WAV of a sine tone.
-std::string Wav(double seconds, int rate = 22050) {
-  const uint32_t samples = static_cast<uint32_t>(seconds * rate);
-  std::string out;
-  auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
-  out += "RIFF";
-  u32(36 + samples * 2);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(static_cast<uint32_t>(rate));
-  u32(static_cast<uint32_t>(rate) * 2);
-  u16(2);
-  u16(16);
-  out += "data";
-  u32(samples * 2);
-  for (uint32_t i = 0; i < samples; ++i)
-    u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
-  return out;
-}
 
 class AudioTest : public tessary_test::AppFixture {
  protected:
@@ -44,7 +22,7 @@ class AudioTest : public tessary_test::AppFixture {
     platform::Audio::UseDummyDriver(true);
     platform::Audio::SetVolume(1);
     platform::SceneLoader::SetAssetRoot(assets);
-    tessary_test::WriteFile(assets + "/tone.wav", Wav(2));
+    tessary_test::WriteFile(assets + "/tone.wav", tessary_test::SineWav(2));
   }
   void TearDown() override {
     platform::Audio::SetVolume(1);

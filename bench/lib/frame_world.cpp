@@ -1,0 +1,42 @@
+#include "bench/lib/frame_world.h"
+
+#include "app/register_app_types.h"
+#include "platform/core/log.h"
+#include "platform/core/screen_object.h"
+#include "platform/core/type_registry.h"
+#include "platform/render/offscreen_target.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/runtime.h"
+#include "platform/ui/rect_layout.h"
+
+namespace bench {
+
+void RegisterAppTypesOnce() {
+  static bool registered = false;
+  if (registered) return;
+  RegisterAppTypes(platform::TypeRegistry::Instance());
+  platform::Log::SetQuiet(true);
+  registered = true;
+}
+
+void AttachOffscreen(platform::Runtime& runtime, int width, int height,
+                     std::unique_ptr<platform::OffscreenTarget>& target,
+                     std::unique_ptr<platform::Renderer>& renderer) {
+  target = std::make_unique<platform::OffscreenTarget>(width, height);
+  renderer = std::make_unique<platform::Renderer>(*target);
+  renderer->Attach(runtime);
+}
+
+void LayoutAll(const platform::ScreenObject& object) {
+  for (auto& child : object.Children()) {
+    benchmark::DoNotOptimize(platform::RectTransforms::WorldRect(*child));
+    LayoutAll(*child);
+  }
+}
+
+void CountDrawn(benchmark::State& state, const platform::Renderer& renderer, int64_t drawnBefore) {
+  state.counters["drawn"] = static_cast<double>(renderer.FramesDrawn() - drawnBefore) /
+                            static_cast<double>(state.iterations());
+}
+
+}  // namespace bench

@@ -1,0 +1,33 @@
+#pragma once
+// What the frame benchmarks share: the app's types registered once, an offscreen renderer on a
+// run, the layout of a whole tree, and the "drawn" counter of a measure.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+class OffscreenTarget;
+class Renderer;
+class Runtime;
+class ScreenObject;
+}  // namespace platform
+
+namespace bench {
+
+// The app's component types, once a process. The log is kept quiet: a scene without its ad
+// controller says so once, which is not part of a measure.
+void RegisterAppTypesOnce();
+
+// Draws `runtime`'s frames offscreen at width × height pixels.
+void AttachOffscreen(platform::Runtime& runtime, int width, int height,
+                     std::unique_ptr<platform::OffscreenTarget>& target,
+                     std::unique_ptr<platform::Renderer>& renderer);
+
+// Every rectangle of the tree placed, as the layout step does.
+void LayoutAll(const platform::ScreenObject& object);
+
+// The "drawn" counter: frames drawn per iteration since `drawnBefore`.
+void CountDrawn(benchmark::State& state, const platform::Renderer& renderer, int64_t drawnBefore);
+
+}  // namespace bench
