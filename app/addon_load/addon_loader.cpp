@@ -82,23 +82,27 @@ platform::Task<void> AddonLoader::AddonLoadAsync(std::string path) {
   // The aborted load still ends with its own end event, on a later frame.
   if (_addonLoaderOnDevice->IsAddonLoading()) _addonLoaderOnDevice->AbortRequest();
   OnModLoadStart.Invoke();
-  // "{server}" stands for the publisher's content server; with none set the add-on is out of
-  // reach, as it is for a phone offline.
-  if (path.starts_with(kContentServerPrefix)) {
-    std::string server = platform::Device::ContentServer();
-    if (server.empty()) {
-      platform::Log::Error("No content server is set for '" + path + "'");
-      OnModLoadEnd.Invoke(AddonLoadResult::ConnectionError);
-      if (!_started) _endedBeforeStart.push_back(AddonLoadResult::ConnectionError);
-      co_return;
-    }
-    path = server + path.substr(kContentServerPrefix.size());
+  AddonLoadResult result = AddonLoadResult::ConnectionError;
+  if (ResolveContentServer(path)) {
+    // Progress of this load goes only to the listeners registered now.
+    result = co_await _addonLoaderOnDevice->BeginDownloadingAddon(std::move(path), _modName,
+                                                                  OnModProgressUpdate.Snapshot());
   }
-  // Progress of this load goes only to the listeners registered now.
-  AddonLoadResult result = co_await _addonLoaderOnDevice->BeginDownloadingAddon(
-      std::move(path), _modName, OnModProgressUpdate.Snapshot());
   OnModLoadEnd.Invoke(result);
   if (!_started) _endedBeforeStart.push_back(result);
+}
+
+bool AddonLoader::ResolveContentServer(std::string& path) {
+  // "{server}" stands for the publisher's content server; with none set the add-on is out of
+  // reach, as it is for a phone offline.
+  if (!path.starts_with(kContentServerPrefix)) return true;
+  std::string server = platform::Device::ContentServer();
+  if (server.empty()) {
+    platform::Log::Error("No content server is set for '" + path + "'");
+    return false;
+  }
+  path = server + path.substr(kContentServerPrefix.size());
+  return true;
 }
 
 void AddonLoader::StopLoadingAddon() {

@@ -59,6 +59,8 @@ class AddonLoader : public platform::Component {
 
  private:
   platform::Task<void> AddonLoadAsync(std::string path);
+  // Puts the content server in place of a leading "{server}"; false when none is set.
+  static bool ResolveContentServer(std::string& path);
   void ShowLoadResult(AddonLoadResult result);
 
   std::string _modName;

@@ -49,11 +49,11 @@ void UIPagesController::Update() {
   if (platform::Time::TimeScale() == 0) return;
   // What lies over the pages (an open side menu) takes the key first, whatever the stack.
   if (BackKeyInterceptors::Intercept()) return;
+  if (pageStack.empty()) return;
   if (pageStack.size() == 1) {
     onBackOnBottomPage.Invoke();
     return;
   }
-  if (pageStack.size() < 2) return;
   if (!Entry(pageStack.size() - 1)->IsHideByEscape()) return;
   HideLastState();
 }
