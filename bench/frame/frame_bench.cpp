@@ -313,20 +313,12 @@ BENCHMARK(WholeFrameWithPages)->Unit(benchmark::kMillisecond);
 // pixel back and forth each frame: every frame moves the menu, the overlay and the blur.
 void MenuDragBlurred(benchmark::State& state) {
   World world(true, false, false, true);
-  const float grip =
-      platform::RectTransforms::WorldRect(*world.runtime->GetScene().Find("/Canvas/SideMenu/Grip"))
-          .x +
-      28;
-  const float y = kHeight / 2.0f;
-  float x = grip;
-  platform::InputQueue::PointerDown({x, y});
-  world.runtime->RunFrame();
-  const float target = grip + kMenuWidth * static_cast<float>(state.range(0)) / 100;
-  while (x < target) {
-    x = std::min(x + 40, target);
-    platform::InputQueue::PointerMove({x, y});
-    world.runtime->RunFrame();
-  }
+  const float grip = bench::GripX(*world.runtime, "/Canvas/SideMenu/Grip");
+  const platform::Vector2 finger =
+      bench::PullMenuOpen(*world.runtime, "/Canvas/SideMenu/Grip", kMenuWidth,
+                          static_cast<float>(state.range(0)), kHeight);
+  float x = finger.x;
+  const float y = finger.y;
   float step = -1;
   for (auto _ : state) {
     x += step;

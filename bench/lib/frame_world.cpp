@@ -1,9 +1,13 @@
 #include "bench/lib/frame_world.h"
 
+#include <algorithm>
 #include "app/register_app_types.h"
+
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/screen_object.h"
 #include "platform/core/type_registry.h"
+#include "platform/input/input_queue.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
@@ -32,6 +36,25 @@ void LayoutAll(const platform::ScreenObject& object) {
     benchmark::DoNotOptimize(platform::RectTransforms::WorldRect(*child));
     LayoutAll(*child);
   }
+}
+
+float GripX(platform::Runtime& runtime, const char* gripPath) {
+  return platform::RectTransforms::WorldRect(*runtime.GetScene().Find(gripPath)).x + 28;
+}
+
+platform::Vector2 PullMenuOpen(platform::Runtime& runtime, const char* gripPath, float menuWidth,
+                               float percent, float screenHeight) {
+  const float grip = GripX(runtime, gripPath);
+  platform::Vector2 finger{grip, screenHeight / 2};
+  platform::InputQueue::PointerDown(finger);
+  runtime.RunFrame();
+  const float target = grip + menuWidth * percent / 100;
+  while (finger.x < target) {
+    finger.x = std::min(finger.x + 40, target);
+    platform::InputQueue::PointerMove(finger);
+    runtime.RunFrame();
+  }
+  return finger;
 }
 
 void CountDrawn(benchmark::State& state, const platform::Renderer& renderer, int64_t drawnBefore) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/vector2.h"
+
 namespace platform {
 class OffscreenTarget;
 class Renderer;
@@ -26,6 +28,13 @@ void AttachOffscreen(platform::Runtime& runtime, int width, int height,
 
 // Every rectangle of the tree placed, as the layout step does.
 void LayoutAll(const platform::ScreenObject& object);
+
+// A finger on the side menu's grip (`gripPath`) pulls a menu `menuWidth` units wide out to
+// `percent` and stays down; the finger's point, for the measure to go on moving it.
+platform::Vector2 PullMenuOpen(platform::Runtime& runtime, const char* gripPath, float menuWidth,
+                               float percent, float screenHeight);
+// Where the pull started: the grip's point.
+float GripX(platform::Runtime& runtime, const char* gripPath);
 
 // The "drawn" counter: frames drawn per iteration since `drawnBefore`.
 void CountDrawn(benchmark::State& state, const platform::Renderer& renderer, int64_t drawnBefore);
