@@ -118,14 +118,11 @@ TEST(AddonPageSceneTest, DragsPageTheCarouselMenuClosesByBackRewardLoadsAndBackR
       "back\n"
       "wait 1s\n" +
       shot("back.png");
-  tessary_test::WriteFile(dir.File("script.txt"), script);
   // Seed 1: the page's draw offers the rewarded dialog.
-  std::string command =
-      std::string(TESSARY_EXE) + " --headless --clock manual --seed 1 --screen 540x960 --scene " +
-      dir.File("scene.json") + " --script " + dir.File("script.txt") + " --events " +
-      dir.File("events.jsonl") + " --data-dir " + dir.File("data") + " --game-dir " +
-      dir.File("game") + " --assets-dir " + source + "/content/assets --open-with ''";
-  auto run = tessary_test::RunHost(command, dir.File("events.jsonl"), dir.File("stderr.txt"));
+  auto run = tessary_test::RunHeadlessScript(dir.File("scene.json"), script, dir.Path(),
+                                             "--seed 1 --game-dir '" + dir.File("game") +
+                                                 "' --assets-dir '" + source +
+                                                 "/content/assets' --open-with ''");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_TRUE(run.Of("error").empty());
 

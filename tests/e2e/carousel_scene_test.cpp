@@ -49,12 +49,8 @@ TEST(CarouselSceneTest, SwipesPageTheCarouselAndVerticalDragsScrollThePage) {
                        "drag /Canvas/Page/Content/Paragraph1 0 300\n"
                        "wait 2s\n"
                        "dump /Canvas/Page/Content\n";
-  tessary_test::WriteFile(dir.File("script.txt"), script);
-  std::string command = std::string(TESSARY_EXE) + " --headless --clock manual --screen 540x960" +
-                        " --scene " + source + "/content/scenes/carousel.json --script " +
-                        dir.File("script.txt") + " --events " + dir.File("events.jsonl") +
-                        " --data-dir " + dir.File("data");
-  auto run = tessary_test::RunHost(command, dir.File("events.jsonl"), dir.File("stderr.txt"));
+  auto run =
+      tessary_test::RunHeadlessScript(source + "/content/scenes/carousel.json", script, dir.Path());
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_TRUE(run.Of("error").empty()) << run.stderrText;
 

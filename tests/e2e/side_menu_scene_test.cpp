@@ -55,13 +55,9 @@ TEST(SideMenuSceneTest, DragOpensOverABlurredPageBackClosesItThenPopsThePage) {
       "back\n"
       "wait 1s\n"
       "dump /Canvas/Pages\n";
-  tessary_test::WriteFile(dir.File("script.txt"), script);
-  std::string command = std::string(TESSARY_EXE) + " --headless --clock manual --screen 540x960" +
-                        " --scene " + source + "/content/scenes/side_menu.json --script " +
-                        dir.File("script.txt") + " --events " + dir.File("events.jsonl") +
-                        " --data-dir " + dir.File("data") + " --assets-dir " + source +
-                        "/content/assets";
-  auto run = tessary_test::RunHost(command, dir.File("events.jsonl"), dir.File("stderr.txt"));
+  auto run =
+      tessary_test::RunHeadlessScript(source + "/content/scenes/side_menu.json", script, dir.Path(),
+                                      "--assets-dir '" + source + "/content/assets'");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_TRUE(run.Of("error").empty());
   EXPECT_EQ(Dumped(run),
