@@ -28,6 +28,7 @@
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "platform/files/paths.h"
+#include "platform/media/sdl_library.h"
 #include "platform/net/download_file.h"
 #include "platform/net/http_transfer.h"
 #include "platform/render/offscreen_target.h"
@@ -328,6 +329,9 @@ int Run(const HostOptions& options) {
   // its own for the first frame.
   auto ads = MakeAds(paths, options);
   if (options.headless) platform::HttpTransfer::WarmUp();
+  // SDL maps meanwhile as well: a window waits for it at its first call, a headless run only when
+  // it first draws or measures text.
+  platform::SdlLibrary::OpenInBackground();
   auto prefs = SetUpServices(paths, options);
 
   int exitCode = kExitFailure;

@@ -5,6 +5,9 @@
 #include <cassert>
 #include <mutex>
 
+#include "platform/core/errors.h"
+#include "platform/media/sdl_library.h"
+
 namespace platform {
 
 namespace {
@@ -37,6 +40,12 @@ const MixerLibrary* MixerLibrary::Open(std::string& error) {
   Loaded& loaded = TheLibrary();
   std::call_once(loaded.once, [&loaded] {
     std::string& failure = loaded.failure;
+    try {
+      SdlLibrary::Open();
+    } catch (const IOError& e) {
+      failure = std::string("cannot open the sound library: ") + e.what();
+      return;
+    }
     void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
       const char* reason = dlerror();

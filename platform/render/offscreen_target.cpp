@@ -11,8 +11,10 @@
 namespace platform {
 
 OffscreenTarget::OffscreenTarget(int width, int height)
-    : _width(std::max(width, 1)), _height(std::max(height, 1)) {
-  Create();
+    : _width(std::max(width, 1)), _height(std::max(height, 1)) {}
+
+void OffscreenTarget::EnsureCreated() {
+  if (!_renderer) Create();
 }
 
 OffscreenTarget::~OffscreenTarget() {
@@ -54,14 +56,16 @@ bool OffscreenTarget::Resize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (width == _width && height == _height) return false;
+  bool created = _renderer != nullptr;
   Destroy();
   _width = width;
   _height = height;
-  Create();
+  if (created) Create();
   return true;
 }
 
 Texture OffscreenTarget::Capture() {
+  EnsureCreated();
   Texture out;
   out.width = _width;
   out.height = _height;

@@ -1,6 +1,7 @@
 #pragma once
 // Frames drawn by SDL's software renderer into a surface in memory: headless runs, tests and
-// benchmarks. Needs no display and no video driver.
+// benchmarks. Needs no display and no video driver. The surface and renderer are made when first
+// asked for, so a run that draws nothing never waits for SDL (media/sdl_library.h).
 #include "platform/render/render_target.h"
 
 struct SDL_Surface;
@@ -9,21 +10,29 @@ namespace platform {
 
 class OffscreenTarget : public RenderTarget {
  public:
-  // Throws IOError when the surface or the renderer cannot be made.
+  // Renderer(), SoftwareSurface() and Capture() throw IOError when the surface or the renderer
+  // cannot be made.
   OffscreenTarget(int width, int height);
   ~OffscreenTarget() override;
   OffscreenTarget(const OffscreenTarget&) = delete;
   OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
-  SDL_Renderer* Renderer() override { return _renderer; }
+  SDL_Renderer* Renderer() override {
+    EnsureCreated();
+    return _renderer;
+  }
   int Width() const override { return _width; }
   int Height() const override { return _height; }
   bool Resize(int width, int height) override;
   void Present() override {}
   Texture Capture() override;
-  SDL_Surface* SoftwareSurface() override { return _surface; }
+  SDL_Surface* SoftwareSurface() override {
+    EnsureCreated();
+    return _surface;
+  }
 
  private:
+  void EnsureCreated();
   void Create();
   void Destroy();
   int _width, _height;

@@ -63,9 +63,8 @@ void Tint(SDL_Texture* texture, const Color& c) {
 
 }  // namespace
 
-Renderer::Renderer(RenderTarget& target) : _target(target) {
-  _textures.SetRenderer(target.Renderer());
-}
+// The target's renderer is taken at each frame: an offscreen one is made at the first.
+Renderer::Renderer(RenderTarget& target) : _target(target) {}
 
 Renderer::~Renderer() {
   if (_pane) SDL_DestroyTexture(_pane);
