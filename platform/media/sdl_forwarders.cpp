@@ -4,7 +4,6 @@
 // runs and keeps the address. A function the platform starts to use is added to this list (the
 // link fails otherwise); the compiler checks each signature against SDL's own declaration.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include "platform/media/sdl_library.h"
@@ -139,10 +138,3 @@ TESSARY_FORWARD(Text, int, TTF_SizeUTF8, (TTF_Font * font, const char* text, int
                 (font, text, w, h))
 TESSARY_FORWARD(Text, SDL_Surface*, TTF_RenderUTF8_Blended,
                 (TTF_Font * font, const char* text, SDL_Color fg), (font, text, fg))
-
-// Pictures.
-TESSARY_FORWARD(Pictures, int, IMG_Init, (int flags), (flags))
-TESSARY_FORWARD(Pictures, SDL_Surface*, IMG_LoadTyped_RW,
-                (SDL_RWops * src, int freesrc, const char* type), (src, freesrc, type))
-TESSARY_FORWARD(Pictures, int, IMG_SavePNG, (SDL_Surface * surface, const char* file),
-                (surface, file))

@@ -13,9 +13,8 @@ namespace platform {
 namespace {
 
 // The sonames of the libraries the build's headers belong to.
-constexpr const char* kLibraryNames[] = {"libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0",
-                                         "libSDL2_image-2.0.so.0"};
-constexpr int kParts = 3;
+constexpr const char* kLibraryNames[] = {"libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0"};
+constexpr int kParts = 2;
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TESSARY_NO_DEEPBIND 1

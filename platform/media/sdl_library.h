@@ -9,7 +9,7 @@ namespace platform {
 
 class SdlLibrary {
  public:
-  enum class Part { Core, Text, Pictures };
+  enum class Part { Core, Text };
 
   // Starts opening the libraries on a thread; later calls do nothing. Optional: the first SDL
   // call opens them anyway. While they map, creating a thread waits for it (glibc holds its TLS

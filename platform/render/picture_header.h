@@ -1,13 +1,13 @@
 #pragma once
-// The size a PNG or JPEG declares in its header, read before a decoder sees the file: SDL_image
-// allocates the whole surface from the declared size before it decodes a row, so a file of a
-// few bytes can ask for gigabytes.
+// The size a PNG or JPEG declares in its header, read before a decoder sees the file: the
+// decoder allocates the whole picture from the declared size before it decodes a row, so a file
+// of a few bytes could ask for gigabytes.
 #include <cstdint>
 #include <string>
 
-struct SDL_RWops;
-
 namespace platform {
+
+class PictureSource;
 
 class PictureHeader {
  public:
@@ -16,10 +16,15 @@ class PictureHeader {
   static constexpr uint32_t kMaxSide = 8192;
   static constexpr uint64_t kMaxPixels = uint64_t{16} << 20;
 
-  // Reads the width and height from the PNG IHDR chunk or the JPEG frame header (SOFn) of `rw`,
-  // whose signature is already known, and leaves `rw` at its start. Throws IOError naming
-  // `label` for a header that is cut off or missing, a size of zero, or one over the limits.
-  static void Check(SDL_RWops* rw, bool png, const std::string& label);
+  struct Size {
+    uint32_t width = 0;
+    uint32_t height = 0;
+  };
+
+  // Reads the width and height from the PNG IHDR chunk or the JPEG frame header (SOFn) of
+  // `source`, whose signature is already known, and leaves it at its start. Throws IOError naming
+  // the source for a header that is cut off or missing, a size of zero, or one over the limits.
+  static Size Check(PictureSource& source, bool png);
 };
 
 }  // namespace platform

@@ -3,13 +3,14 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/errors.h"
 #include "platform/core/scene_loader.h"
 #include "platform/files/paths.h"
-#include "platform/render/image_file.h"
+#include "platform/render/picture_batch.h"
 #include "platform/ui/font_cache.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text_engine.h"
@@ -29,6 +30,8 @@ void CheckKeys(const Json& entry, ReadContext& ctx, const std::set<std::string>&
   }
 }
 
+const std::set<std::string> kSpriteKeys = {"file", "rect", "pivot", "pixelsPerUnit"};
+
 std::string ReadFileField(const Json& entry, ReadContext& ctx, const std::string& example) {
   ReadContext::Scope field(ctx, "file");
   if (!entry.contains("file") || !entry["file"].is_string() ||
@@ -43,24 +46,47 @@ std::string ReadFileField(const Json& entry, ReadContext& ctx, const std::string
   return entry["file"].get<std::string>();
 }
 
+// The files of the sprites up to the first entry that cannot name one, distinct, in the order
+// they first appear. The entry that stops the list fails again, at its turn, in ReadSprites.
+std::vector<std::string> SpriteFiles(const Json& section, ReadContext& ctx) {
+  std::vector<std::string> files;
+  std::set<std::string> seen;
+  for (auto& [name, entry] : section.items()) {
+    ReadContext::Scope item(ctx, name);
+    try {
+      if (!entry.is_object()) break;
+      CheckKeys(entry, ctx, kSpriteKeys, "a sprite");
+      std::string path =
+          Paths::Combine(SceneLoader::AssetRoot(), ReadFileField(entry, ctx, "images/logo.png"));
+      if (seen.insert(path).second) files.push_back(path);
+    } catch (const SceneError&) {
+      break;
+    }
+  }
+  return files;
+}
+
 void ReadSprites(const Json& section, ReadContext& ctx, Scene& scene) {
-  // Sprites cut from one picture share its pixels.
-  std::map<std::string, std::shared_ptr<Texture>> textures;
+  // Every picture is decoded before the entries are read, several at once; an entry whose
+  // picture failed reports it at its turn, so the first failing entry is the one named, as if
+  // they had been decoded one by one. Sprites cut from one picture share its pixels.
+  const std::vector<std::string> files = SpriteFiles(section, ctx);
+  std::vector<PictureBatch::Result> decoded = PictureBatch::LoadAll(files);
+  std::map<std::string, PictureBatch::Result*> byPath;
+  for (size_t i = 0; i < files.size(); ++i) byPath[files[i]] = &decoded[i];
   for (auto& [name, entry] : section.items()) {
     ReadContext::Scope item(ctx, name);
     if (!entry.is_object()) ctx.Fail("a sprite {\"file\": \"images/x.png\", ...}");
-    CheckKeys(entry, ctx, {"file", "rect", "pivot", "pixelsPerUnit"}, "a sprite");
+    CheckKeys(entry, ctx, kSpriteKeys, "a sprite");
     std::string file = ReadFileField(entry, ctx, "images/logo.png");
     std::string path = Paths::Combine(SceneLoader::AssetRoot(), file);
-    auto& texture = textures[path];
-    if (!texture) {
+    const PictureBatch::Result& picture = *byPath.at(path);
+    if (picture.other) std::rethrow_exception(picture.other);
+    if (!picture.texture) {
       ReadContext::Scope field(ctx, "file");
-      try {
-        texture = ImageFile::Load(path);
-      } catch (const IOError& e) {
-        ctx.Fail("a PNG or JPEG picture (" + std::string(e.what()) + ")");
-      }
+      ctx.Fail("a PNG or JPEG picture (" + picture.error + ")");
     }
+    const std::shared_ptr<Texture>& texture = picture.texture;
     Rect rect{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
     if (entry.contains("rect")) {
       ReadContext::Scope field(ctx, "rect");

@@ -53,6 +53,12 @@ std::string JpegDeclaring(std::string jpeg, uint32_t width, uint32_t height) {
   return jpeg;
 }
 
+// The bytes with the one at `at` changed.
+std::string Damaged(std::string bytes, size_t at, char value = 0) {
+  bytes[at] = value ? value : static_cast<char>(bytes[at] ^ 0x55);
+  return bytes;
+}
+
 // A mono 16-bit WAV of 800 samples; `extra` is a whole chunk put between "fmt " and "data".
 std::string Wav(const std::string& extra = "") {
   const uint32_t samples = 800;
@@ -125,7 +131,7 @@ TEST(MediaSignatureTest, PicturesArePngOrJpeg) {
       {"signature only", png.substr(0, 8), false},
       {"empty", "", false},
       {"garbage", "this is not a picture at all", false},
-      // The declared size is checked before SDL_image allocates the surface for it.
+      // The declared size is checked before the decoder allocates the pixels for it.
       {"png at the side limit", Png(dir, 8192, 1), true},
       {"png one over the side limit", Png(dir, 8193, 1), false, "over the limit of 8192"},
       {"png over the pixel limit", PngDeclaring(png, 4097, 4096), false, "16777216 pixels in all"},
@@ -138,6 +144,11 @@ TEST(MediaSignatureTest, PicturesArePngOrJpeg) {
        "ends before its frame header"},
       {"jpeg cut inside its frame header", jpeg.substr(0, jpeg.find("\xFF\xC0") + 6), false,
        "ends before its frame header"},
+      // Failures inside the decoders are errors too, naming the file and libpng's or libjpeg's
+      // reason.
+      {"png whose image data is damaged", Damaged(png, png.find("IDAT") + 6), false, "IDAT"},
+      {"jpeg of 12-bit samples", Damaged(jpeg, jpeg.find("\xFF\xC0") + 4, 12), false,
+       "precision 12"},
       {"jpeg scan before a frame",
        std::string("\xFF\xD8\xFF\xDA\x00\x02", 6) + std::string(40, '\x11'), false,
        "no frame header"},
