@@ -13,6 +13,8 @@
 #include "platform/net/curl_library.h"
 #include "platform/net/download_file.h"
 #include "platform/net/http_worker.h"
+#include "platform/net/plain_http_url.h"
+#include "platform/net/plain_http_worker.h"
 #include "platform/net/run_transfers.h"
 
 namespace platform {
@@ -114,10 +116,18 @@ void HttpTransfer::Send() {
   lock.unlock();
   LogState(HttpResult::InProgress, {}, 0);
   RunTransfers::Track(shared_from_this());
-  HttpWorker::Instance().Start(shared_from_this());
+  // Constructing HttpWorker opens libcurl: a transfer to an address must not.
+  if (PlainHttpUrl::Parse(_url)) {
+    _onPlainWorker.store(true, std::memory_order_release);
+    PlainHttpWorker::Instance().Start(shared_from_this());
+  } else {
+    HttpWorker::Instance().Start(shared_from_this());
+  }
 }
 
 void HttpTransfer::WarmUp() {
+  // The thread first: once the library is being mapped, creating one would wait for it.
+  PlainHttpWorker::Instance();
   CurlLibrary::Preload();
 }
 
@@ -205,7 +215,10 @@ bool HttpTransfer::RequestAbort() {
     // wins over a completion racing with it.
     if (_abortRequested.exchange(true, std::memory_order_acq_rel)) return true;
   }
-  HttpWorker::Instance().Wake();
+  if (_onPlainWorker.load(std::memory_order_acquire))
+    PlainHttpWorker::Instance().Wake();
+  else
+    HttpWorker::Instance().Wake();
   return true;
 }
 
