@@ -278,11 +278,8 @@ void PlainHttpWorker::Receive(Running& running) {
     if (got < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) return;
-      // What the reader already holds may be whole (a reset after the last byte).
-      if (!running.response->Ended()) {
-        Fail(running, "Recv failure: " + ErrorText(errno));
-        return;
-      }
+      Fail(running, "Recv failure: " + ErrorText(errno));
+      return;
     } else if (got == 0) {
       running.response->FeedEnd();
     } else {

@@ -1,6 +1,8 @@
 // Transfers to an address, which the plain client runs, against the real test server: framings,
 // redirects among addresses and out to libcurl, and that libcurl is never opened for them.
 #include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -195,6 +197,26 @@ TEST_F(PlainHttpClientTest, AnAbortAfterTheHandOverStillEndsTheTransfer) {
   WaitDone(*transfer);
   EXPECT_EQ(transfer->Error(), "Request aborted");
   server.ReleaseStalls();
+}
+
+TEST_F(PlainHttpClientTest, ConnectFailuresNameTheAddressAndPort) {
+  // A port bound but never listening refuses; IPv6 goes through its own socket family.
+  int fd = ::socket(AF_INET6, SOCK_STREAM, 0);
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_addr = in6addr_loopback;
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (fd >= 0) ::close(fd);
+    GTEST_SKIP() << "no IPv6 loopback here";
+  }
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  std::string port = std::to_string(ntohs(address.sin6_port));
+  auto transfer = GetText("http://[::1]:" + port + "/x");
+  ::close(fd);
+  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
+  EXPECT_EQ(transfer->Error(), "Failed to connect to ::1 port " + port + ": Connection refused");
+  EXPECT_EQ(transfer->ResponseCode(), 0);
 }
 
 // libcurl is not linked into this program, so whether it is mapped tells whether anything
