@@ -161,11 +161,17 @@ std::string HttpTransfer::Redacted(std::string text) const {
   auto scheme = _url.find("://");
   if (scheme != std::string::npos) {
     auto start = scheme + 3;
-    auto end = _url.find_first_of(":/?#", start);
+    auto end = _url.find_first_of("/?#", start);
     std::string host =
         _url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     auto at = host.rfind('@');
     if (at != std::string::npos) host = host.substr(at + 1);
+    // An IPv6 literal is named without its brackets in messages ("Failed to connect to ::1").
+    auto close = host.find(']');
+    if (!host.empty() && host.front() == '[' && close != std::string::npos)
+      host = host.substr(1, close - 1);
+    else
+      host = host.substr(0, host.find(':'));
     if (!host.empty()) secrets.push_back(host);
   }
   for (const auto& secret : secrets) {

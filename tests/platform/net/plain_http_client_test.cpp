@@ -213,10 +213,17 @@ TEST_F(PlainHttpClientTest, ConnectFailuresNameTheAddressAndPort) {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
   std::string port = std::to_string(ntohs(address.sin6_port));
   auto transfer = GetText("http://[::1]:" + port + "/x");
+  auto labelled = HttpTransfer::Get("http://[::1]:" + port + "/x");
+  labelled->SetLogLabel("the ad server");
+  labelled->Send();
+  WaitDone(*labelled);
   ::close(fd);
   EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
   EXPECT_EQ(transfer->Error(), "Failed to connect to ::1 port " + port + ": Connection refused");
   EXPECT_EQ(transfer->ResponseCode(), 0);
+  // A label hides the literal in the message too.
+  EXPECT_EQ(labelled->Error(),
+            "Failed to connect to the ad server port " + port + ": Connection refused");
 }
 
 // libcurl is not linked into this program, so whether it is mapped tells whether anything
