@@ -161,7 +161,7 @@ void PlainHttpWorker::Run() {
       uint64_t count;
       (void)!::read(_wakeFd, &count, sizeof count);
     }
-    // Entries added meanwhile (none: only this thread adds) keep their place; index i + 1.
+    // fds[i + 1] is _running[i]: nothing joins or leaves the list until the next turn.
     size_t polled = fds.size() - 1;
     for (size_t i = 0; i < polled; ++i) {
       Running& running = *_running[i];
