@@ -13,6 +13,8 @@
 #include "platform/net/curl_library.h"
 #include "platform/net/download_file.h"
 #include "platform/net/http_worker.h"
+#include "platform/net/plain_http_url.h"
+#include "platform/net/plain_http_worker.h"
 #include "platform/net/run_transfers.h"
 
 namespace platform {
@@ -114,10 +116,18 @@ void HttpTransfer::Send() {
   lock.unlock();
   LogState(HttpResult::InProgress, {}, 0);
   RunTransfers::Track(shared_from_this());
-  HttpWorker::Instance().Start(shared_from_this());
+  // Constructing HttpWorker opens libcurl: a transfer to an address must not.
+  if (PlainHttpUrl::Parse(_url)) {
+    _onPlainWorker.store(true, std::memory_order_release);
+    PlainHttpWorker::Instance().Start(shared_from_this());
+  } else {
+    HttpWorker::Instance().Start(shared_from_this());
+  }
 }
 
 void HttpTransfer::WarmUp() {
+  // The thread first: once the library is being mapped, creating one would wait for it.
+  PlainHttpWorker::Instance();
   CurlLibrary::Preload();
 }
 
@@ -151,11 +161,17 @@ std::string HttpTransfer::Redacted(std::string text) const {
   auto scheme = _url.find("://");
   if (scheme != std::string::npos) {
     auto start = scheme + 3;
-    auto end = _url.find_first_of(":/?#", start);
+    auto end = _url.find_first_of("/?#", start);
     std::string host =
         _url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     auto at = host.rfind('@');
     if (at != std::string::npos) host = host.substr(at + 1);
+    // An IPv6 literal is named without its brackets in messages ("Failed to connect to ::1").
+    auto close = host.find(']');
+    if (!host.empty() && host.front() == '[' && close != std::string::npos)
+      host = host.substr(1, close - 1);
+    else
+      host = host.substr(0, host.find(':'));
     if (!host.empty()) secrets.push_back(host);
   }
   for (const auto& secret : secrets) {
@@ -205,7 +221,10 @@ bool HttpTransfer::RequestAbort() {
     // wins over a completion racing with it.
     if (_abortRequested.exchange(true, std::memory_order_acq_rel)) return true;
   }
-  HttpWorker::Instance().Wake();
+  if (_onPlainWorker.load(std::memory_order_acquire))
+    PlainHttpWorker::Instance().Wake();
+  else
+    HttpWorker::Instance().Wake();
   return true;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// One GET of an http://, https:// or file:// location, run on the process-wide HTTP worker
-// thread. The main thread creates, sends and polls it (once per frame); it never blocks on the
-// network, and the worker keeps the connection drained between frames. Always held as a
-// std::shared_ptr: the worker keeps the transfer alive while it runs. The end is logged (an
-// `http` event) under the transfer's lock, before anyone can see it done: an event-log observer
-// must not call back into the transfer it is told about.
+// One GET of an http://, https:// or file:// location, run on a process-wide worker thread: the
+// plain client's for http:// to an IP literal, libcurl's for everything else (docs/http.md). The
+// main thread creates, sends and polls it (once per frame); it never blocks on the network, and the
+// worker keeps the connection drained between frames. Always held as a std::shared_ptr: the worker
+// keeps the transfer alive while it runs. The end is logged (an `http` event) under the transfer's
+// lock, before anyone can see it done: an event-log observer must not call back into the transfer
+// it is told about.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -21,6 +22,7 @@ namespace platform {
 
 class DownloadFile;
 class HttpWorker;
+class PlainHttpWorker;
 
 class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   struct PrivateTag {
@@ -35,10 +37,10 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
 
   // A GET, not yet sent.
   static std::shared_ptr<HttpTransfer> Get(const std::string& url);
-  // Starts loading the HTTP library in the background, so a transfer sent in the first frames
-  // waits less for it. Optional: the first Send() loads it anyway. While it loads, creating a
-  // thread waits for it (glibc holds its TLS lock through dlopen): call it after the threads
-  // that start-up makes.
+  // Starts the plain client's thread, then loads the HTTP library in the background, so a
+  // transfer sent in the first frames waits for neither. Optional: the first Send() does either
+  // anyway. While the library loads, creating a thread waits for it (glibc holds its TLS lock
+  // through dlopen): call it after the threads that start-up makes.
   static void WarmUp();
   HttpTransfer(PrivateTag, const std::string& url);
   ~HttpTransfer();
@@ -99,6 +101,7 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
 
  private:
   friend class HttpWorker;
+  friend class PlainHttpWorker;
 
   // What the worker learnt from the library when a transfer ended.
   struct Completion {
@@ -158,6 +161,9 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   std::exception_ptr _fileError;
   std::string _checkFailure;
   std::atomic<bool> _abortRequested{false};
+  // Which worker runs it, for the abort's wakeup: the plain client's until it hands a redirect
+  // to libcurl's.
+  std::atomic<bool> _onPlainWorker{false};
   std::atomic<long> _responseCode{0};
   std::atomic<uint64_t> _received{0};
   std::atomic<int64_t> _total{-1};

@@ -7,6 +7,7 @@
 #include "platform/core/event_log.h"
 #include "platform/net/curl_library.h"
 #include "platform/net/http_transfer.h"
+#include "platform/net/plain_http_worker.h"
 
 namespace platform {
 
@@ -63,6 +64,8 @@ HttpWorker::HttpWorker() {
 }
 
 HttpWorker::~HttpWorker() {
+  // The plain client hands redirects to this worker until its thread has stopped.
+  PlainHttpWorker::StopIfRunning();
   {
     std::lock_guard lock(_mutex);
     _stopping = true;
@@ -71,7 +74,7 @@ HttpWorker::~HttpWorker() {
   if (_thread.joinable()) _thread.join();
   // Whatever still runs at exit ends as aborted, so no temporary file outlives the process.
   // Not logged: whoever observes the event log may be gone by now.
-  for (auto& transfer : _pending) transfer->CompleteAborted(false);
+  for (auto& pending : _pending) pending.transfer->CompleteAborted(false);
   _pending.clear();
   while (!_running.empty()) Drop(_running.begin()->first, false);
   if (_multi) _curl->multiCleanup(_multi);
@@ -79,6 +82,11 @@ HttpWorker::~HttpWorker() {
 }
 
 void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer) {
+  std::string url = transfer->Url();
+  Start(std::move(transfer), std::move(url), kMaxRedirects);
+}
+
+void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer, std::string url, long maxRedirects) {
   if (!_multi) {
     Fail(*transfer, _unavailable);
     return;
@@ -87,7 +95,7 @@ void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer) {
   {
     std::lock_guard lock(_mutex);
     if (!_stopping) {
-      _pending.push_back(transfer);
+      _pending.push_back({transfer, std::move(url), maxRedirects});
       accepted = true;
     }
   }
@@ -125,15 +133,16 @@ void HttpWorker::Run() {
 }
 
 void HttpWorker::AdoptPending() {
-  std::vector<std::shared_ptr<HttpTransfer>> pending;
+  std::vector<Pending> pending;
   {
     std::lock_guard lock(_mutex);
     pending.swap(_pending);
   }
-  for (auto& transfer : pending) Add(std::move(transfer));
+  for (auto& one : pending) Add(std::move(one));
 }
 
-void HttpWorker::Add(std::shared_ptr<HttpTransfer> transfer) {
+void HttpWorker::Add(Pending pending) {
+  auto& transfer = pending.transfer;
   if (transfer->AbortRequested()) {
     transfer->CompleteAborted();
     return;
@@ -152,7 +161,7 @@ void HttpWorker::Add(std::shared_ptr<HttpTransfer> transfer) {
   running.curl = _curl;
   running.lastActivity = std::chrono::steady_clock::now();
 
-  std::string url = ToLibraryUrl(running.transfer->Url());
+  std::string url = ToLibraryUrl(pending.url);
   _curl->easySetopt(easy, CURLOPT_URL, url.c_str());
   _curl->easySetopt(easy, CURLOPT_PRIVATE, &running);
   _curl->easySetopt(easy, CURLOPT_ERRORBUFFER, running.errorBuffer.get());
@@ -164,7 +173,7 @@ void HttpWorker::Add(std::shared_ptr<HttpTransfer> transfer) {
   _curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
   _curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
   _curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  _curl->easySetopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  _curl->easySetopt(easy, CURLOPT_MAXREDIRS, pending.maxRedirects);
   _curl->easySetopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   _curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   _curl->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);

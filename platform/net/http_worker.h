@@ -25,6 +25,9 @@ class HttpWorker {
 
   // Hands a sent transfer to the worker thread.
   void Start(std::shared_ptr<HttpTransfer> transfer);
+  // The same at `url` instead of the transfer's own, with at most `maxRedirects` left (a
+  // redirect that the plain client hands over).
+  void Start(std::shared_ptr<HttpTransfer> transfer, std::string url, long maxRedirects);
   // Makes the worker look at its transfers now (an abort was requested). Thread-safe.
   void Wake();
 
@@ -35,7 +38,12 @@ class HttpWorker {
   void ApplyAborts();
   void ReadCompletions();
   void EndStalled();
-  void Add(std::shared_ptr<HttpTransfer> transfer);
+  struct Pending {
+    std::shared_ptr<HttpTransfer> transfer;
+    std::string url;
+    long maxRedirects;
+  };
+  void Add(Pending pending);
   void Drop(void* easy, bool log = true);  // ends a running transfer as aborted
   static void Fail(HttpTransfer& transfer, const std::string& message);
 
@@ -57,7 +65,7 @@ class HttpWorker {
   std::string _unavailable;
   void* _multi = nullptr;  // CURLM*, kept out of this header
   std::mutex _mutex;
-  std::vector<std::shared_ptr<HttpTransfer>> _pending;
+  std::vector<Pending> _pending;
   std::atomic<bool> _stopping{false};
   // Worker thread only, keyed by easy handle; node-based, so a Running stays put while it runs.
   std::unordered_map<void*, Running> _running;
