@@ -323,15 +323,18 @@ int Run(const HostOptions& options) {
   auto clock = MakeClock(options);
   auto running = std::make_unique<platform::Runtime>(*clock);
   SeedRun(*running, options);
-  // The ad SDK threads start first, so that the HTTP library can be mapped on a thread of its own
-  // from here on, while the services set up and the scene loads: a thread created while a
-  // library is being mapped may wait for it. Not in a window, whose GL driver makes threads of
-  // its own for the first frame.
+  // The threads of start-up first (the ad SDKs', the plain HTTP client's), then one thread maps
+  // SDL, and headless also libcurl, while the services set up and the scene loads: a thread
+  // created while a library is being mapped waits for it. A window waits for SDL at its first
+  // call; a headless run only when it first draws or measures text, and a transfer to an
+  // address never. A window does not map libcurl ahead: its GL driver makes threads of its own
+  // for the first frame.
   auto ads = MakeAds(paths, options);
-  if (options.headless) platform::HttpTransfer::WarmUp();
-  // SDL maps meanwhile as well: a window waits for it at its first call, a headless run only when
-  // it first draws or measures text.
-  platform::SdlLibrary::OpenInBackground();
+  platform::HttpTransfer::StartWorker();
+  if (options.headless)
+    platform::SdlLibrary::OpenInBackground([] { platform::HttpTransfer::MapLibrary(); });
+  else
+    platform::SdlLibrary::OpenInBackground();
   auto prefs = SetUpServices(paths, options);
 
   int exitCode = kExitFailure;

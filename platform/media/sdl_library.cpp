@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/core/errors.h"
 
@@ -45,12 +46,15 @@ struct Joiner {
 // exit (a font closed by the font cache).
 class Opener {
  public:
-  void StartInBackground() {
+  void StartInBackground(std::function<void()> then) {
     std::lock_guard lock(_mutex);
     if (_started) return;
     _started = true;
     static Joiner joiner;
-    joiner.thread = std::thread([this] { OpenOnce(); });
+    joiner.thread = std::thread([this, then = std::move(then)] {
+      OpenOnce();
+      if (then) then();
+    });
   }
 
   void* Library(int part) {
@@ -87,8 +91,8 @@ Opener& TheOpener() {
 
 }  // namespace
 
-void SdlLibrary::OpenInBackground() {
-  TheOpener().StartInBackground();
+void SdlLibrary::OpenInBackground(std::function<void()> then) {
+  TheOpener().StartInBackground(std::move(then));
 }
 
 void SdlLibrary::Open() {

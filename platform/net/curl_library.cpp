@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <mutex>
-#include <thread>
 
 namespace platform {
 
@@ -40,36 +39,11 @@ bool Resolve(void* library, const char* name, Function& out, std::string& error)
   return out != nullptr;
 }
 
-// The thread that maps the library ahead of its first use.
-class Preloader {
- public:
-  ~Preloader() { Join(); }
-  void Start() {
-    std::lock_guard lock(_mutex);
-    if (_started) return;
-    _started = true;
-    _thread = std::thread([] { dlopen(kLibraryName, kOpenFlags); });
-  }
-  void Join() {
-    std::lock_guard lock(_mutex);
-    if (_thread.joinable()) _thread.join();
-  }
-
- private:
-  std::mutex _mutex;
-  bool _started = false;
-  std::thread _thread;
-};
-
-Preloader& ThePreloader() {
-  static Preloader preloader;
-  return preloader;
-}
-
 }  // namespace
 
-void CurlLibrary::Preload() {
-  ThePreloader().Start();
+void CurlLibrary::Map() {
+  // Kept open: Open() takes the same mapping.
+  dlopen(kLibraryName, kOpenFlags);
 }
 
 const CurlLibrary* CurlLibrary::Open(std::string& error) {
@@ -78,7 +52,6 @@ const CurlLibrary* CurlLibrary::Open(std::string& error) {
   static const CurlLibrary* opened = nullptr;
   static std::string failure;
   std::call_once(once, [] {
-    ThePreloader().Join();
     void* library = dlopen(kLibraryName, kOpenFlags);
     if (!library) {
       const char* reason = dlerror();

@@ -25,9 +25,9 @@ struct CurlLibrary {
   decltype(&curl_multi_wakeup) multiWakeup;
   decltype(&curl_multi_info_read) multiInfoRead;
 
-  // Maps the library on a thread of its own, so that Open() later finds it loaded. Once a
-  // process; the thread is joined by Open() or at exit.
-  static void Preload();
+  // Maps the library and its dependencies on the calling thread, without starting it, so that
+  // Open() later finds it loaded: for a thread that maps libraries at start. Thread-safe.
+  static void Map();
   // Opens the library and runs its global init once a process, on the calling thread (the
   // TLS library's per-thread state then lives as long as the process). Null when it cannot be
   // opened, with the reason in `error`. It stays open until exit.

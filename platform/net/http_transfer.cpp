@@ -125,10 +125,12 @@ void HttpTransfer::Send() {
   }
 }
 
-void HttpTransfer::WarmUp() {
-  // The thread first: once the library is being mapped, creating one would wait for it.
+void HttpTransfer::StartWorker() {
   PlainHttpWorker::Instance();
-  CurlLibrary::Preload();
+}
+
+void HttpTransfer::MapLibrary() {
+  CurlLibrary::Map();
 }
 
 HttpResult HttpTransfer::Result() const {

@@ -37,11 +37,14 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
 
   // A GET, not yet sent.
   static std::shared_ptr<HttpTransfer> Get(const std::string& url);
-  // Starts the plain client's thread, then loads the HTTP library in the background, so a
-  // transfer sent in the first frames waits for neither. Optional: the first Send() does either
-  // anyway. While the library loads, creating a thread waits for it (glibc holds its TLS lock
-  // through dlopen): call it after the threads that start-up makes.
-  static void WarmUp();
+  // Starts the plain client's thread, so that a transfer to an address sent in the first frames
+  // waits for nothing. Optional: the first such Send() starts it anyway. Creating a thread waits
+  // for any library being mapped meanwhile (glibc holds its TLS lock through dlopen): call it
+  // before start-up maps any.
+  static void StartWorker();
+  // Maps the HTTP library (libcurl) on the calling thread without starting it, so that the first
+  // https:// or file:// Send() finds it loaded: for the thread that maps libraries at start.
+  static void MapLibrary();
   HttpTransfer(PrivateTag, const std::string& url);
   ~HttpTransfer();
   HttpTransfer(const HttpTransfer&) = delete;

@@ -1,7 +1,7 @@
 #pragma once
 // The thread that runs plain http:// transfers to an IP literal (PlainHttpUrl) over its own
 // non-blocking sockets, one connection per transfer, so such a transfer never waits for libcurl
-// to be mapped (docs/http.md). Started on first use or by HttpTransfer::WarmUp(); stopped and
+// to be mapped (docs/http.md). Started on first use or by HttpTransfer::StartWorker(); stopped and
 // joined at process exit, where running transfers end as aborted, their temporary files
 // removed. A redirect to a location it does not take is handed to HttpWorker. Internal to
 // platform/net: everything else uses HttpTransfer.
