@@ -1,38 +1,22 @@
 #include "platform/media/sdl_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "platform/core/errors.h"
+#include "platform/core/run_time_library.h"
 
 namespace platform {
 
 namespace {
 
-// The sonames of the libraries the build's headers belong to.
+// The sonames of the libraries the build's headers belong to. With the deep binding of
+// kRunTimeLibraryFlags, SDL's own calls between its functions also bind inside SDL, not to the
+// forwarders that the executable exports (it is linked with -rdynamic for stack traces).
 constexpr const char* kLibraryNames[] = {"libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0"};
 constexpr int kParts = 2;
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TESSARY_NO_DEEPBIND 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-#define TESSARY_NO_DEEPBIND 1
-#endif
-#endif
-
-// As for libcurl (platform/net/curl_library.cpp): the libraries look their symbols up in their own
-// tree first, which is where they are defined; the sanitizer runtimes refuse the flag.
-#ifdef TESSARY_NO_DEEPBIND
-constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL;
-#else
-constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND;
-#endif
 
 // Joins the background open at exit.
 struct Joiner {
@@ -67,7 +51,7 @@ class Opener {
   void OpenOnce() {
     std::call_once(_once, [this] {
       for (int part = 0; part < kParts; ++part) {
-        _handles[part] = dlopen(kLibraryNames[part], kOpenFlags);
+        _handles[part] = dlopen(kLibraryNames[part], kRunTimeLibraryFlags);
         if (!_handles[part] && _failure.empty()) {
           const char* reason = dlerror();
           _failure = std::string("cannot open the media library ") + kLibraryNames[part] + ": " +

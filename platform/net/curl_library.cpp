@@ -1,36 +1,19 @@
 #include "platform/net/curl_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include "platform/core/run_time_library.h"
 
 namespace platform {
 
 namespace {
 
-// The soname of the libcurl the build's headers belong to (Debian's libcurl4).
+// The soname of the libcurl the build's headers belong to (Debian's libcurl4). Opened with
+// kRunTimeLibraryFlags: its tree and the libraries mapped before it share libc, zlib, zstd,
+// brotli and libffi as the same objects, and the one name both define apart from those
+// (inet_net_pton) no library of curl's tree uses, so every symbol binds to the same definition
+// with or without the deep binding.
 constexpr const char* kLibraryName = "libcurl.so.4";
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TESSARY_NO_DEEPBIND 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-#define TESSARY_NO_DEEPBIND 1
-#endif
-#endif
-
-// The library and its 30 dependencies look their symbols up in their own tree first: otherwise
-// each lookup first misses in every library mapped at exec (SDL2 and its 60), which doubles the
-// cost of the dlopen (docs/benchmarks.md, "Start-up"). Every symbol binds to the same definition
-// either way: the trees share libc, zlib, zstd, brotli and libffi as the same objects, and the
-// one name both sides define apart from those (inet_net_pton) no library of curl's tree uses.
-// The sanitizer runtimes refuse the flag, so their builds look up the usual way.
-#ifdef TESSARY_NO_DEEPBIND
-constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL;
-#else
-constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND;
-#endif
 
 template <typename Function>
 bool Resolve(void* library, const char* name, Function& out, std::string& error) {
@@ -43,7 +26,7 @@ bool Resolve(void* library, const char* name, Function& out, std::string& error)
 
 void CurlLibrary::Map() {
   // Kept open: Open() takes the same mapping.
-  dlopen(kLibraryName, kOpenFlags);
+  dlopen(kLibraryName, kRunTimeLibraryFlags);
 }
 
 const CurlLibrary* CurlLibrary::Open(std::string& error) {
@@ -52,7 +35,7 @@ const CurlLibrary* CurlLibrary::Open(std::string& error) {
   static const CurlLibrary* opened = nullptr;
   static std::string failure;
   std::call_once(once, [] {
-    void* library = dlopen(kLibraryName, kOpenFlags);
+    void* library = dlopen(kLibraryName, kRunTimeLibraryFlags);
     if (!library) {
       const char* reason = dlerror();
       failure = std::string("cannot open the HTTP library: ") + (reason ? reason : kLibraryName);
