@@ -11,10 +11,7 @@
 // scene's holders and copies its templates for the rest.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -33,7 +30,6 @@
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
-#include "platform/storage/key_value_store.h"
 #include "platform/time/clock.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_layout.h"
@@ -116,31 +112,10 @@ Json Scene() {
   return scene;
 }
 
-// The settings the app reads at start (language, sound, consent) live in a store of their own in
-// a fresh temporary folder, removed with the world.
-struct Prefs {
-  std::string folder;
-  std::unique_ptr<platform::KeyValueStore> store;
-
-  Prefs() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tessary-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("addon page bench: no temporary folder");
-    folder = pattern;
-    store = std::make_unique<platform::KeyValueStore>(folder + "/prefs.sqlite");
-    platform::KeyValueStore::SetInstance(store.get());
-  }
-  ~Prefs() {
-    platform::KeyValueStore::SetInstance(nullptr);
-    store.reset();
-    std::filesystem::remove_all(folder);
-  }
-};
-
 struct World {
   platform::ManualClock clock{60};
   std::unique_ptr<platform::Runtime> runtime;
-  std::unique_ptr<Prefs> prefs;
+  std::unique_ptr<bench::ScratchPrefs> prefs;
   std::unique_ptr<platform::OffscreenTarget> target;
   std::unique_ptr<platform::Renderer> renderer;
   UI::FixedScroll::FixedScrollRect* carousel = nullptr;
@@ -148,7 +123,7 @@ struct World {
   explicit World(bool draw) {
     bench::RegisterAppTypesOnce();
     runtime = std::make_unique<platform::Runtime>(clock);
-    prefs = std::make_unique<Prefs>();
+    prefs = std::make_unique<bench::ScratchPrefs>("tessary-addon-page-bench");
     platform::Screen::SetSize(kWidth, kHeight);
     platform::EventSystem::Install(*runtime);
     platform::SceneLoader::SetAssetRoot(TESSARY_SOURCE_DIR "/content/assets");

@@ -11,8 +11,6 @@
 // Every measured frame changes, so each one is built and drawn whole by the software renderer.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -36,7 +34,6 @@
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
-#include "platform/storage/key_value_store.h"
 #include "platform/time/clock.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/font_cache.h"
@@ -54,17 +51,15 @@ class AppWorld {
  public:
   AppWorld() {
     platform::Log::SetQuiet(true);
-    _folder = std::filesystem::temp_directory_path() /
-              ("tessary-app-frame-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(_folder / "game");
     runtime = std::make_unique<platform::Runtime>(clock);
-    platform::AppFolders::Set((_folder / "data").string(), TESSARY_ASSETS_DIR);
-    _prefs = std::make_unique<platform::KeyValueStore>((_folder / "data/prefs.sqlite").string());
-    platform::KeyValueStore::SetInstance(_prefs.get());
+    _prefs = std::make_unique<bench::ScratchPrefs>("tessary-app-frame-bench");
+    const auto& folder = _prefs->Folder();
+    std::filesystem::create_directories(folder / "game");
+    platform::AppFolders::Set((folder / "data").string(), TESSARY_ASSETS_DIR);
     platform::DeviceSettings device;
     device.openWith = "";
     device.openUrlWith = "";
-    device.gameDir = (_folder / "game").string();
+    device.gameDir = (folder / "game").string();
     device.deviceLanguage = "en";
     platform::Device::Configure(device);
     platform::Device::InstallDesktopClasses(nullptr);
@@ -90,11 +85,8 @@ class AppWorld {
     _ads->Stop();
     runtime->Shutdown();
     runtime.reset();
-    platform::KeyValueStore::SetInstance(nullptr);
     _prefs.reset();
     platform::Audio::Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(_folder, ignored);
   }
 
   // Walks on to `stage`; false when the app does not get there (or it lies behind).
@@ -249,8 +241,7 @@ class AppWorld {
     return false;
   }
 
-  std::filesystem::path _folder;
-  std::unique_ptr<platform::KeyValueStore> _prefs;
+  std::unique_ptr<bench::ScratchPrefs> _prefs;
   std::unique_ptr<platform::ads::SimulatedAds> _ads;
   Stage _stage = Stage::Start;
   float _nudge = 1;

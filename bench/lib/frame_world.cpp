@@ -1,6 +1,9 @@
 #include "bench/lib/frame_world.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+
 #include "app/register_app_types.h"
 
 #include "platform/core/log.h"
@@ -11,6 +14,7 @@
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
+#include "platform/storage/key_value_store.h"
 #include "platform/ui/rect_layout.h"
 
 namespace bench {
@@ -21,6 +25,20 @@ void RegisterAppTypesOnce() {
   RegisterAppTypes(platform::TypeRegistry::Instance());
   platform::Log::SetQuiet(true);
   registered = true;
+}
+
+ScratchPrefs::ScratchPrefs(const std::string& name)
+    : _folder(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+  std::filesystem::create_directories(_folder / "data");
+  _store = std::make_unique<platform::KeyValueStore>((_folder / "data/prefs.sqlite").string());
+  platform::KeyValueStore::SetInstance(_store.get());
+}
+
+ScratchPrefs::~ScratchPrefs() {
+  platform::KeyValueStore::SetInstance(nullptr);
+  _store.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(_folder, ignored);
 }
 
 void AttachOffscreen(platform::Runtime& runtime, int width, int height,

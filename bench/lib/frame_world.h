@@ -4,11 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/core/vector2.h"
 
 namespace platform {
+class KeyValueStore;
 class OffscreenTarget;
 class Renderer;
 class Runtime;
@@ -35,6 +38,22 @@ platform::Vector2 PullMenuOpen(platform::Runtime& runtime, const char* gripPath,
                                float percent, float screenHeight);
 // Where the pull started: the grip's point.
 float GripX(platform::Runtime& runtime, const char* gripPath);
+
+// A fresh folder of the system's temporary folder, `name` and the process id, whose data/
+// holds the settings store the app reads at start (language, sound, consent), installed as the
+// store while this lives (make it once the run exists); both go with it.
+class ScratchPrefs {
+ public:
+  explicit ScratchPrefs(const std::string& name);
+  ~ScratchPrefs();
+  ScratchPrefs(const ScratchPrefs&) = delete;
+  ScratchPrefs& operator=(const ScratchPrefs&) = delete;
+  const std::filesystem::path& Folder() const { return _folder; }
+
+ private:
+  std::filesystem::path _folder;
+  std::unique_ptr<platform::KeyValueStore> _store;
+};
 
 // The "drawn" counter: frames drawn per iteration since `drawnBefore`.
 void CountDrawn(benchmark::State& state, const platform::Renderer& renderer, int64_t drawnBefore);

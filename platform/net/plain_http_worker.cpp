@@ -43,6 +43,12 @@ std::string ErrorText(int error) {
   return std::strerror(error);
 }
 
+// curl's words, which callers and tests read.
+std::string ConnectFailure(const PlainHttpUrl& url, int error) {
+  return "Failed to connect to " + url.host + " port " + std::to_string(url.port) + ": " +
+         ErrorText(error);
+}
+
 }  // namespace
 
 // One transfer on its connection. The response reader calls back into it on the worker thread.
@@ -236,8 +242,7 @@ void PlainHttpWorker::Open(Running& running) {
   if (::connect(running.fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
     running.phase = Running::Phase::Sending;
   } else if (errno != EINPROGRESS) {
-    Fail(running, "Failed to connect to " + url.host + " port " + std::to_string(url.port) + ": " +
-                      ErrorText(errno));
+    Fail(running, ConnectFailure(url, errno));
   }
 }
 
@@ -248,8 +253,7 @@ void PlainHttpWorker::Service(Running& running, short events) {
     if (::getsockopt(running.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
     if (error == 0 && (events & (POLLERR | POLLHUP))) error = ECONNREFUSED;
     if (error != 0) {
-      Fail(running, "Failed to connect to " + running.url.host + " port " +
-                        std::to_string(running.url.port) + ": " + ErrorText(error));
+      Fail(running, ConnectFailure(running.url, error));
       return;
     }
     running.phase = Running::Phase::Sending;
@@ -352,8 +356,7 @@ void PlainHttpWorker::EndExpired() {
       Fail(*running, "No data received for " + std::to_string(stall.count()) + " s (stalled)");
     } else if (running->phase == Running::Phase::Connecting &&
                now - running->connectStarted > kConnectTimeout) {
-      Fail(*running, "Failed to connect to " + running->url.host + " port " +
-                         std::to_string(running->url.port) + ": " + ErrorText(ETIMEDOUT));
+      Fail(*running, ConnectFailure(running->url, ETIMEDOUT));
     }
   }
 }

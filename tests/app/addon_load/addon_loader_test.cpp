@@ -167,7 +167,7 @@ TEST_F(AddonLoaderTest, ConnectionRefusedIsAConnectionError) {
 
 // "{server}" at the start of an address stands for the content server setting; without one the
 // load ends as a connection error, its message shown, nothing requested or written.
-TEST_F(AddonLoaderTest, TheServerPlaceholderIsTheContentServerSetting) {
+TEST_F(AddonLoaderTest, TheServerTokenStandsForTheContentServerSetting) {
   server.Route("/addons/x.mcaddon", {.body = AddonArchiveBytes()});
   struct Case {
     const char* what;

@@ -315,7 +315,7 @@ TEST_F(ToolsCommandTest, PackRefusesAnAddonFileThatIsNotAReadableArchive) {
       {"cut.mcpack", whole.substr(0, whole.size() / 2)},
       {"empty.mcworld", ""},
       // The end record survives, the first local header is overwritten.
-      {"patched.mcpack", "XXXX" + whole.substr(4)},
+      {"patched.mcpack", "JUNK" + whole.substr(4)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

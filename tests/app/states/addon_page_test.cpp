@@ -197,16 +197,6 @@ class AddonPageTest : public pages_test::PagesFixture {
                                        : SeedWhoseFirstDraw([](int r) { return r > 50; }));
     page->SetData(record);
   }
-  void Open(const std::string& name) {
-    PageOf(name)->Show();
-    Frames(70);
-  }
-  void Tap(const std::string& path) {
-    auto centre = platform::RectTransforms::WorldRect(*Find(path)).Center();
-    platform::InputQueue::PointerDown(centre);
-    platform::InputQueue::PointerUp(centre);
-    Frames(1);
-  }
   std::string TextOf(const std::string& path) const {
     return Find(path)->GetComponent<platform::Text>()->GetText();
   }

@@ -6,7 +6,6 @@
 #include "app/language/text_localization.h"
 #include "app/ui/states/dialogue_box.h"
 #include "app/ui/states/message_box.h"
-#include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
 #include "tests/app/states/pages_fixture.h"
 
@@ -59,16 +58,6 @@ class DialogsTest : public pages_test::PagesFixture {
               {{"adsController", "/Canvas/Ads"}, {"pageStack", {"/Canvas/A", "/Canvas/C"}}});
     dialog = PageOf<DialogueBox>("Dialog");
     Frames(70);
-  }
-  void Open(const std::string& page) {
-    PageOf(page)->Show();
-    Frames(70);
-  }
-  void Tap(const std::string& path) {
-    auto centre = platform::RectTransforms::WorldRect(*Find(path)).Center();
-    platform::InputQueue::PointerDown(centre);
-    platform::InputQueue::PointerUp(centre);
-    Frames(1);
   }
   bool IsOpen(const std::string& page) const {
     for (auto* p : pagesController->pageStack)

@@ -12,7 +12,9 @@
 #include "app/ui/states/ui_base_page.h"
 #include "app/ui/states/ui_pages_controller.h"
 #include "platform/core/scene_loader.h"
+#include "platform/input/input_queue.h"
 #include "platform/time/time.h"
+#include "platform/ui/rect_layout.h"
 #include "tests/app/ads/ads_fixture.h"
 
 namespace pages_test {
@@ -188,6 +190,18 @@ class PagesFixture : public ads_test::AdsFixture {
   }
   void Back() {
     platform::InputQueue::BackKey();
+    Frames(1);
+  }
+  // Shows the page named under /Canvas and lets its show animation end.
+  void Open(const std::string& name) {
+    PageOf(name)->Show();
+    Frames(70);
+  }
+  // A tap at the centre of the object at /Canvas/`path`, through the event system.
+  void Tap(const std::string& path) {
+    auto centre = platform::RectTransforms::WorldRect(*Find(path)).Center();
+    platform::InputQueue::PointerDown(centre);
+    platform::InputQueue::PointerUp(centre);
     Frames(1);
   }
 
