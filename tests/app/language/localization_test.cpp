@@ -174,7 +174,12 @@ TEST_F(LocalizationTest, DropdownPickStoresOnceAndSwitchesEverything) {
   Load();
   ASSERT_EQ(Choice()->Options().size(), 6u);
   const char* order[] = {"en", "ru", "de", "id", "pt", "es"};
-  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Choice()->Options()[i].image, Sprite(order[i])) << i;
+  const char* names[] = {"English",          "Русский",   "Deutsch",
+                         "Bahasa Indonesia", "Português", "Español"};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(Choice()->Options()[i].image, Sprite(order[i])) << i;
+    EXPECT_EQ(Choice()->Options()[i].text, names[i]) << i;
+  }
   EXPECT_EQ(Choice()->Value(), 1);
   EXPECT_EQ(SpriteOf("Flag"), Sprite("ru"));
   EXPECT_EQ(SpriteOf("GermanOnly"), nullptr);
