@@ -74,7 +74,7 @@ void AudioClip::InstallSection() {
           } catch (const ArgumentError& e) {
             ctx.Fail("\"file\": a path inside the assets folder (" + std::string(e.what()) + ")");
           }
-          std::string path = Paths::Combine(SceneLoader::AssetRoot(), file);
+          std::string path = Paths::Combine(ctx.Settings().assetRoot, file);
           std::shared_ptr<AudioClip> clip;
           try {
             clip = Load(path);

@@ -1,7 +1,7 @@
 #pragma once
 // A decoded sound (WAV, OGG, MP3, FLAC: whatever SDL_mixer reads). Scene files name clips in
 // the "sounds" asset table: "sounds": {"tap": {"file": "sounds/tap.wav"}}, the file relative
-// to SceneLoader::AssetRoot().
+// to the run's asset folder (SceneSettings::assetRoot).
 #include <memory>
 #include <string>
 
