@@ -6,6 +6,7 @@
 #include <memory>
 #include <numeric>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/files/zip_source.h"
@@ -123,18 +124,43 @@ struct Zip64Fields {
   bool sizeAlwaysPresent = false;  // a local header carries both sizes whenever it has one
 };
 
-// Reads the zip64 field of `extra` into what `fields` asks for. False when there is none.
+std::string Hex16(uint16_t value) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "0x";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+  return out;
+}
+
+// Every field of an entry's extra area (`record`: "central" or "local") lies inside it, as the
+// readers that the game and the tools use demand; what follows the last whole field may only
+// be the zero padding that aligning tools leave (fewer bytes than a field's header).
+void CheckExtraFields(std::string_view extra, const std::string& which, const char* record) {
+  while (extra.size() >= 4) {
+    uint16_t id = U16(extra.data());
+    uint16_t length = U16(extra.data() + 2);
+    if (length > extra.size() - 4)
+      Fail("extra field", which + ": its " + record + " extra field " + Hex16(id) + " claims " +
+                              std::to_string(length) + " bytes where " +
+                              std::to_string(extra.size() - 4) + " are left");
+    extra.remove_prefix(4 + length);
+  }
+  if (extra.find_first_not_of('\0') != std::string_view::npos)
+    Fail("extra field", which + ": " + std::to_string(extra.size()) + " stray bytes end its " +
+                            record + " extra fields");
+}
+
+// Reads the zip64 field of `extra` (checked by CheckExtraFields) into what `fields` asks for.
+// False when there is none.
 bool ReadZip64(std::string_view extra, const Zip64Fields& fields, const std::string& entry) {
   while (extra.size() >= 4) {
     uint16_t id = U16(extra.data());
     uint16_t length = U16(extra.data() + 2);
-    if (length > extra.size() - 4) Fail("extra field", "entry " + entry + ": a field runs past it");
     std::string_view body = extra.substr(4, length);
-    extra.remove_prefix(4 + length);
+    extra.remove_prefix(std::min<size_t>(extra.size(), 4 + size_t{length}));
     if (id != kZip64ExtraId) continue;
     auto take = [&](uint64_t* value, bool present) {
       if (!value || !present) return;
-      if (body.size() < 8) Fail("extra field", "entry " + entry + ": its zip64 field is short");
+      if (body.size() < 8) Fail("extra field", entry + ": its zip64 field is short");
       *value = U64(body.data());
       body.remove_prefix(8);
     };
@@ -148,7 +174,7 @@ bool ReadZip64(std::string_view extra, const Zip64Fields& fields, const std::str
 
 class Checker {
  public:
-  explicit Checker(uint64_t fileSize) {
+  Checker(uint64_t fileSize, std::string scratchFolder) : _scratchFolder(std::move(scratchFolder)) {
     uint64_t perByte =
         fileSize > (UINT64_MAX - ZipCheck::kInflateAllowanceBytes) / kInflateAllowancePerFileByte
             ? UINT64_MAX - ZipCheck::kInflateAllowanceBytes
@@ -282,10 +308,11 @@ class Checker {
       entry.name = std::string_view(h + kCentralBytes, nameBytes);
       uint16_t disk = U16(h + 34);
       std::string_view extra(h + kCentralBytes + nameBytes, extraBytes);
+      CheckExtraFields(extra, "entry " + Quoted(entry.name), "central");
       if (entry.size == kMax32 || entry.compressedSize == kMax32 || entry.localOffset == kMax32)
         entry.zip64 =
             ReadZip64(extra, {&entry.size, &entry.compressedSize, &entry.localOffset, false},
-                      Quoted(entry.name));
+                      "entry " + Quoted(entry.name));
       if (disk != 0 && disk != kMax16)
         Fail("split archive", "entry " + Quoted(entry.name) + " is on another disk");
       entries.push_back(entry);
@@ -339,6 +366,7 @@ class Checker {
 
       if (name != entry.name)
         Fail("local header", which + ": the local header names it " + Quoted(name));
+      CheckExtraFields(extra, which, "local");
       if (method != entry.method)
         Fail("local header", which + ": the local header gives compression method " +
                                  std::to_string(method) + ", the central directory " +
@@ -386,20 +414,28 @@ class Checker {
         ZipSource::Window(source, entry.dataOffset, entry.compressedSize);
     std::unique_ptr<ZipSource> inflated;
     ZipSource* nested = window.get();
+    std::string name = Shown(entry.name);
+    std::string nestedLabel = label.empty() ? name : label + "/" + name;
     if (entry.method == kMethodStored) {
       if (entry.compressedSize != entry.size)
         Fail("nested archive", which + " is stored with two different sizes");
     } else if (entry.method == kMethodDeflated) {
-      inflated = ZipSource::Inflate(*window, entry.size, _budget);
+      try {
+        inflated = ZipSource::Inflate(*window, entry.size, _budget, _scratchFolder);
+      } catch (ZipCheckFailure& failure) {
+        // Its data, not the archive around it, failed.
+        failure.archive = nestedLabel;
+        throw;
+      }
       nested = inflated.get();
     } else {
       Fail("nested archive", which + " uses compression method " + std::to_string(entry.method) +
                                  " (only stored and deflated are read)");
     }
-    std::string name = Shown(entry.name);
-    CheckArchive(*nested, depth + 1, label.empty() ? name : label + "/" + name);
+    CheckArchive(*nested, depth + 1, nestedLabel);
   }
 
+  std::string _scratchFolder;
   ZipSource::Budget _budget;
 };
 
@@ -408,7 +444,9 @@ class Checker {
 std::optional<ZipCheckFailure> ZipCheck::Check(const std::string& path) {
   try {
     std::unique_ptr<ZipSource> file = ZipSource::File(path);
-    Checker checker(file->Size());
+    // Nested packs are inflated beside the file: the same disk, and a folder we may write.
+    size_t slash = path.rfind('/');
+    Checker checker(file->Size(), slash == std::string::npos ? "." : path.substr(0, slash + 1));
     checker.CheckArchive(*file, 0, {});
     return std::nullopt;
   } catch (const ZipCheckFailure& failure) {
