@@ -55,18 +55,63 @@ std::string Inflate(const std::string& data, uint64_t size, const std::string& w
   return out;
 }
 
-void ExpectOpens(const std::string& bytes, const std::string& where, int depth, uint64_t limit) {
+uint32_t U32(const std::string& b, size_t at) {
+  auto u = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(b[at + i])); };
+  return u(0) | u(1) << 8 | u(2) << 16 | u(3) << 24;
+}
+uint16_t U16(const std::string& b, size_t at) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
+                               static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+// The one difference the check keeps on purpose: with a data descriptor it takes each local
+// CRC or size that is 0 or the central one, as Info-ZIP writes them when streaming, while
+// libzip 1.7 wants all three at 0. A copy with those agreeing local values at 0 (plain
+// archives only, no zip64), for libzip to judge the rest.
+std::string WithDescriptorValuesZeroed(std::string b) {
+  if (b.size() < 22) return b;
+  size_t end = b.size() - 22;
+  while (end > 0 && !(U32(b, end) == 0x06054b50 && end + 22 + U16(b, end + 20) == b.size())) --end;
+  if (U32(b, end) != 0x06054b50) return b;
+  size_t count = U16(b, end + 10);
+  size_t at = U32(b, end + 16);
+  for (size_t i = 0; i < count && at <= end && end - at >= 46; ++i) {
+    if (U32(b, at) != 0x02014b50) break;
+    size_t local = U32(b, at + 42);
+    if (local < end && end - local >= 30 && U32(b, local) == 0x04034b50 &&
+        (U16(b, local + 6) & 0x0008)) {
+      for (size_t field : {14, 18, 22})  // CRC, compressed size, size
+        if (U32(b, local + field) == U32(b, at + field + 2)) b.replace(local + field, 4, 4, '\0');
+    }
+    at += 46 + U16(b, at + 28) + U16(b, at + 30) + U16(b, at + 32);
+  }
+  return b;
+}
+
+// Opens `bytes` in libzip with its consistency checks; nullptr with `what` when it refuses.
+zip_t* Open(const std::string& bytes, std::string& what) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
   if (!source) std::abort();
   zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (!archive) {
-    std::string what = zip_error_strerror(&error);
+    what = zip_error_strerror(&error);
     zip_source_free(source);
-    Disagree(where, what);
   }
   zip_error_fini(&error);
+  return archive;
+}
+
+void ExpectOpens(const std::string& original, const std::string& where, int depth, uint64_t limit) {
+  std::string what;
+  std::string bytes = original;
+  zip_t* archive = Open(bytes, what);
+  if (!archive) {
+    bytes = WithDescriptorValuesZeroed(original);
+    archive = Open(bytes, what);
+  }
+  if (!archive) Disagree(where, what);
   std::unique_ptr<zip_t, decltype(&zip_discard)> owner(archive, &zip_discard);
   zip_int64_t count = zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count && depth < platform::ZipCheck::kMaxNestingDepth; ++i) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numeric>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,7 @@ constexpr size_t kMaxCommentBytes = 0xFFFF;
 constexpr uint16_t kZip64ExtraId = 0x0001;
 constexpr uint16_t kFlagEncrypted = 0x0001;
 constexpr uint16_t kFlagDescriptor = 0x0008;
+constexpr uint16_t kFlagUtf8 = 0x0800;
 constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
 constexpr uint32_t kMax32 = 0xFFFFFFFF;
@@ -92,6 +94,21 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
   return true;
 }
 
+// Text that a header flagged as UTF-8 may hold, as libzip reads it: printable ASCII, CR, LF and
+// tab, and whole multi-byte sequences (lead and continuation bytes).
+bool IsUtf8Text(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if ((c >= 0x20 && c < 0x80) || c == '\r' || c == '\n' || c == '\t') continue;
+    size_t more = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+    if (more == 0 || text.size() - i <= more) return false;
+    for (size_t j = 1; j <= more; ++j)
+      if ((static_cast<unsigned char>(text[i + j]) & 0xC0) != 0x80) return false;
+    i += more;
+  }
+  return true;
+}
+
 bool IsNestedArchive(std::string_view name) {
   return EndsWithNoCase(name, ".mcpack") || EndsWithNoCase(name, ".mcworld");
 }
@@ -112,6 +129,8 @@ struct Entry {
   uint32_t crc = 0;
   uint16_t flags = 0;
   uint16_t method = 0;
+  uint16_t versionNeeded = 0;
+  uint32_t modified = 0;  // DOS time and date
   bool zip64 = false;
   uint64_t dataOffset = 0;  // known once its local header is read
 };
@@ -158,10 +177,12 @@ bool ReadZip64(std::string_view extra, const Zip64Fields& fields, const std::str
     std::string_view body = extra.substr(4, length);
     extra.remove_prefix(std::min<size_t>(extra.size(), 4 + size_t{length}));
     if (id != kZip64ExtraId) continue;
+    // A value stands in only for a saturated one; a local header's size that is not saturated
+    // keeps its own value, its 8 bytes are skipped.
     auto take = [&](uint64_t* value, bool present) {
       if (!value || !present) return;
       if (body.size() < 8) Fail("extra field", entry + ": its zip64 field is short");
-      *value = U64(body.data());
+      if (*value == kMax32) *value = U64(body.data());
       body.remove_prefix(8);
     };
     take(fields.size, fields.size && (*fields.size == kMax32 || fields.sizeAlwaysPresent));
@@ -287,6 +308,8 @@ class Checker {
   std::vector<Entry> ParseCentral(const std::string& central, const Directory& directory) {
     std::vector<Entry> entries;
     entries.reserve(static_cast<size_t>(directory.entries));
+    std::unordered_set<std::string_view> names;
+    names.reserve(static_cast<size_t>(directory.entries));
     size_t pos = 0;
     for (uint64_t i = 0; i < directory.entries; ++i) {
       std::string which = "entry " + std::to_string(i + 1);
@@ -299,8 +322,10 @@ class Checker {
       if (central.size() - pos - kCentralBytes < nameBytes + extraBytes + commentBytes)
         Fail("central directory", which + " runs past the central directory");
       Entry entry;
+      entry.versionNeeded = U16(h + 6);
       entry.flags = U16(h + 8);
       entry.method = U16(h + 10);
+      entry.modified = U32(h + 12);
       entry.crc = U32(h + 16);
       entry.compressedSize = U32(h + 20);
       entry.size = U32(h + 24);
@@ -315,6 +340,11 @@ class Checker {
                       "entry " + Quoted(entry.name));
       if (disk != 0 && disk != kMax16)
         Fail("split archive", "entry " + Quoted(entry.name) + " is on another disk");
+      CheckName(entry.name, entry.flags,
+                std::string_view(h + kCentralBytes + nameBytes + extraBytes, commentBytes));
+      // Which of two entries of one name a reader takes is anyone's guess.
+      if (!names.insert(entry.name).second)
+        Fail("entry names", "two entries are named " + Quoted(entry.name));
       entries.push_back(entry);
       pos += kCentralBytes + nameBytes + extraBytes + commentBytes;
     }
@@ -322,6 +352,14 @@ class Checker {
       Fail("central directory",
            std::to_string(central.size() - pos) + " bytes follow the last of its entries");
     return entries;
+  }
+
+  // A name no file system could hold, or one flagged as UTF-8 that is not, names no file.
+  static void CheckName(std::string_view name, uint16_t flags, std::string_view comment) {
+    if (name.find('\0') != std::string_view::npos)
+      Fail("entry names", "entry " + Quoted(name) + " has a NUL byte in its name");
+    if ((flags & kFlagUtf8) && (!IsUtf8Text(name) || !IsUtf8Text(comment)))
+      Fail("entry names", "entry " + Quoted(name) + " is flagged as UTF-8 but is not");
   }
 
   void CheckLocalHeaders(ZipSource& source, const Directory& directory,
@@ -349,8 +387,10 @@ class Checker {
       if (U32(h) != kLocalSignature)
         Fail("local header",
              which + ": no local header at offset " + std::to_string(entry.localOffset));
+      uint16_t versionNeeded = U16(h + 4);
       uint16_t flags = U16(h + 6);
       uint16_t method = U16(h + 8);
+      uint32_t modified = U32(h + 10);
       uint32_t crc = U32(h + 14);
       uint64_t compressedSize = U32(h + 18);
       uint64_t size = U32(h + 22);
@@ -373,9 +413,18 @@ class Checker {
                                  std::to_string(entry.method));
       if ((flags & kFlagEncrypted) != (entry.flags & kFlagEncrypted))
         Fail("local header", which + ": the headers disagree on encryption");
+      if (versionNeeded > entry.versionNeeded)
+        Fail("local header", which + ": the local header needs version " +
+                                 std::to_string(versionNeeded) + ", the central directory " +
+                                 std::to_string(entry.versionNeeded));
+      if (modified != entry.modified)
+        Fail("local header", which + ": the headers give different modification times");
+      if (flags & kFlagUtf8) CheckName(name, flags, {});
       if (size == kMax32 || compressedSize == kMax32)
         ReadZip64(extra, {&size, &compressedSize, nullptr, true}, which);
-      // With a data descriptor the local header may leave the values at 0.
+      // With a data descriptor the local header may leave the values at 0. libzip 1.7 wants all
+      // three at 0 then, but Info-ZIP, streaming, gives the size and zeroes the rest, which
+      // the other readers take: so may we.
       bool descriptor = flags & kFlagDescriptor;
       auto agrees = [&](uint64_t local, uint64_t central) {
         return local == central || (descriptor && local == 0);
