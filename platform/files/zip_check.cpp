@@ -150,9 +150,9 @@ std::string Hex16(uint16_t value) {
   return out;
 }
 
-// Every field of an entry's extra area (`record`: "central" or "local") lies inside it, as the
-// readers that the game and the tools use demand; what follows the last whole field may only
-// be the zero padding that aligning tools leave (fewer bytes than a field's header).
+// Every field of an entry's extra area (`record`: "central" or "local") lies inside it, as
+// libzip and Python's zipfile demand; what follows the last whole field may only be the zero
+// padding that aligning tools leave (fewer bytes than a field's header), as libzip allows.
 void CheckExtraFields(std::string_view extra, const std::string& which, const char* record) {
   while (extra.size() >= 4) {
     uint16_t id = U16(extra.data());
