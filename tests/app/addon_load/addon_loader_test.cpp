@@ -360,11 +360,15 @@ TEST_F(AddonLoaderTest, ANameThatIsNotOnePlainFileNameIsRefusedBeforeAnythingIsT
   // Opening refuses the same names without looking outside.
   tessary_test::WriteFile(absolute, "x");
   std::filesystem::create_directories(data.File("game"));
-  events.clear();
-  loader->SetModName(absolute);
-  loader->OpenAddon();
-  EXPECT_EQ(Messages(), std::vector<std::string>{"unknown"});
-  EXPECT_TRUE(Events("open_file").empty());
+  for (const std::string& name : {absolute, std::string("prefs.sqlite")}) {
+    SCOPED_TRACE("open: " + name);
+    events.clear();
+    // Both files exist; neither goes to the game.
+    loader->SetModName(name);
+    loader->OpenAddon();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"unknown"});
+    EXPECT_TRUE(Events("open_file").empty());
+  }
 
   // A plain name of each kind the game imports still loads, whatever the case of its extension.
   results.clear();
