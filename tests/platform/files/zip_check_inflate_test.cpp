@@ -179,8 +179,11 @@ TEST(ZipCheckInflateTest, ALargeDeflatedNestedPackIsInflatedOnce) {
   // its start, then the one at its end. Inflating again for each of those went past the budget
   // of 256 MiB and 16 times the file's size.
   constexpr size_t kBig = size_t{100} << 20;
-  TempDir dir;
-  std::string path = dir / "large.mcaddon";
+  // A disk of its own, so that the scratch file never meets a shared disk that is full.
+  TESSARY_IN_PRIVATE_MOUNT_NAMESPACE();
+  tessary_test::ScratchDisk dir("160m");
+  if (HasFatalFailure()) return;
+  std::string path = dir.File("large.mcaddon");
   {
     std::string content(kBig, '\0');
     for (size_t i = 0; i < content.size(); i += 4096) content[i] = static_cast<char>(i >> 12);
