@@ -117,6 +117,12 @@ TEST_F(ScriptTest, WaitForEndsOnARecordOrAStateAndATimeoutIsAScriptError) {
        3,
        {"script.txt:1: wait-for /Canvas/Nothing active=true timed out after 0.1s (no object at "
         "/Canvas/Nothing)"}},
+      {"an ad action with nothing to act on",
+       "ad admob interstitial close\nad admob rewarded reward\n",
+       "",
+       3,
+       {"script.txt:1: ad admob interstitial close: no admob interstitial ad is showing",
+        "script.txt:2: ad admob rewarded reward: no admob rewarded ad is showing"}},
       {"a failed command names its place once",
        "set /Canvas/Loader ModName 42\n",
        "",
