@@ -50,8 +50,9 @@ class Scene {
 
   // Copies a subtree with every component's scene fields; references into the subtree point
   // into the copy. The copy goes to the end of `parent`'s children (the original's parent when
-  // null) and wakes inside the call when it is active. Throws ArgumentError naming both paths
-  // when the copy would reach deeper than kMaxDepth.
+  // null), named uniquely among them (`Name`, else `Name (1)`, `Name (2)`, ...), so each copy
+  // has a path of its own, and wakes inside the call when it is active. Throws ArgumentError naming
+  // both paths when the copy would reach deeper than kMaxDepth.
   ScreenObject* Instantiate(const ScreenObject* original, ScreenObject* parent = nullptr);
 
   // While loading, no hooks run; EndLoad wakes every active component in creation order.

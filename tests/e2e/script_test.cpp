@@ -123,6 +123,14 @@ TEST_F(ScriptTest, WaitForEndsOnARecordOrAStateAndATimeoutIsAScriptError) {
        3,
        {"script.txt:1: ad admob interstitial close: no admob interstitial ad is showing",
         "script.txt:2: ad admob rewarded reward: no admob rewarded ad is showing"}},
+      {"a quoted path may hold blanks, in a command and in a wait-for",
+       "dump \"/Canvas/Loader\"\ndump \"/Canvas/No such\"\n"
+       "wait-for 100ms \"/Canvas/No such\" active=true\n",
+       "",
+       3,
+       {"script.txt:2: no object at /Canvas/No such",
+        "script.txt:3: wait-for /Canvas/No such active=true timed out after 0.1s (no object at "
+        "/Canvas/No such)"}},
       {"a failed command names its place once",
        "set /Canvas/Loader ModName 42\n",
        "",
@@ -241,6 +249,9 @@ TEST_F(ScriptTest, NumbersAreFiniteDecimalsWithinBounds) {
       "wait-for 10s Log",
       "wait-for 10s log text=\"open",
       "drag /Canvas inf 0",
+      "dump \"/Canvas",
+      "dump \"/Canvas\"x",
+      "tap \"/Canvas\\q\"",
   };
   for (const char* line : malformed) {
     auto run = Run(kLoaderScene, "frames 1\n" + std::string(line) + "\n");
