@@ -228,6 +228,7 @@ void SceneLoader::LoadJson(const Json& document, const std::string& label, Scene
 
 void SceneLoader::CheckFile(const std::string& path) {
   Scene scene;
+  scene.SetCheckOnly();
   Read(ParseFile(path), path, scene, false);
 }
 
