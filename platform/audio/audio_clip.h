@@ -19,6 +19,9 @@ class AudioClip : public NamedAsset {
 
   // Decodes a sound file; throws IOError naming the file and what went wrong.
   static std::shared_ptr<AudioClip> Load(const std::string& path);
+  // Checks a sound file's header as Load does, without the sound device; the clip holds no
+  // samples (a scene that is only checked never plays).
+  static std::shared_ptr<AudioClip> Checked(const std::string& path);
 
   const std::string& Path() const { return _path; }
   // Seconds.

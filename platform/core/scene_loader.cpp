@@ -232,6 +232,7 @@ void SceneLoader::LoadJson(const Json& document, const std::string& label, Scene
 
 void SceneLoader::CheckFile(const std::string& path, const SceneSettings& settings) {
   Scene scene;
+  scene.SetCheckOnly();
   Read(ParseFile(path), path, scene, settings, false);
 }
 
