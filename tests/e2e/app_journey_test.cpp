@@ -392,14 +392,23 @@ void AppJourney::BothAddonsAreLoadedToTheFullBarAndHandedOver() {
   // The second launch's failed load leaves this copy as it was (checked below).
   EXPECT_EQ(tessary_test::ReadFile(dir_->File("data/lantern-moths.mcaddon")),
             tessary_test::ReadFile(kServedFile));
+  const json* hint = nullptr;
+  for (auto& top : Scene()["objects"])
+    Walk(top, [&](const json& n) {
+      if (n["name"] == "Loader")
+        hint = Fields(n, "UI.UIStates.OpenAddonPageScripts.LoadResultHint");
+    });
+  ASSERT_TRUE(hint);
   for (auto& page : Dumps(first_, "/Canvas/OpenMod")) {
-    std::string percent, fill;
+    std::string percent, fill, said;
     Walk(page, [&](const json& n) {
       if (n["path"] == "/Canvas/OpenMod/BarBack/Percent") percent = n["text"];
       if (n["path"] == "/Canvas/OpenMod/BarBack/Bar") fill = n["fill"].dump();
+      if (n["path"] == "/Canvas/OpenMod/Hint") said = n["text"];
     });
     EXPECT_EQ(percent, "100 %");
     EXPECT_EQ(fill, "1.0");
+    EXPECT_EQ(said, Item((*hint)["successTexts"], "German")) << "points at the open button";
   }
   // Two interstitials closed the addon page and one ran behind the first card's button; the
   // served card went through the rewarded dialog.
