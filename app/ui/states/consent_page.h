@@ -32,7 +32,7 @@ class ConsentPage : public UISimplePage {
   void Initialize() override;
 
  private:
-  // Takes the key while this page is current and shows its toggles view.
+  // While this page is current and shows its toggles view: takes the key, shows the text view.
   bool TakeBackKey();
 
   bool _showingToggles = false;

@@ -3,7 +3,9 @@
 // load, a success and a failure. Follows the loader's start and end events; an Abort changes
 // nothing, since it only ends a load that was left or replaced (an earlier load's Abort may
 // arrive after the next load started). Sits on an object that stays active, such as the
-// loader's, so that it hears a load that starts while its page is still off.
+// loader's, so that it hears a load that starts while its page is still off. The hint is meant
+// to have woken (its page shown) by then: a text that first wakes later takes its own scene
+// texts, as every localized text does.
 #include <memory>
 #include <vector>
 

@@ -92,6 +92,7 @@ void SideAndSlideMenu::SetState(Enums::State value) {
   if (value == _nowState) return;
   _nowState = value;
   OnStateChange.Invoke(value);
+  // Not when a state listener has closed it again meanwhile.
   if (value == Enums::State::Open && _nowState == Enums::State::Open) onOpen.Invoke();
   _needLerp = true;
   // Read again: a listener may have changed the state.
