@@ -1,8 +1,9 @@
 // The app scene's consent page and what guards it, and the open-mod page after a failed load,
 // through the headless host: Decline is stored and the side menu shows it in this launch and the
 // next, the settings view's back key returns to the text, the menu's grip is there only over the
-// catalogue, opening the menu stores nothing, and a packaged add-on that is missing ends as an
-// unknown error with the failure hint and a red bar, a retry that succeeds with the ready hint.
+// catalogue, opening the menu stores nothing, Save applies the toggle as set, the privacy link
+// opens, and a packaged add-on that is missing ends as an unknown error with the failure hint
+// and a red bar, a retry that succeeds with the ready hint.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -127,10 +128,10 @@ tessary_test::HostRun Launch(const tessary_test::TempDir& dir, const std::string
   std::string folder = dir.File(name);
   std::filesystem::create_directories(folder);
   // One data folder for every launch of a test.
-  return tessary_test::RunHeadlessScript(kScene, script, folder,
-                                         "--seed 1 --device-language en --assets-dir '" + assets +
-                                             "' --open-with '' --data-dir '" + dir.File("data") +
-                                             "'");
+  return tessary_test::RunHeadlessScript(
+      kScene, script, folder,
+      "--seed 1 --device-language en --open-url-with '' --assets-dir '" + assets +
+          "' --open-with '' --data-dir '" + dir.File("data") + "'");
 }
 
 void RanWholeScript(const tessary_test::HostRun& run) {
@@ -231,6 +232,33 @@ TEST(AppConsent, DeclineIsStoredTheMenuShowsItAndOnlyTheCatalogueHasTheGrip) {
   auto shown = Dumps(second, ads);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ((*Fields(shown[0].state, "Toggle"))["isOn"], false);
+}
+
+// The settings view's Save applies the toggle as the user set it, here on from its start off;
+// the text view's privacy link hands the policy's address to the system.
+TEST(AppConsent, SaveAppliesTheToggleAsSetAndThePrivacyLinkOpens) {
+  tessary_test::TempDir dir;
+  auto run = Launch(dir, "run",
+                    OnPage("/Canvas/Consent") +
+                        "tap /Canvas/Consent/TextView/Privacy\n"
+                        "wait-for 10s open_url\n"
+                        "tap /Canvas/Consent/TextView/SettingsButton\n"
+                        "wait 0.5\n"
+                        "tap /Canvas/Consent/TogglesView/AppLovin\n"
+                        "wait 0.5\n"
+                        "tap /Canvas/Consent/SaveButton\n" +
+                        OnPage("/Canvas/Loading") + LoadingToCatalogue() +
+                        "tap /Canvas/Catalogue/Header/Menu\n"
+                        "wait 1.2\n"
+                        "dump /Canvas/SideMenu/Ads\n");
+  RanWholeScript(run);
+  const json& link = (*Fields(SceneNode("/Canvas/Consent/TextView/Privacy"), "Button"))["onClick"];
+  ASSERT_EQ(link.size(), 1u);
+  EXPECT_EQ(run.Texts("open_url", "url"), std::vector<std::string>{link[0]["arg"].dump()});
+  EXPECT_EQ(StoredConsent(run), std::vector<std::string>{"1"});
+  auto shown = Dumps(run, "/Canvas/SideMenu/Ads");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ((*Fields(shown[0].state, "Toggle"))["isOn"], true);
 }
 
 // The packaged assets without one add-on: its load ends as an unknown error (not a connection
