@@ -98,7 +98,13 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingContent(
     case HttpResult::ConnectionError: {
       bool aborted = request->_isAborted;
       request->_isAborted = false;
-      co_return aborted ? AddonLoadResult::Abort : AddonLoadResult::ConnectionError;
+      if (aborted) co_return AddonLoadResult::Abort;
+      if (IsServerAddress(urlToDownloadFrom)) co_return AddonLoadResult::ConnectionError;
+      // A packaged add-on that cannot be read (not shipped, unreadable) is no fault of the
+      // connection but of the package: said and reported as any other failure below.
+      platform::Log::Error("ConnectionError " + transfer.Error());
+      platform::CrashReporter::Instance().ReportMessage(transfer.Error(), "ConnectionError");
+      co_return AddonLoadResult::UnknownError;
     }
     default: {
       std::string stateName = platform::HttpResultName(transfer.Result());

@@ -158,6 +158,23 @@ TEST_F(AddonLoaderTest, ABodyThatFailsTheArchiveCheckIsNeverASuccess) {
   EXPECT_EQ(DataFiles().size(), std::size(cases));
 }
 
+// A packaged add-on that is not in the assets is the package's fault, not the connection's: an
+// unknown error, said and reported, and the earlier copy stays.
+TEST_F(AddonLoaderTest, AMissingPackagedAddonIsAnUnknownError) {
+  tessary_test::WriteFile(DataFile("absent.mcaddon"), "earlier copy");
+  loader->SetModName("absent.mcaddon");
+  loader->IsLoadFromServer = false;
+  loader->AddonLoad();
+  RunUntilEnded(1);
+  EXPECT_EQ(results, std::vector<AddonLoadResult>{AddonLoadResult::UnknownError});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"unknown"});
+  EXPECT_EQ(CrashReports().size(), 1u);
+  auto logs = ErrorLogs();
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(logs[0].find("absent.mcaddon"), std::string::npos) << logs[0];
+  EXPECT_EQ(tessary_test::ReadFile(DataFile("absent.mcaddon")), "earlier copy");
+}
+
 TEST_F(AddonLoaderTest, ConnectionRefusedIsAConnectionError) {
   StartLoad("http://127.0.0.1:1/x.mcaddon", "x.mcaddon");  // nothing listens on port 1
   RunUntilEnded(1);
