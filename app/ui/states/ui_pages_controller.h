@@ -7,10 +7,10 @@
 // A pop that waits for its interstitial completes only if its page is still the current page at
 // the same depth when the ad reports; otherwise the stack changed meanwhile and the completion is
 // dropped whole. A second pop of a page whose pop is waiting is ignored.
-#include <memory>
 #include <vector>
 
 #include "app/ads/ads_result.h"
+#include "platform/async/hand_off.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_event.h"
 
@@ -52,8 +52,8 @@ class UIPagesController : public platform::Component {
 
   // Pages whose pop waits for its interstitial.
   std::vector<UIBasePage*> _waitingPops;
-  // The ad controller may report after this component is gone; its callback checks this first.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  // The ad controller may report after this component is gone; its callback asks this first.
+  platform::HandOff _handOff;
 };
 
 }  // namespace UI::UIStates
