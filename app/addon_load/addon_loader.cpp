@@ -58,7 +58,7 @@ void AddonLoader::Awake() {
 
 void AddonLoader::Start() {
   // Listeners added while the scene woke up run before this one.
-  OnModLoadEnd.Add([this](AddonLoadResult result) { ShowLoadResult(result); });
+  OnModLoadEnd.Add([this](AddonLoadResult result) { ShowLoadResult(result); }).Detach();
   _started = true;
   // Loads that ended before the scene started (a call in the first frame) still tell why.
   auto ended = std::move(_endedBeforeStart);

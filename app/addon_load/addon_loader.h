@@ -45,9 +45,6 @@ class AddonLoader : public platform::Component {
   // Hands the loaded file to the game, or shows why it cannot.
   void OpenAddon();
 
-  // Expires when the loader goes, so listeners held elsewhere know whether to remove themselves.
-  std::weak_ptr<const int> Life() const { return _life; }
-
   void Describe(platform::Describer& d) override;
   void Awake() override;
   void Start() override;
@@ -64,7 +61,6 @@ class AddonLoader : public platform::Component {
   void ShowLoadResult(AddonLoadResult result);
 
   std::string _modName;
-  std::shared_ptr<int> _life = std::make_shared<int>();
   // Start has run (the loader's own end listener is in place).
   bool _started = false;
   // Results of loads that ended before Start, shown by Start in order.

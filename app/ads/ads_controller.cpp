@@ -68,10 +68,10 @@ void AdsController::StartLoadingAds() {
   auto* applovin = adSettings->ApplovinSettings();
   if (!admob || !applovin)
     throw platform::InvalidOperationError("ads started before the ad settings were created");
-  _admobKeysHandles.push_back(admob->OnLoadActualKeysEnd.Add(
+  _admobKeysListeners.push_back(admob->OnLoadActualKeysEnd.Add(
       [this](const Settings::AdmobKeys& keys) { InitializeAdmob(keys); }));
   admob->LoadActualKeys().Detach();
-  _appLovinInitHandles.push_back(applovin->OnInitializeEnd.Add([this] { InitializeAppLovin(); }));
+  _appLovinInitListeners.push_back(applovin->OnInitializeEnd.Add([this] { InitializeAppLovin(); }));
   applovin->Initialize();
 }
 
@@ -82,10 +82,7 @@ void AdsController::InitializeAdmob(const Settings::AdmobKeys& admobKeys) {
   _interAd->InitializeAdmob(admobKeys.InterstitialAdId);
   _videoAd->InitializeAdmob(admobKeys.RewardedAdId);
   _nativeAd->InitializeAdmob(admobKeys.NativeAdId);
-  if (!_admobKeysHandles.empty()) {
-    adSettings->AdmobSettings()->OnLoadActualKeysEnd.Remove(_admobKeysHandles.back());
-    _admobKeysHandles.pop_back();
-  }
+  if (!_admobKeysListeners.empty()) _admobKeysListeners.pop_back();
 }
 
 void AdsController::InitializeAppLovin() {
@@ -93,10 +90,7 @@ void AdsController::InitializeAppLovin() {
   _interAd->InitializeAppLovin();
   _videoAd->InitializeAppLovin();
   _appOpenAd->LoadAd();
-  if (!_appLovinInitHandles.empty()) {
-    adSettings->ApplovinSettings()->OnInitializeEnd.Remove(_appLovinInitHandles.back());
-    _appLovinInitHandles.pop_back();
-  }
+  if (!_appLovinInitListeners.empty()) _appLovinInitListeners.pop_back();
 }
 
 void AdsController::OnApplicationFocus(bool hasFocus) {

@@ -77,9 +77,10 @@ class AdsController : public platform::Component {
   std::unique_ptr<VideoAdMediation> _videoAd;
   std::unique_ptr<NativeAdMediation> _nativeAd;
   std::unique_ptr<Assets::Scripts::AD::Applovin::AppOpenAd> _appOpenAd;
-  // Each start adds one listener per network, and each run removes the latest one.
-  std::vector<platform::EventHandle> _admobKeysHandles;
-  std::vector<platform::EventHandle> _appLovinInitHandles;
+  // Each start adds one listener per network, and each run removes the latest one; the rest go
+  // with the controller.
+  std::vector<platform::ScopedConnection> _admobKeysListeners;
+  std::vector<platform::ScopedConnection> _appLovinInitListeners;
 };
 
 }  // namespace AD

@@ -28,18 +28,15 @@ void BannerAdMediation::InitializeAppLovin() {
 }
 
 void BannerAdMediation::Watch(AdsInterfaces::IBanner* banner) {
-  auto handle = banner->OnLoadedEvent().Add(
-      [this](AdsInterfaces::IBanner* loaded) { InitializeFirstLoadedBanner(loaded); });
-  _watching.emplace_back(banner, handle);
+  _watching.emplace_back(
+      banner, banner->OnLoadedEvent().Add(
+                  [this](AdsInterfaces::IBanner* loaded) { InitializeFirstLoadedBanner(loaded); }));
 }
 
 void BannerAdMediation::InitializeFirstLoadedBanner(AdsInterfaces::IBanner* firstLoadedBanner) {
   auto watched = std::find_if(_watching.begin(), _watching.end(),
                               [&](const auto& w) { return w.first == firstLoadedBanner; });
-  if (watched != _watching.end()) {
-    firstLoadedBanner->OnLoadedEvent().Remove(watched->second);
-    _watching.erase(watched);
-  }
+  if (watched != _watching.end()) _watching.erase(watched);
   if (_firstLoadedBanner) return;
   platform::Log::Info(firstLoadedBanner->ClassName());
   _firstLoadedBanner = firstLoadedBanner;

@@ -37,7 +37,8 @@ class BannerAdMediation {
   Settings::AdSettings* const _adSettings;
   // Every banner made lives as long as the mediation (the networks may be started again).
   std::vector<std::unique_ptr<AdsInterfaces::IBanner>> _banners;
-  std::vector<std::pair<AdsInterfaces::IBanner*, platform::EventHandle>> _watching;
+  // The banners that have not loaded yet, each with its listener.
+  std::vector<std::pair<AdsInterfaces::IBanner*, platform::ScopedConnection>> _watching;
 };
 
 }  // namespace AD

@@ -3,8 +3,6 @@
 // stored "IsMute" carries it across launches. Every set applies the volume, stores the value and
 // raises OnVolumeChange, also when the value does not change. There is one per run: it lives in
 // the running runtime's slots and goes with the runtime.
-#include <memory>
-
 #include "platform/core/event.h"
 
 namespace Audio {
@@ -24,13 +22,8 @@ class AudioMuteChanger {
   // Raised with the new state (true = muted) on every set.
   platform::Event<bool> OnVolumeChange;
 
-  // Expires when this instance goes, so a listener's owner can tell whether to remove it.
-  std::weak_ptr<const void> Lifetime() const { return _lifetime; }
-
  private:
   AudioMuteChanger();
-
-  std::shared_ptr<const void> _lifetime = std::make_shared<int>(0);
 
   static constexpr const char* IsMuteKey = "IsMute";
 };

@@ -16,10 +16,12 @@ void AudioToggleButton::Awake() {
 void AudioToggleButton::Start() {
   if (!_volumeToggle) return;
   _volumeToggle->SetIsOn(AudioMuteChanger::Instance().IsMute());
-  _volumeChange.Listen([this](bool isMute) { ChangeVolume(isMute); });
+  _volumeChange = AudioMuteChanger::Instance().OnVolumeChange.Add(
+      [this](bool isMute) { ChangeVolume(isMute); });
   // The toggle is on this object and goes with it; the callback holds nothing of this.
-  _volumeToggle->onValueChanged.AddListener(
-      [](bool isOn) { AudioMuteChanger::Instance().SetIsMute(isOn); });
+  _volumeToggle->onValueChanged
+      .AddListener([](bool isOn) { AudioMuteChanger::Instance().SetIsMute(isOn); })
+      .Detach();
 }
 
 void AudioToggleButton::ChangeVolume(bool isMute) {

@@ -2,8 +2,8 @@
 // Shows the mute state on the toggle of its object (on = muted) and sets the state when the
 // toggle is switched. A change made elsewhere moves the toggle, whose own callback then sets the
 // same state once more; the second round finds the toggle in place and ends there.
-#include "app/audio/audio_mute_subscription.h"
 #include "platform/core/component.h"
+#include "platform/core/scoped_connection.h"
 
 namespace platform {
 class Toggle;
@@ -21,7 +21,8 @@ class AudioToggleButton : public platform::Component {
   void ChangeVolume(bool isMute);
 
   platform::Toggle* _volumeToggle = nullptr;
-  AudioMuteSubscription _volumeChange;
+  // On the run's mute state, which outlives this component.
+  platform::ScopedConnection _volumeChange;
 };
 
 }  // namespace Audio

@@ -21,7 +21,8 @@ void OnAudioMuteSpriteChanger::Awake() {
 void OnAudioMuteSpriteChanger::Start() {
   if (!_image) return;
   ChangeVolume(AudioMuteChanger::Instance().IsMute());
-  _volumeChange.Listen([this](bool isMute) { ChangeVolume(isMute); });
+  _volumeChange = AudioMuteChanger::Instance().OnVolumeChange.Add(
+      [this](bool isMute) { ChangeVolume(isMute); });
 }
 
 void OnAudioMuteSpriteChanger::ChangeVolume(bool isMute) {

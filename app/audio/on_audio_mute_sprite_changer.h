@@ -1,7 +1,7 @@
 #pragma once
 // An image that shows one picture when sound is on and another when it is off.
-#include "app/audio/audio_mute_subscription.h"
 #include "platform/core/component.h"
+#include "platform/core/scoped_connection.h"
 
 namespace platform {
 class Image;
@@ -24,7 +24,8 @@ class OnAudioMuteSpriteChanger : public platform::Component {
   void ChangeVolume(bool isMute);
 
   platform::Image* _image = nullptr;
-  AudioMuteSubscription _volumeChange;
+  // On the run's mute state, which outlives this component.
+  platform::ScopedConnection _volumeChange;
 };
 
 }  // namespace Audio

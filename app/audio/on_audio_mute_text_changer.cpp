@@ -22,7 +22,8 @@ void OnAudioMuteTextChanger::Awake() {
 void OnAudioMuteTextChanger::Start() {
   if (!_text) return;
   ChangeVolume(AudioMuteChanger::Instance().IsMute());
-  _volumeChange.Listen([this](bool isMute) { ChangeVolume(isMute); });
+  _volumeChange = AudioMuteChanger::Instance().OnVolumeChange.Add(
+      [this](bool isMute) { ChangeVolume(isMute); });
 }
 
 void OnAudioMuteTextChanger::ChangeVolume(bool isMute) {

@@ -3,9 +3,9 @@
 // language, through the localized text of its object.
 #include <vector>
 
-#include "app/audio/audio_mute_subscription.h"
 #include "app/language/localized_string.h"
 #include "platform/core/component.h"
+#include "platform/core/scoped_connection.h"
 
 namespace Language {
 class TextLocalization;
@@ -27,7 +27,8 @@ class OnAudioMuteTextChanger : public platform::Component {
   void ChangeVolume(bool isMute);
 
   Language::TextLocalization* _text = nullptr;
-  AudioMuteSubscription _volumeChange;
+  // On the run's mute state, which outlives this component.
+  platform::ScopedConnection _volumeChange;
 };
 
 }  // namespace Audio

@@ -27,7 +27,8 @@ void ImageLocalization::Awake() {
 void ImageLocalization::Start() {
   if (!_image) return;
   ChangeLanguageOrLog(NowLanguage::Instance().Language());
-  _languageChange.Listen([this](LanguageId language) { ChangeLanguageOrLog(language); });
+  _languageChange = NowLanguage::Instance().OnLanguageChange.Add(
+      [this](LanguageId language) { ChangeLanguageOrLog(language); });
 }
 
 void ImageLocalization::ChangeLanguage(LanguageId language) {

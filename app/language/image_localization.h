@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "app/language/language_subscription.h"
 #include "app/language/localized_sprite.h"
 #include "platform/core/component.h"
+#include "platform/core/scoped_connection.h"
 
 namespace platform {
 class Image;
@@ -35,7 +35,8 @@ class ImageLocalization : public platform::Component {
 
   platform::Image* _image = nullptr;
   std::map<LanguageId, platform::Sprite*> _localizedImages;
-  LanguageSubscription _languageChange;
+  // On the run's language state, which outlives this component.
+  platform::ScopedConnection _languageChange;
 };
 
 }  // namespace Language

@@ -35,8 +35,9 @@ void LanguageDropdown::Awake() {
 void LanguageDropdown::Start() {
   if (!_dropdown) return;
   LanguageChange(NowLanguage::Instance().Language());
-  _languageChange.Listen([this](LanguageId language) { LanguageChange(language); });
-  _dropdown->onValueChanged.AddListener([this](int index) { SetLanguage(index); });
+  _languageChange = NowLanguage::Instance().OnLanguageChange.Add(
+      [this](LanguageId language) { LanguageChange(language); });
+  _dropdown->onValueChanged.AddListener([this](int index) { SetLanguage(index); }).Detach();
 }
 
 void LanguageDropdown::LanguageChange(LanguageId language) {

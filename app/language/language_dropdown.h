@@ -6,9 +6,9 @@
 // does nothing.
 #include <vector>
 
-#include "app/language/language_subscription.h"
 #include "app/language/localized_sprite.h"
 #include "platform/core/component.h"
+#include "platform/core/scoped_connection.h"
 
 namespace platform {
 class Dropdown;
@@ -34,7 +34,8 @@ class LanguageDropdown : public platform::Component {
   void LanguageChange(LanguageId language);
 
   platform::Dropdown* _dropdown = nullptr;
-  LanguageSubscription _languageChange;
+  // On the run's language state, which outlives this component.
+  platform::ScopedConnection _languageChange;
 };
 
 }  // namespace Language

@@ -34,7 +34,8 @@ void TextLocalization::Awake() {
 void TextLocalization::Start() {
   if (!_textLabel) return;
   SetTextToLanguage(NowLanguage::Instance().Language());
-  _languageChange.Listen([this](LanguageId language) { SetTextToLanguage(language); });
+  _languageChange = NowLanguage::Instance().OnLanguageChange.Add(
+      [this](LanguageId language) { SetTextToLanguage(language); });
 }
 
 void TextLocalization::SetLocales(const std::vector<LocalizedString>& localizedTexts) {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/language/language_subscription.h"
 #include "app/language/localized_string.h"
 #include "app/language/text_auto_size.h"
 #include "platform/core/component.h"
+#include "platform/core/scoped_connection.h"
 
 namespace platform {
 class Text;
@@ -42,7 +42,8 @@ class TextLocalization : public platform::Component {
   std::unique_ptr<TextAutoSize> _textAutoSize;
   std::map<LanguageId, std::string> _localizedTexts;
   bool _isInitialized = false;
-  LanguageSubscription _languageChange;
+  // On the run's language state, which outlives this component.
+  platform::ScopedConnection _languageChange;
 };
 
 }  // namespace Language

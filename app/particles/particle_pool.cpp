@@ -36,7 +36,7 @@ void ParticlePool::InstantiateAndPush() {
   ++_created;
   // The pool outlives none of its copies (they are its children), so the listener needs no
   // removal.
-  particle->OnParticleSystemStoppedEvent.Add([this](Particle* p) { PushToQueuePool(p); });
+  particle->OnParticleSystemStoppedEvent.Add([this](Particle* p) { PushToQueuePool(p); }).Detach();
   PushToQueuePool(particle);
 }
 

@@ -103,12 +103,12 @@ class LoaderDriver {
             {"components", {{{"type", "AddonLoad.AddonLoader"}, {"fields", fields}}}}}}}},
         "bench", _runtime->GetScene());
     _loader = _runtime->GetScene().Find("/Loader")->GetComponent<AddonLoad::AddonLoader>();
-    _loader->OnModProgressUpdate.Add([this](float p) {
+    _progress = _loader->OnModProgressUpdate.Add([this](float p) {
       // The first frame that sees every byte received: the check and the rename come after.
       if (p >= 1.0f && _lastProgress < 1.0f) _bodyAt = Clock::now();
       _lastProgress = p;
     });
-    _loader->OnModLoadEnd.Add([this](AddonLoad::AddonLoadResult r) {
+    _end = _loader->OnModLoadEnd.Add([this](AddonLoad::AddonLoadResult r) {
       _result = r;
       _ended = true;
     });
@@ -136,6 +136,7 @@ class LoaderDriver {
   std::string _modName;
   platform::RealClock _clock;
   std::unique_ptr<platform::Runtime> _runtime;
+  platform::ScopedConnection _progress, _end;
   AddonLoad::AddonLoader* _loader = nullptr;
   bool _ended = false;
   AddonLoad::AddonLoadResult _result = AddonLoad::AddonLoadResult::UnknownError;

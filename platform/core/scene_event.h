@@ -1,6 +1,7 @@
 #pragma once
 // An event that a scene can wire: bindings (target object, method, optional fixed argument) set in
-// the scene run first, then listeners added by code. RemoveAllListeners removes only the latter.
+// the scene run first, then listeners added by code. AddListener returns the code listener's
+// ScopedConnection (platform/core/event.h); RemoveAllListeners removes only code listeners.
 //
 // Scene form: [ { "target": "/Canvas/Loader", "method": "AddonLoad", "arg": "x.mcaddon" } ]
 // The method is looked up on the target's components in order.
@@ -34,10 +35,9 @@ void CopyBindings(std::vector<SceneBinding>& dst, const std::vector<SceneBinding
 template <class... Args>
 class SceneEvent {
  public:
-  EventHandle AddListener(typename Event<Args...>::Listener listener) {
+  ScopedConnection AddListener(typename Event<Args...>::Listener listener) {
     return _listeners.Add(std::move(listener));
   }
-  void RemoveListener(EventHandle handle) { _listeners.Remove(handle); }
   void RemoveAllListeners() { _listeners.Clear(); }
   size_t BindingCount() const { return _bindings.size(); }
   size_t ListenerCount() const { return _listeners.Count(); }

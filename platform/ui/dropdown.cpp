@@ -138,7 +138,7 @@ void Dropdown::BuildList() {
     auto* shade = scene->AddComponent<Image>(_blocker);
     shade->SetColor(Color::Clear());
     auto* close = scene->AddComponent<Button>(_blocker);
-    close->onClick.AddListener([this] { Hide(); });
+    close->onClick.AddListener([this] { Hide(); }).Detach();
     _list = scene->CreateObject(kListName, _blocker);
     scene->AddComponent<Image>(_list)->SetColor(kListColor);
   }
@@ -193,10 +193,12 @@ ScreenObject* Dropdown::MakeItem(int index) {
   item->SetName("Item" + std::to_string(index));
   auto* select = item->GetComponent<Button>();
   if (!select) select = scene->AddComponent<Button>(item);
-  select->onClick.AddListener([this, index] {
-    SetValue(index);
-    Hide();
-  });
+  select->onClick
+      .AddListener([this, index] {
+        SetValue(index);
+        Hide();
+      })
+      .Detach();
   return item;
 }
 

@@ -81,9 +81,12 @@ struct MessageDialog::State : std::enable_shared_from_this<MessageDialog::State>
           {kButtonWidth, kButtonHeight});
     scene->AddComponent<Image>(ok)->SetColor(kButtonBackground);
     std::weak_ptr<State> weak = weak_from_this();
-    scene->AddComponent<Button>(ok)->onClick.AddListener([weak] {
-      if (auto state = weak.lock()) state->Close();
-    });
+    scene->AddComponent<Button>(ok)
+        ->onClick
+        .AddListener([weak] {
+          if (auto state = weak.lock()) state->Close();
+        })
+        .Detach();
     auto* label = scene->CreateObject("Label", ok);
     Place(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     AddText(*scene, label, kButtonFontSize, kButtonText, TextAnchor::MiddleCenter)->SetText("OK");

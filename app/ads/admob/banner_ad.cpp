@@ -13,24 +13,20 @@ using platform::ads::admob::BannerView;
 
 BannerAd::BannerAd(Settings::AdSettings* adSettings) : _adSettings(adSettings) {}
 
-BannerAd::~BannerAd() {
-  if (!_bannerAd) return;
-  _bannerAd->OnBannerAdLoaded.Remove(_loadedHandle);
-  _bannerAd->OnBannerAdLoadFailed.Remove(_failedHandle);
-}
-
 void BannerAd::Initialize(std::string workUnitId) {
   _bannerAd = BannerView::Create(workUnitId, AdSize::Banner(), AdPosition::Bottom);
   auto link = _handOff.GetLink();
   // Only the first load counts: the handler leaves at once, on the SDK's thread, so a refresh
   // that comes before the hand-off has run raises nothing. It touches only what it captured.
-  auto handle = std::make_shared<platform::EventHandle>(0);
-  std::weak_ptr<BannerView> view = _bannerAd;
-  *handle = _loadedHandle = _bannerAd->OnBannerAdLoaded.Add([this, link, view, handle] {
-    if (auto v = view.lock()) v->OnBannerAdLoaded.Remove(*handle);
-    link.Post([this] { OnBannerLoaded(); });
-  });
-  _failedHandle = _bannerAd->OnBannerAdLoadFailed.Add([this, link](const AdError& error) {
+  auto self = std::make_shared<platform::Connection>();
+  *self = _bannerAd->OnBannerAdLoaded
+              .Add([this, link, self] {
+                self->Disconnect();
+                link.Post([this] { OnBannerLoaded(); });
+              })
+              .Detach();
+  _loaded = platform::ScopedConnection(*self);
+  _failed = _bannerAd->OnBannerAdLoadFailed.Add([this, link](const AdError& error) {
     link.Post([this, error] { OnBannerFailedToLoad(error); });
   });
   LoadAd();

@@ -9,6 +9,7 @@
 #include "platform/ads/admob/ad_error.h"
 #include "platform/ads/admob/banner_view.h"
 #include "platform/async/hand_off.h"
+#include "platform/core/scoped_connection.h"
 
 namespace AD::Settings {
 class AdSettings;
@@ -19,7 +20,6 @@ namespace AD::Admob {
 class BannerAd : public AdsInterfaces::IBanner {
  public:
   explicit BannerAd(Settings::AdSettings* adSettings);
-  ~BannerAd() override;
   BannerAd(const BannerAd&) = delete;
   BannerAd& operator=(const BannerAd&) = delete;
 
@@ -38,9 +38,9 @@ class BannerAd : public AdsInterfaces::IBanner {
   Settings::AdSettings* const _adSettings;
   std::shared_ptr<platform::ads::admob::BannerView> _bannerAd;
   platform::Event<IBanner*> _onLoadedEvent;
-  platform::EventHandle _loadedHandle = 0;
-  platform::EventHandle _failedHandle = 0;
   platform::HandOff _handOff;
+  // On the banner view, which the SDK may keep after this goes; declared last so they go first.
+  platform::ScopedConnection _loaded, _failed;
 };
 
 }  // namespace AD::Admob

@@ -47,9 +47,9 @@ void InterAd::AdCallback(std::shared_ptr<SdkInterstitial> ad, std::optional<AdEr
   // The ad's events come on the SDK's thread: they touch nothing of the unit there and hand the
   // result over.
   auto link = _handOff.GetLink();
-  _interstitialAd->OnAdFullScreenContentClosed.Add(
+  _closed = _interstitialAd->OnAdFullScreenContentClosed.Add(
       [this, link] { link.Post([this] { OnInterAdClosed(); }); });
-  _interstitialAd->OnAdFullScreenContentFailed.Add(
+  _failed = _interstitialAd->OnAdFullScreenContentFailed.Add(
       [this, link](const AdError&) { link.Post([this] { OnAdResult(AdsResult::Error); }); });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ads/admob/ad_error.h"
 #include "platform/ads/admob/interstitial_ad.h"
 #include "platform/async/hand_off.h"
+#include "platform/core/scoped_connection.h"
 
 namespace platform {
 class CanvasGroup;
@@ -54,6 +55,8 @@ class InterAd : public AdsInterfaces::IAds {
   AdsResultAction _resultAction;
   // Hand-offs from the SDK's thread that arrive after the unit is gone do nothing.
   platform::HandOff _handOff;
+  // On the current ad, which the SDK may keep after this goes; declared last so they go first.
+  platform::ScopedConnection _closed, _failed;
 };
 
 }  // namespace AD::Admob

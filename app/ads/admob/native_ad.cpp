@@ -31,18 +31,25 @@ void NativeAd::LoadAd() {
   if (_admobId.empty() || !admob || !admob->IsEnabled()) return;
   auto loader = Loader::Builder(_admobId).ForNativeAd().Build();
   auto link = _handOff.GetLink();
-  // Raised on the SDK's thread, one at a time; handed over in that order.
-  loader->OnAdFailedToLoad.Add(
-      [this, link](const std::shared_ptr<Loader>& sender, const AdError& error) {
+  // Raised on the SDK's thread, one at a time; handed over in that order. The listeners touch
+  // nothing of this unit there and reach it only through the link, which drops the work once the
+  // unit is gone, so they stay with the loader for its life.
+  loader->OnAdFailedToLoad
+      .Add([this, link](const std::shared_ptr<Loader>& sender, const AdError& error) {
         link.Post([this, sender, error] { OnNativeAdFailedToLoad(sender, error); });
-      });
-  loader->OnNativeAdClicked.Add([this, link](const std::shared_ptr<Loader>& sender) {
-    link.Post([this, sender] { OnNativeAdClicked(sender); });
-  });
-  loader->OnNativeAdLoaded.Add(
-      [this, link](const std::shared_ptr<Loader>& sender, const std::shared_ptr<SdkNativeAd>& ad) {
+      })
+      .Detach();
+  loader->OnNativeAdClicked
+      .Add([this, link](const std::shared_ptr<Loader>& sender) {
+        link.Post([this, sender] { OnNativeAdClicked(sender); });
+      })
+      .Detach();
+  loader->OnNativeAdLoaded
+      .Add([this, link](const std::shared_ptr<Loader>& sender,
+                        const std::shared_ptr<SdkNativeAd>& ad) {
         link.Post([this, sender, ad] { OnNativeAdLoaded(sender, ad); });
-      });
+      })
+      .Detach();
   loader->LoadAd(admob->GetBuildedRequest());
 }
 

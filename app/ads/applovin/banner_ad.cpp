@@ -18,22 +18,19 @@ BannerAd::BannerAd(Settings::AdSettings* adSettings)
   auto link = _handOff.GetLink();
   auto& banners = Sdk::Banner();
   // Only the first load counts: the handler leaves at once, on the SDK's thread, so nothing that
-  // comes after it raises anything.
-  auto handle = std::make_shared<platform::EventHandle>(0);
-  *handle = _loadedHandle =
-      banners.OnAdLoadedEvent.Add([this, link, handle](const std::string&, const AdInfo&) {
-        Sdk::Banner().OnAdLoadedEvent.Remove(*handle);
-        link.Post([this] { OnBannerLoaded(); });
-      });
-  _failedHandle =
+  // comes after it raises anything. It is in place before the first load is asked for.
+  auto self = std::make_shared<platform::Connection>();
+  *self = banners.OnAdLoadedEvent
+              .Add([this, link, self](const std::string&, const AdInfo&) {
+                self->Disconnect();
+                link.Post([this] { OnBannerLoaded(); });
+              })
+              .Detach();
+  _loaded = platform::ScopedConnection(*self);
+  _failed =
       banners.OnAdLoadFailedEvent.Add([this, link](const std::string&, const ErrorInfo& error) {
         link.Post([this, error] { OnBannerFailedToLoad(error); });
       });
-}
-
-BannerAd::~BannerAd() {
-  Sdk::Banner().OnAdLoadedEvent.Remove(_loadedHandle);
-  Sdk::Banner().OnAdLoadFailedEvent.Remove(_failedHandle);
 }
 
 void BannerAd::Initialize(std::string workUnitId) {

@@ -8,6 +8,7 @@
 #include "app/ads/i_banner.h"
 #include "platform/ads/applovin/error_info.h"
 #include "platform/async/hand_off.h"
+#include "platform/core/scoped_connection.h"
 
 namespace AD::Settings {
 class AdSettings;
@@ -19,7 +20,6 @@ class BannerAd : public AdsInterfaces::IBanner {
  public:
   // Takes the banner ad unit id from the settings and subscribes to the SDK's banner events.
   explicit BannerAd(Settings::AdSettings* adSettings);
-  ~BannerAd() override;
   BannerAd(const BannerAd&) = delete;
   BannerAd& operator=(const BannerAd&) = delete;
 
@@ -38,9 +38,9 @@ class BannerAd : public AdsInterfaces::IBanner {
   Settings::AdSettings* const _adSettings;
   std::string _workUnitId;
   platform::Event<IBanner*> _onLoadedEvent;
-  platform::EventHandle _loadedHandle = 0;
-  platform::EventHandle _failedHandle = 0;
   platform::HandOff _handOff;
+  // On the SDK's banner, which outlives this; declared last so they go first.
+  platform::ScopedConnection _loaded, _failed;
 };
 
 }  // namespace AD::AppLovin

@@ -24,25 +24,17 @@ FullScreenUnit::FullScreenUnit(std::string adUnitId, Behaviour behaviour)
   auto link = _handOff.GetLink();
   // Raised on the SDK's thread. The handlers act on every event of the format, whatever its ad
   // unit id.
-  _handles[0] = ads.OnAdLoadedEvent.Add(
+  _listeners[0] = ads.OnAdLoadedEvent.Add(
       [this, link](const std::string&, const AdInfo&) { link.Post([this] { OnLoaded(); }); });
-  _handles[1] = ads.OnAdLoadFailedEvent.Add([this, link](const std::string&, const ErrorInfo& e) {
+  _listeners[1] = ads.OnAdLoadFailedEvent.Add([this, link](const std::string&, const ErrorInfo& e) {
     link.Post([this, e] { OnLoadFailed(e); });
   });
-  _handles[2] = ads.OnAdDisplayFailedEvent.Add(
+  _listeners[2] = ads.OnAdDisplayFailedEvent.Add(
       [this, link](const std::string&, const ErrorInfo& e, const AdInfo&) {
         link.Post([this, e] { OnDisplayFailed(e); });
       });
-  _handles[3] = ads.OnAdHiddenEvent.Add(
+  _listeners[3] = ads.OnAdHiddenEvent.Add(
       [this, link](const std::string&, const AdInfo&) { link.Post([this] { OnHidden(); }); });
-}
-
-FullScreenUnit::~FullScreenUnit() {
-  auto& ads = *_behaviour.ads;
-  ads.OnAdLoadedEvent.Remove(_handles[0]);
-  ads.OnAdLoadFailedEvent.Remove(_handles[1]);
-  ads.OnAdDisplayFailedEvent.Remove(_handles[2]);
-  ads.OnAdHiddenEvent.Remove(_handles[3]);
 }
 
 bool FullScreenUnit::IsAdLoaded() const {

@@ -12,7 +12,7 @@
 #include "platform/ads/applovin/full_screen_ads.h"
 #include "platform/async/hand_off.h"
 #include "platform/async/task.h"
-#include "platform/core/event.h"
+#include "platform/core/scoped_connection.h"
 
 namespace AD::AppLovin {
 
@@ -34,7 +34,6 @@ class FullScreenUnit {
 
   // Subscribes to the format's events: loaded, load failed, display failed, hidden.
   FullScreenUnit(std::string adUnitId, Behaviour behaviour);
-  ~FullScreenUnit();
   FullScreenUnit(const FullScreenUnit&) = delete;
   FullScreenUnit& operator=(const FullScreenUnit&) = delete;
 
@@ -60,8 +59,9 @@ class FullScreenUnit {
   const Behaviour _behaviour;
   int _retryAttempt = 0;
   AdsResultAction _resultAction;
-  std::array<platform::EventHandle, 4> _handles{};
   platform::HandOff _handOff;
+  // On the SDK's format, which outlives the unit; declared last so they go first.
+  std::array<platform::ScopedConnection, 4> _listeners;
 };
 
 }  // namespace AD::AppLovin

@@ -17,17 +17,13 @@ ApplovinSettings::ApplovinSettings(bool isEnabled, std::string sdkKey)
     : BaseAdSettingsMediator(isEnabled), _sdkKey(std::move(sdkKey)) {
   // Raised on the SDK's thread; the listeners create ad units and start loads, so they run on
   // the main thread.
-  _initializedHandle =
+  _initialized =
       Sdk::OnSdkInitializedEvent().Add([this, link = _handOff.GetLink()](const SdkConfiguration&) {
         link.Post([this] { OnInitializeEnd.Invoke(); });
       });
   auto& store = platform::KeyValueStore::Instance();
   // Any stored value other than "1" counts as no consent.
   _isPersonalizeAds = store.HasKey(IsConsentKey) && store.GetString(IsConsentKey) == kConsent;
-}
-
-ApplovinSettings::~ApplovinSettings() {
-  Sdk::OnSdkInitializedEvent().Remove(_initializedHandle);
 }
 
 void ApplovinSettings::SetIsPersonalizeAds(bool value) {

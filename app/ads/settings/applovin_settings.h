@@ -7,6 +7,7 @@
 #include "app/ads/settings/base_ad_settings_mediator.h"
 #include "platform/async/hand_off.h"
 #include "platform/core/event.h"
+#include "platform/core/scoped_connection.h"
 
 namespace AD::Settings {
 
@@ -14,7 +15,6 @@ class ApplovinSettings : public BaseAdSettingsMediator {
  public:
   // `sdkKey` is an account setting; it goes to the SDK and nowhere else.
   ApplovinSettings(bool isEnabled, std::string sdkKey);
-  ~ApplovinSettings() override;
 
   void SetIsPersonalizeAds(bool value) override;
   bool NeedShowConsentPage() const override;
@@ -30,8 +30,9 @@ class ApplovinSettings : public BaseAdSettingsMediator {
   static constexpr const char* IsConsentKey = "IsApplovinConsent";
 
   std::string _sdkKey;
-  platform::EventHandle _initializedHandle = 0;
   platform::HandOff _handOff;
+  // On the SDK, which outlives the settings; declared last so it goes first.
+  platform::ScopedConnection _initialized;
 };
 
 }  // namespace AD::Settings

@@ -19,9 +19,9 @@ void BasePageAnimator::Describe(platform::Describer& d) {
 void BasePageAnimator::Initialize() {
   _canvasGroup = GetComponent<platform::CanvasGroup>();
   _nowAnimation = platform::Tweens::Sequence();
-  OnShowAnimationStart.AddListener([this] { Group().SetBlocksRaycasts(false); });
-  OnShowAnimationEnd.AddListener([this] { Group().SetBlocksRaycasts(true); });
-  OnHideAnimationStart.AddListener([this] { Group().SetBlocksRaycasts(false); });
+  OnShowAnimationStart.AddListener([this] { Group().SetBlocksRaycasts(false); }).Detach();
+  OnShowAnimationEnd.AddListener([this] { Group().SetBlocksRaycasts(true); }).Detach();
+  OnHideAnimationStart.AddListener([this] { Group().SetBlocksRaycasts(false); }).Detach();
   if (DisableOnInitialize) Object()->SetActive(false);
 }
 

@@ -17,7 +17,6 @@
 //                                         sqrt(minLerpedMagnitude) it snaps exactly
 // Only the sign of the release point against the press point counts: a swipe of one pixel
 // pages as far as a long one.
-#include <memory>
 #include <vector>
 
 #include "platform/core/event.h"
@@ -54,8 +53,6 @@ class FixedScrollRect : public platform::ScrollRect {
   int NowChild() const { return _nowChild; }
   const std::vector<platform::Vector2>& ChildPositions() const { return _childPositions; }
   bool IsGliding() const { return _needLerp; }
-  // Expires when this carousel goes, for listeners that may outlive it.
-  std::weak_ptr<const int> Life() const { return _life; }
 
  private:
   void SetNowChild(int value);
@@ -69,7 +66,6 @@ class FixedScrollRect : public platform::ScrollRect {
   std::vector<platform::Vector2> _childPositions;
   bool _needLerp = false;
   int _nowChild = 0;
-  std::shared_ptr<int> _life = std::make_shared<int>();
 };
 
 }  // namespace UI::FixedScroll

@@ -5,10 +5,6 @@
 
 namespace UI::FixedScroll {
 
-PageDots::~PageDots() {
-  if (_handle && !_carouselLife.expired()) fixedScrollRect->OnNowChildChange.Remove(_handle);
-}
-
 void PageDots::Describe(platform::Describer& d) {
   d.Field("fixedScrollRect", fixedScrollRect);
   d.Field("dots", dots);
@@ -22,8 +18,7 @@ void PageDots::Start() {
     ShowPage(-1);
     return;
   }
-  _carouselLife = fixedScrollRect->Life();
-  _handle = fixedScrollRect->OnNowChildChange.Add([this](int page) { ShowPage(page); });
+  _pageChange = fixedScrollRect->OnNowChildChange.Add([this](int page) { ShowPage(page); });
   ShowPage(fixedScrollRect->NowChild());
 }
 

@@ -2,11 +2,10 @@
 // A row of dots under a carousel: the dot of the current child in one colour, the others in
 // another. Follows the carousel's OnNowChildChange from its start; dots beyond the carousel's
 // children simply stay in the other colour.
-#include <memory>
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/event.h"
+#include "platform/core/scoped_connection.h"
 #include "platform/ui/color.h"
 
 namespace platform {
@@ -24,7 +23,6 @@ class PageDots : public platform::Component {
   platform::Color activeColor = platform::Color::White();
   platform::Color inactiveColor{1, 1, 1, 0.4f};
 
-  ~PageDots() override;
   void Describe(platform::Describer& d) override;
   void Start() override;
 
@@ -32,8 +30,7 @@ class PageDots : public platform::Component {
 
  private:
   // The carousel may go first when the scene is torn down.
-  std::weak_ptr<const int> _carouselLife;
-  platform::EventHandle _handle = 0;
+  platform::ScopedConnection _pageChange;
 };
 
 }  // namespace UI::FixedScroll

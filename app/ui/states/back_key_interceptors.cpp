@@ -1,18 +1,25 @@
 #include "app/ui/states/back_key_interceptors.h"
 
 #include <algorithm>
-#include <utility>
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/run_context.h"
 #include "platform/core/run_slots.h"
 
 namespace UI::UIStates {
 
-struct BackKeyInterceptors::Registration::List {
+struct BackKeyInterceptors::List final : platform::ListenerTable {
   struct Entry {
     uint64_t id;
     std::shared_ptr<Interceptor> fn;
   };
+  void Remove(uint64_t id) override {
+    std::erase_if(entries, [id](const Entry& e) { return e.id == id; });
+  }
+  bool Holds(uint64_t id) const override {
+    return std::any_of(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+  }
   std::vector<Entry> entries;
   uint64_t nextId = 0;
 };
@@ -25,35 +32,13 @@ BackKeyInterceptors& Running() {
 
 }  // namespace
 
-BackKeyInterceptors::Registration::Registration(Registration&& other) noexcept
-    : _list(std::move(other._list)), _id(std::exchange(other._id, 0)) {}
-
-BackKeyInterceptors::Registration& BackKeyInterceptors::Registration::operator=(
-    Registration&& other) noexcept {
-  if (this != &other) {
-    Reset();
-    _list = std::move(other._list);
-    _id = std::exchange(other._id, 0);
-  }
-  return *this;
-}
-
-void BackKeyInterceptors::Registration::Reset() {
-  if (auto list = _list.lock())
-    std::erase_if(list->entries, [this](const List::Entry& e) { return e.id == _id; });
-  _list.reset();
-  _id = 0;
-}
-
-BackKeyInterceptors::Registration BackKeyInterceptors::Add(Interceptor interceptor) {
+platform::ScopedConnection BackKeyInterceptors::Add(Interceptor interceptor) {
   BackKeyInterceptors& self = Running();
-  if (!self._list) self._list = std::make_shared<Registration::List>();
-  Registration registration;
-  registration._id = ++self._list->nextId;
-  registration._list = self._list;
-  self._list->entries.push_back(
-      {registration._id, std::make_shared<Interceptor>(std::move(interceptor))});
-  return registration;
+  if (!self._list) self._list = std::make_shared<List>();
+  uint64_t id = ++self._list->nextId;
+  self._list->entries.push_back({id, std::make_shared<Interceptor>(std::move(interceptor))});
+  std::weak_ptr<platform::ListenerTable> table = self._list;
+  return platform::ScopedConnection(platform::Connection(table, id));
 }
 
 bool BackKeyInterceptors::Intercept() {
@@ -63,13 +48,10 @@ bool BackKeyInterceptors::Intercept() {
   if (!self || !self->_list) return false;
   // A snapshot, since an interceptor may register or remove others while it acts; one removed
   // meanwhile is skipped, as its owner may be gone.
-  std::shared_ptr<Registration::List> list = self->_list;
+  std::shared_ptr<List> list = self->_list;
   auto snapshot = list->entries;
-  for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-    bool registered = std::any_of(list->entries.begin(), list->entries.end(),
-                                  [id = it->id](const auto& e) { return e.id == id; });
-    if (registered && (*it->fn)()) return true;
-  }
+  for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
+    if (list->Holds(it->id) && (*it->fn)()) return true;
   return false;
 }
 

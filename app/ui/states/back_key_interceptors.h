@@ -5,10 +5,10 @@
 // run.
 //
 // Main thread only.
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
+
+#include "platform/core/scoped_connection.h"
 
 namespace UI::UIStates {
 
@@ -17,32 +17,15 @@ class BackKeyInterceptors {
   // Returns true when it took the key (and acted on it).
   using Interceptor = std::function<bool()>;
 
-  // Removes its interceptor when destroyed (or when another registration is moved into it); safe
-  // after the run's list has gone.
-  class Registration {
-   public:
-    Registration() = default;
-    ~Registration() { Reset(); }
-    Registration(Registration&& other) noexcept;
-    Registration& operator=(Registration&& other) noexcept;
-    Registration(const Registration&) = delete;
-    Registration& operator=(const Registration&) = delete;
-    void Reset();
-
-   private:
-    friend class BackKeyInterceptors;
-    struct List;
-    std::weak_ptr<List> _list;
-    uint64_t _id = 0;
-  };
-
-  // Registers with the running run's list.
-  static Registration Add(Interceptor interceptor);
+  // Registers with the running run's list. The connection removes the interceptor when it goes,
+  // as an event's does, and is safe after the run's list has gone.
+  static platform::ScopedConnection Add(Interceptor interceptor);
   // Asks the running run's interceptors; false when none took the key (or none runs).
   static bool Intercept();
 
  private:
-  std::shared_ptr<Registration::List> _list;
+  struct List;
+  std::shared_ptr<List> _list;
 };
 
 }  // namespace UI::UIStates

@@ -20,7 +20,7 @@ void ConsentPage::Describe(platform::Describer& d) {
 void ConsentPage::Initialize() {
   UISimplePage::Initialize();
   // The animator lives exactly as long as this page: same object.
-  Animator().OnShowAnimationStart.AddListener([this] { ShowConsentText(); });
+  Animator().OnShowAnimationStart.AddListener([this] { ShowConsentText(); }).Detach();
   _backKey = BackKeyInterceptors::Add([this] { return TakeBackKey(); });
 }
 

@@ -36,7 +36,7 @@ class ConsentPage : public UISimplePage {
   bool TakeBackKey();
 
   bool _showingToggles = false;
-  BackKeyInterceptors::Registration _backKey;
+  platform::ScopedConnection _backKey;
 };
 
 }  // namespace UI::UIStates

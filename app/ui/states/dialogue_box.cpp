@@ -30,12 +30,13 @@ void DialogueBox::Initialize() {
                                             " has no button in its field " + field + ".");
     return *button;
   };
-  require(yesButton, "yesButton").onClick.AddListener([this] { HideByOwnButton(); });
-  yesButton->onClick.AddListener([this] { OnYesButtonClickInvoke(); });
-  require(noButton, "noButton").onClick.AddListener([this] { HideByOwnButton(); });
-  noButton->onClick.AddListener([this] { OnNoButtonClickInvoke(); });
-  require(background, "background").onClick.AddListener([this] { HideByOwnButton(); });
-  background->onClick.AddListener([this] { ClearEvents(); });
+  // Its own buttons, which go with it: the listeners stay for the buttons' life.
+  require(yesButton, "yesButton").onClick.AddListener([this] { HideByOwnButton(); }).Detach();
+  yesButton->onClick.AddListener([this] { OnYesButtonClickInvoke(); }).Detach();
+  require(noButton, "noButton").onClick.AddListener([this] { HideByOwnButton(); }).Detach();
+  noButton->onClick.AddListener([this] { OnNoButtonClickInvoke(); }).Detach();
+  require(background, "background").onClick.AddListener([this] { HideByOwnButton(); }).Detach();
+  background->onClick.AddListener([this] { ClearEvents(); }).Detach();
 }
 
 void DialogueBox::HideByOwnButton() {

@@ -28,7 +28,8 @@ void MessageBox::Initialize() {
     if (!button)
       throw platform::InvalidOperationError("The message " + Object()->Path() +
                                             " has no button in its field " + field + ".");
-    button->onClick.AddListener([this] { PagesController().HideLastState(); });
+    // Its own buttons, which go with it: the listener stays for the button's life.
+    button->onClick.AddListener([this] { PagesController().HideLastState(); }).Detach();
   }
 }
 

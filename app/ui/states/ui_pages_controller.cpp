@@ -84,17 +84,16 @@ void UIPagesController::HideLastState() {
     return;
   }
   _waitingPops.push_back(lastState);
-  std::weak_ptr<bool> alive = _alive;
-  adsController->ShowInterAd(
-      [this, alive, lastState, previousLastState, pageStackCount](AD::AdsResult) {
-        if (alive.expired()) return;
-        _waitingPops.erase(std::find(_waitingPops.begin(), _waitingPops.end(), lastState));
-        bool stillCurrent = pageStack.size() == pageStackCount && pageStack.back() == lastState;
-        if (stillCurrent)
-          RewardAction(lastState, previousLastState, pageStackCount);
-        else
-          lastState->OnPopDropped();
-      });
+  adsController->ShowInterAd([this, link = _handOff.GetLink(), lastState, previousLastState,
+                              pageStackCount](AD::AdsResult) {
+    if (!link.OwnerAlive()) return;
+    _waitingPops.erase(std::find(_waitingPops.begin(), _waitingPops.end(), lastState));
+    bool stillCurrent = pageStack.size() == pageStackCount && pageStack.back() == lastState;
+    if (stillCurrent)
+      RewardAction(lastState, previousLastState, pageStackCount);
+    else
+      lastState->OnPopDropped();
+  });
 }
 
 void UIPagesController::RewardAction(UIBasePage* lastState, UIBasePage* previousLastState,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ads/ads_result.h"
+#include "platform/async/hand_off.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_event.h"
 
@@ -53,8 +54,8 @@ class UIPagesController : public platform::Component {
 
   // Pages whose pop waits for its interstitial.
   std::vector<UIBasePage*> _waitingPops;
-  // The ad controller may report after this component is gone; its callback checks this first.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  // The ad controller may report after this component is gone; its callback asks this first.
+  platform::HandOff _handOff;
 };
 
 }  // namespace UI::UIStates

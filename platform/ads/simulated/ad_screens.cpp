@@ -98,11 +98,13 @@ ScreenObject* AdScreens::BuildFullScreen() {
   _scene.AddComponent<Image>(close)->SetColor(kCloseBackground);
   auto* button = _scene.AddComponent<Button>(close);
   std::weak_ptr<std::function<void()>> weakClose = _onClose;
-  button->onClick.AddListener([weakClose] {
-    auto slot = weakClose.lock();
-    // Taken out first: the handler may show the next ad, which sets a new one.
-    if (auto onClose = slot ? std::exchange(*slot, nullptr) : nullptr) onClose();
-  });
+  button->onClick
+      .AddListener([weakClose] {
+        auto slot = weakClose.lock();
+        // Taken out first: the handler may show the next ad, which sets a new one.
+        if (auto onClose = slot ? std::exchange(*slot, nullptr) : nullptr) onClose();
+      })
+      .Detach();
   auto* label = _scene.CreateObject("Label", close);
   Stretch(label);
   AddText(_scene, label, kCloseFontSize, Color::Black())->SetText("X");

@@ -281,7 +281,7 @@ TEST_F(AddonLoaderTest, ProgressGoesOnlyToListenersRegisteredAtTheStart) {
                {.kind = Kind::Stall, .body = AddonArchiveBytes(100000), .sendBytes = 10});
   StartLoad(server.Url("/stall.mcaddon"), "late.mcaddon");
   int late = 0;
-  loader->OnModProgressUpdate.Add([&](float) { ++late; });
+  listening.push_back(loader->OnModProgressUpdate.Add([&](float) { ++late; }));
   Frames(3);
   server.ReleaseStalls();
   RunUntilEnded(1);
@@ -417,7 +417,7 @@ TEST_F(AddonLoaderTest, LoadsThatFailBeforeTheSceneStartedShowTheirMessagesOnceI
   platform::SceneLoader::LoadJson(scene, "early.json", runtime->GetScene());
   auto* early = runtime->GetScene().Find("/Early")->GetComponent<AddonLoad::AddonLoader>();
   std::vector<AddonLoadResult> ended;
-  early->OnModLoadEnd.Add([&](AddonLoadResult r) { ended.push_back(r); });
+  listening.push_back(early->OnModLoadEnd.Add([&](AddonLoadResult r) { ended.push_back(r); }));
   // Both fail inside the call, before the loader's Start: a bad name, then a missing folder.
   early->SetModName("../bad.mcaddon");
   early->AddonLoad(server.Url("/x"));

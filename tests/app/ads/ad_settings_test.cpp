@@ -99,9 +99,9 @@ TEST_F(ConsentTest, SetterStoresRaisesEveryTimeAndSurvivesARelaunch) {
     else
       settings = std::make_unique<ApplovinSettings>(true, "");
     std::vector<std::string> seen;
-    settings->OnPersonalizeAdsChange.Add([&](bool v) {
+    listening.push_back(settings->OnPersonalizeAdsChange.Add([&](bool v) {
       seen.push_back(std::string(v ? "true" : "false") + " stored " + prefs->GetString(c.key));
-    });
+    }));
     // Setting the value it already has still stores and raises.
     settings->SetIsPersonalizeAds(c.value);
     settings->SetIsPersonalizeAds(c.value);
@@ -152,10 +152,10 @@ class AdmobDocumentTest : public tessary_test::AppFixture {
     events.clear();
     Outcome out;
     AdmobSettings settings(enabled, url, Defaults());
-    settings.OnLoadActualKeysEnd.Add([&](const AdmobKeys& keys) {
+    listening.push_back(settings.OnLoadActualKeysEnd.Add([&](const AdmobKeys& keys) {
       ++out.raised;
       out.keys = keys;
-    });
+    }));
     auto task = settings.LoadActualKeys();
     EXPECT_TRUE(FramesUntil([&] { return task.IsDone(); }));
     for (auto& e : Events("log"))
@@ -260,7 +260,7 @@ TEST_F(AdmobDocumentTest, AdmobDisabledFetchesNothingAndRaisesNothing) {
   server.Route("/ids", {.body = kFullDocument});
   AdmobSettings settings(false, server.Url("/ids"), Defaults());
   int raised = 0;
-  settings.OnLoadActualKeysEnd.Add([&](const AdmobKeys&) { ++raised; });
+  listening.push_back(settings.OnLoadActualKeysEnd.Add([&](const AdmobKeys&) { ++raised; }));
   auto task = settings.LoadActualKeys();
   EXPECT_TRUE(task.IsDone()) << "finishes within the call";
   Frames(30);
@@ -285,8 +285,8 @@ TEST_F(AdmobDocumentTest, TestModeFetchesFromTheTestAddress) {
     scene.EndLoad();
 
     std::string banner;
-    adSettings->AdmobSettings()->OnLoadActualKeysEnd.Add(
-        [&](const AdmobKeys& keys) { banner = keys.BannerId; });
+    listening.push_back(adSettings->AdmobSettings()->OnLoadActualKeysEnd.Add(
+        [&](const AdmobKeys& keys) { banner = keys.BannerId; }));
     auto task = adSettings->AdmobSettings()->LoadActualKeys();
     ASSERT_TRUE(FramesUntil([&] { return task.IsDone(); }));
     EXPECT_EQ(banner, testMode ? "test" : "production");
@@ -305,8 +305,8 @@ TEST_F(AdmobDocumentTest, APackagedAssetNameReadsFromTheAssets) {
   adSettings->admobTestUrl = AD::Settings::DocumentAddress("ad-ids.json");
   scene.EndLoad();
   std::string inter;
-  adSettings->AdmobSettings()->OnLoadActualKeysEnd.Add(
-      [&](const AdmobKeys& keys) { inter = keys.InterstitialAdId; });
+  listening.push_back(adSettings->AdmobSettings()->OnLoadActualKeysEnd.Add(
+      [&](const AdmobKeys& keys) { inter = keys.InterstitialAdId; }));
   auto task = adSettings->AdmobSettings()->LoadActualKeys();
   ASSERT_TRUE(FramesUntil([&] { return task.IsDone(); }));
   EXPECT_EQ(inter, "from-assets");

@@ -248,10 +248,10 @@ TEST_F(AdUnitsTest, AdmobDisabledRequestsNothing) {
 TEST_F(AdUnitsTest, AdmobBannerAnnouncesItsFirstLoadOnceAndStaysHiddenUntilShown) {
   AD::Admob::BannerAd banner(settings);
   int announced = 0;
-  banner.OnLoadedEvent().Add([&](AD::AdsInterfaces::IBanner* b) {
+  listening.push_back(banner.OnLoadedEvent().Add([&](AD::AdsInterfaces::IBanner* b) {
     EXPECT_EQ(b, &banner);
     ++announced;
-  });
+  }));
   banner.Initialize("banner-id");
   ASSERT_TRUE(fake->CompleteLoad(AdNetwork::Admob, AdFormat::Banner));
   EXPECT_EQ(announced, 0) << "handed to the main thread first";

@@ -318,7 +318,7 @@ TEST_F(AdsControllerTest, RunnerRunsTheRewardActionsOncePerReportedResult) {
   auto* runner = scene.AddComponent<AD::AdsRunner>(scene.CreateObject("Runner"));
   runner->adsController = controller;
   int rewards = 0;
-  runner->rewardActions.AddListener([&] { ++rewards; });
+  listening.push_back(runner->rewardActions.AddListener([&] { ++rewards; }));
   StartAds();
 
   runner->ShowVideoAdWithRewardAction();  // nothing loaded: NotReady at once

@@ -79,7 +79,7 @@ class AdsFixture : public tessary_test::AppFixture {
     Stretch(buttonObject);
     scene.AddComponent<platform::Image>(buttonObject);
     button = scene.AddComponent<platform::Button>(buttonObject);
-    button->onClick.AddListener([this] { ++clicks; });
+    listening.push_back(button->onClick.AddListener([this] { ++clicks; }));
 
     auto* blockerObject = scene.CreateObject("Blocker", canvas);
     Stretch(blockerObject);

@@ -115,7 +115,8 @@ class PageAnimatorTest : public ::testing::Test {
       Listen(*a);
     }
     button = runtime->GetScene().Find("/Canvas/Slide/Button");
-    button->GetComponent<platform::Button>()->onClick.AddListener([this] { ++clicks; });
+    listening.push_back(
+        button->GetComponent<platform::Button>()->onClick.AddListener([this] { ++clicks; }));
     Frames(1);  // the first frame has no delta; from here on each frame is 1/8 s
     trace.clear();
   }
@@ -132,10 +133,14 @@ class PageAnimatorTest : public ::testing::Test {
   }
   void Listen(BasePageAnimator& a) {
     std::string tag = a.GetComponent<PageProbe>()->tag;
-    a.OnShowAnimationStart.AddListener([this, tag] { trace.push_back(tag + ":showStart"); });
-    a.OnShowAnimationEnd.AddListener([this, tag] { trace.push_back(tag + ":showEnd"); });
-    a.OnHideAnimationStart.AddListener([this, tag] { trace.push_back(tag + ":hideStart"); });
-    a.OnHideAnimationEnd.AddListener([this, tag] { trace.push_back(tag + ":hideEnd"); });
+    listening.push_back(
+        a.OnShowAnimationStart.AddListener([this, tag] { trace.push_back(tag + ":showStart"); }));
+    listening.push_back(
+        a.OnShowAnimationEnd.AddListener([this, tag] { trace.push_back(tag + ":showEnd"); }));
+    listening.push_back(
+        a.OnHideAnimationStart.AddListener([this, tag] { trace.push_back(tag + ":hideStart"); }));
+    listening.push_back(
+        a.OnHideAnimationEnd.AddListener([this, tag] { trace.push_back(tag + ":hideEnd"); }));
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) runtime->RunFrame();
@@ -167,6 +172,7 @@ class PageAnimatorTest : public ::testing::Test {
   UI::Animations::SimplePageAnimator* kept = nullptr;
   platform::ScreenObject* button = nullptr;
   int clicks = 0;
+  std::vector<platform::ScopedConnection> listening;
 };
 
 using Trace = std::vector<std::string>;
@@ -226,10 +232,10 @@ TEST_F(PageAnimatorTest, ZeroDurationEndsAtTheNextTweenUpdate) {
 
 TEST_F(PageAnimatorTest, PlayingFromShowOrHideUntilTheEndEvent) {
   std::vector<bool> inEndEvents;
-  slide->OnShowAnimationEnd.AddListener(
-      [&] { inEndEvents.push_back(slide->IsNowPlayingAnyAnimation()); });
-  slide->OnHideAnimationEnd.AddListener(
-      [&] { inEndEvents.push_back(slide->IsNowPlayingAnyAnimation()); });
+  listening.push_back(slide->OnShowAnimationEnd.AddListener(
+      [&] { inEndEvents.push_back(slide->IsNowPlayingAnyAnimation()); }));
+  listening.push_back(slide->OnHideAnimationEnd.AddListener(
+      [&] { inEndEvents.push_back(slide->IsNowPlayingAnyAnimation()); }));
   EXPECT_FALSE(slide->IsNowPlayingAnyAnimation());  // Initialize's empty sequence has ended
   slide->Show();
   EXPECT_TRUE(slide->IsNowPlayingAnyAnimation());
@@ -258,7 +264,7 @@ TEST_F(PageAnimatorTest, SlidesFromTheStartValuesEachAxisWithItsCurve) {
   // Show from where the hide had reached: the hide jumps to its end (as its end event sees),
   // then the show starts over from its own start values.
   Vector2 atHideEnd;
-  slide->OnHideAnimationEnd.AddListener([&] { atHideEnd = Position(*slide); });
+  listening.push_back(slide->OnHideAnimationEnd.AddListener([&] { atHideEnd = Position(*slide); }));
   slide->Show();
   EXPECT_EQ(atHideEnd, (Vector2{300, 400}));
   EXPECT_EQ(Position(*slide), (Vector2{0, -400}));
@@ -287,8 +293,8 @@ TEST_F(PageAnimatorTest, FadesFromTheStartValueWithoutMoving) {
 
 TEST_F(PageAnimatorTest, InputOnFromTheShowsStartOffFromTheHidesStart) {
   std::vector<bool> duringShowStart;
-  slide->OnShowAnimationStart.AddListener(
-      [&] { duringShowStart.push_back(GroupOf(*slide).BlocksRaycasts()); });
+  listening.push_back(slide->OnShowAnimationStart.AddListener(
+      [&] { duringShowStart.push_back(GroupOf(*slide).BlocksRaycasts()); }));
   slide->Show();
   // Initialize's listener turned input off; Show turns it on after every listener.
   EXPECT_EQ(duringShowStart, (std::vector<bool>{false}));

@@ -179,7 +179,8 @@ TEST_F(MuteTest, TheToggleSwitchesEverythingAndTheStateSurvivesARestart) {
 TEST_F(MuteTest, AChangeFromOutsideTheToggleIsWrittenTwiceAndASetWithoutChangeStillCounts) {
   Load();
   std::vector<bool> raised;
-  AudioMuteChanger::Instance().OnVolumeChange.Add([&raised](bool m) { raised.push_back(m); });
+  listening.push_back(
+      AudioMuteChanger::Instance().OnVolumeChange.Add([&raised](bool m) { raised.push_back(m); }));
   events.clear();
 
   AudioMuteChanger::Instance().SetIsMute(true);

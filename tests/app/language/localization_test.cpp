@@ -212,7 +212,8 @@ TEST_F(LocalizationTest, DropdownPickStoresOnceAndSwitchesEverything) {
 TEST_F(LocalizationTest, StartSelectsTheCurrentLanguageWithoutSettingIt) {
   SetStoredLanguage(LanguageId::Portuguese);
   int changes = 0;
-  NowLanguage::Instance().OnLanguageChange.Add([&changes](LanguageId) { ++changes; });
+  listening.push_back(
+      NowLanguage::Instance().OnLanguageChange.Add([&changes](LanguageId) { ++changes; }));
   Load();
   EXPECT_EQ(Choice()->Value(), 4);
   EXPECT_EQ(changes, 0);

@@ -56,11 +56,12 @@ TEST_F(NowLanguageTest, SetterWritesBeforeCallbacksAndSkipsNoChange) {
                                      LanguageId::Indonesian, LanguageId::Portuguese,
                                      LanguageId::Spanish}));
   std::vector<std::string> calls;
-  language.OnLanguageChange.Add([&](LanguageId id) {
+  listening.push_back(language.OnLanguageChange.Add([&](LanguageId id) {
     calls.push_back("first:" + std::to_string(static_cast<int>(id)) + ":stored " +
                     std::to_string(prefs->GetInt("Language")));
-  });
-  language.OnLanguageChange.Add([&](LanguageId) { calls.push_back("second"); });
+  }));
+  listening.push_back(
+      language.OnLanguageChange.Add([&](LanguageId) { calls.push_back("second"); }));
   events.clear();
 
   language.SetLanguage(language.Language());

@@ -118,7 +118,8 @@ class ScrollFixture : public AppFixture {
     carousel->SetVertical(false);
     carousel->SetInertia(false);
     carouselChanges.clear();
-    carousel->OnNowChildChange.Add([this](int k) { carouselChanges.push_back(k); });
+    listening.push_back(
+        carousel->OnNowChildChange.Add([this](int k) { carouselChanges.push_back(k); }));
 
     if (o.pageData) {
       pageData = scene.AddComponent<UI::LinkedScroll::LinkedScrollRectData>(page);

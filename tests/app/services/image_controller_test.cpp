@@ -30,7 +30,8 @@ class ImageControllerTest : public ::testing::Test {
     picture = scene.CreateObject("Picture", canvas);
     image = scene.AddComponent<platform::Image>(picture);
     controller = scene.AddComponent<ImageController>(picture);
-    controller->OnImageSizeChanged.Add([this](Vector2 size) { raised.push_back(size); });
+    sizeChanges =
+        controller->OnImageSizeChanged.Add([this](Vector2 size) { raised.push_back(size); });
   }
 
   static std::shared_ptr<Sprite> Picture(float width, float height) {
@@ -45,6 +46,7 @@ class ImageControllerTest : public ::testing::Test {
   platform::Image* image = nullptr;
   ImageController* controller = nullptr;
   std::vector<Vector2> raised;
+  platform::ScopedConnection sizeChanges;
 };
 
 TEST_F(ImageControllerTest, FitsAnyAspectIntoTheBox) {

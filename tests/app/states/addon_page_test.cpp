@@ -168,7 +168,7 @@ class AddonPageTest : public pages_test::PagesFixture {
     LoadPages(pages, stack, more);
     page = PageOf<AddonPage>("Addon");
     runner = Find("Runner")->GetComponent<AD::AdsRunner>();
-    runner->rewardActions.AddListener([this] { ++rewards; });
+    listening.push_back(runner->rewardActions.AddListener([this] { ++rewards; }));
     Frames(70);
   }
 

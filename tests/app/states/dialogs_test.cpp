@@ -81,8 +81,9 @@ TEST_P(DialogAnswers, CloseRunTheMatchingActionsAndForgetThemAll) {
   const Answer& a = GetParam();
   Load();
   Open("Dialog");
-  if (a.yesAction) dialog->OnYesButtonClick.Add([this] { ran.push_back("yes"); });
-  if (a.noAction) dialog->OnNoButtonClick.Add([this] { ran.push_back("no"); });
+  if (a.yesAction)
+    listening.push_back(dialog->OnYesButtonClick.Add([this] { ran.push_back("yes"); }));
+  if (a.noAction) listening.push_back(dialog->OnNoButtonClick.Add([this] { ran.push_back("no"); }));
   Tap(std::string("Dialog/") + a.tap);
   Frames(70);
   EXPECT_FALSE(IsOpen("Dialog"));
@@ -111,12 +112,12 @@ INSTANTIATE_TEST_SUITE_P(Table, DialogAnswers,
 TEST_F(DialogsTest, BackKeyCloseDropsTheActionsOfThatShowing) {
   Load();
   Open("Dialog");
-  dialog->OnYesButtonClick.Add([this] { ran.push_back("first"); });
+  listening.push_back(dialog->OnYesButtonClick.Add([this] { ran.push_back("first"); }));
   Back();
   Frames(70);
   EXPECT_FALSE(IsOpen("Dialog"));
   Open("Dialog");
-  dialog->OnYesButtonClick.Add([this] { ran.push_back("second"); });
+  listening.push_back(dialog->OnYesButtonClick.Add([this] { ran.push_back("second"); }));
   Tap("Dialog/Yes");
   EXPECT_EQ(ran, (std::vector<std::string>{"second"}));
 }
@@ -125,8 +126,8 @@ TEST_F(DialogsTest, SameActionAddedTwiceRunsTwiceAfterThePop) {
   Load();
   Open("Dialog");
   auto action = [this] { ran.push_back(IsOpen("Dialog") ? "open" : "closed"); };
-  dialog->OnYesButtonClick.Add(action);
-  dialog->OnYesButtonClick.Add(action);
+  listening.push_back(dialog->OnYesButtonClick.Add(action));
+  listening.push_back(dialog->OnYesButtonClick.Add(action));
   Tap("Dialog/Yes");
   EXPECT_EQ(ran, (std::vector<std::string>{"closed", "closed"}));
 }
@@ -138,11 +139,11 @@ TEST_F(DialogsTest, YesWhileTheCloseWaitsForTheInterstitial) {
   StartAds();
   Complete(ads_test::AdNetwork::Admob, ads_test::AdFormat::Interstitial);
   Open("Dialog");
-  dialog->OnYesButtonClick.Add([this] { ran.push_back("first"); });
+  listening.push_back(dialog->OnYesButtonClick.Add([this] { ran.push_back("first"); }));
   Tap("Dialog/Yes");
   EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
   EXPECT_TRUE(IsOpen("Dialog"));
-  dialog->OnYesButtonClick.Add([this] { ran.push_back("next"); });
+  listening.push_back(dialog->OnYesButtonClick.Add([this] { ran.push_back("next"); }));
   ASSERT_TRUE(fake->Close(ads_test::AdNetwork::Admob, ads_test::AdFormat::Interstitial));
   Frames(70);
   EXPECT_FALSE(IsOpen("Dialog"));
@@ -185,7 +186,7 @@ TEST_F(DialogsTest, DroppedCloseOfYesLeavesTheNextBackKeyCloseNoButtons) {
 TEST_F(DialogsTest, RefusedCloseStillRunsTheAnswer) {
   Load();
   Open("Dialog");
-  dialog->OnYesButtonClick.Add([this] { ran.push_back("yes"); });
+  listening.push_back(dialog->OnYesButtonClick.Add([this] { ran.push_back("yes"); }));
   PageOf("A")->PlayShowAnimation();
   Tap("Dialog/Yes");
   EXPECT_EQ(ran, (std::vector<std::string>{"yes"}));

@@ -105,7 +105,8 @@ class OpenModPageTest : public pages_test::PagesFixture {
                Page("Cover", "UI.UIStates.UISimplePage")},
               {"Home", ""}, json::array({loaderObject}));
     loader = Find("Loader")->GetComponent<AddonLoad::AddonLoader>();
-    loader->OnModLoadEnd.Add([this](AddonLoadResult r) { results.push_back(r); });
+    listening.push_back(
+        loader->OnModLoadEnd.Add([this](AddonLoadResult r) { results.push_back(r); }));
     Frames(70);
     PageOf("Open")->Show();
     Frames(70);

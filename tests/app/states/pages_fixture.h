@@ -163,10 +163,10 @@ class PagesFixture : public ads_test::AdsFixture {
                         std::to_string(platform::Time::FrameCount() - frameZero));
       };
     };
-    animator->OnShowAnimationStart.AddListener(add("show"));
-    animator->OnShowAnimationEnd.AddListener(add("shown"));
-    animator->OnHideAnimationStart.AddListener(add("hide"));
-    animator->OnHideAnimationEnd.AddListener(add("hidden"));
+    listening.push_back(animator->OnShowAnimationStart.AddListener(add("show")));
+    listening.push_back(animator->OnShowAnimationEnd.AddListener(add("shown")));
+    listening.push_back(animator->OnHideAnimationStart.AddListener(add("hide")));
+    listening.push_back(animator->OnHideAnimationEnd.AddListener(add("hidden")));
   }
   // Starts the trace afresh; frames count from the current one.
   void ResetTrace() {

@@ -236,7 +236,8 @@ TEST_F(SideMenuTest, DragsMoveTheMenuByTheFingerAndTheReleaseSideDecides) {
     auto* menu = MenuOf(c.menu);
     const float size = std::string(c.menu) == "TopMenu" ? kTopMenuHeight : kMenuWidth;
     std::vector<float> fractions;
-    auto handle = menu->OnLerpProgress.Add([&](float p) { fractions.push_back(p); });
+    platform::ScopedConnection progress =
+        menu->OnLerpProgress.Add([&](float p) { fractions.push_back(p); });
 
     platform::Vector2 at = CentreOf(std::string(c.menu) + "/Grip");
     platform::InputQueue::PointerDown(at);
@@ -263,7 +264,7 @@ TEST_F(SideMenuTest, DragsMoveTheMenuByTheFingerAndTheReleaseSideDecides) {
 
     platform::InputQueue::PointerUp(at);
     Frames(120);
-    menu->OnLerpProgress.Remove(handle);
+    progress.Disconnect();
     EXPECT_EQ(menu->State(), c.released);
     const bool opened = c.released == State::Open;
     EXPECT_FLOAT_EQ(std::fabs(AxisPosition(c.menu)), opened ? size : 0) << "glided all the way";
@@ -283,7 +284,7 @@ TEST_F(SideMenuTest, DragsMoveTheMenuByTheFingerAndTheReleaseSideDecides) {
 TEST_F(SideMenuTest, ABeginDragDuringAGlideIsIgnoredButTheDragAndTheReleaseStillCount) {
   auto* menu = MenuOf("Menu");
   std::vector<State> states;
-  menu->OnStateChange.Add([&](State s) { states.push_back(s); });
+  listening.push_back(menu->OnStateChange.Add([&](State s) { states.push_back(s); }));
   menu->Open();
   Frames(3);  // gliding open
   const float gliding = AxisPosition("Menu");
@@ -313,8 +314,8 @@ TEST_F(SideMenuTest, StartsClosedWhereTheScenePutItAndOpenTwiceGlidesOnce) {
   Frames(120);
   EXPECT_FLOAT_EQ(AxisPosition("Menu"), kMenuWidth);
   int moves = 0, changes = 0;
-  menu->OnLerpProgress.Add([&](float) { ++moves; });
-  menu->OnStateChange.Add([&](State) { ++changes; });
+  listening.push_back(menu->OnLerpProgress.Add([&](float) { ++moves; }));
+  listening.push_back(menu->OnStateChange.Add([&](State) { ++changes; }));
   menu->Open();
   Frames(5);
   EXPECT_EQ(moves, 0) << "no glide is started for the state it has";
@@ -356,7 +357,7 @@ TEST_F(SideMenuTest, TheGripIsOnOnlyOverTheListedPages) {
 TEST_F(SideMenuTest, AMenuOfNoSizeReportsZeroAndItsBlurImageGetsAMaterialOfItsOwn) {
   auto* flat = MenuOf("FlatMenu");
   std::vector<float> fractions;
-  flat->OnLerpProgress.Add([&](float p) { fractions.push_back(p); });
+  listening.push_back(flat->OnLerpProgress.Add([&](float p) { fractions.push_back(p); }));
   flat->Open();
   Frames(10);
   ASSERT_FALSE(fractions.empty());

@@ -25,6 +25,7 @@ class FakeAdsTest : public ::testing::TestWithParam<FakeAds::Delivery> {
  protected:
   ManualClock clock{60};
   Runtime runtime{clock};  // the main-thread queue is the running runtime's
+  std::vector<platform::ScopedConnection> listening;
 };
 
 TEST_P(FakeAdsTest, EventsComeOnTheFakesThreadAndHandOffsWaitForTheFrame) {
@@ -60,7 +61,7 @@ TEST_P(FakeAdsTest, ARewardedAdGrantsOnlyWhenTheTestSaysSoAndOnce) {
   admob::RewardedAd::Load("r", AdRequest(), [&](auto a, auto) { ad = a; });
   fake.CompleteLoad(AdNetwork::Admob, AdFormat::Rewarded);
   int rewards = 0, closes = 0;
-  ad->OnAdFullScreenContentClosed.Add([&] { ++closes; });
+  listening.push_back(ad->OnAdFullScreenContentClosed.Add([&] { ++closes; }));
   ad->Show([&](const admob::Reward&) { ++rewards; });
   EXPECT_TRUE(fake.IsShowing(AdNetwork::Admob, AdFormat::Rewarded));
   EXPECT_TRUE(fake.Reward(AdNetwork::Admob, AdFormat::Rewarded));
@@ -81,13 +82,14 @@ TEST_P(FakeAdsTest, FailuresCarryEachNetworksOwnTerms) {
   EXPECT_EQ(admobMessage, "Network error.");
 
   std::vector<std::string> codes;
-  al::Sdk::Interstitial().OnAdLoadFailedEvent.Add([&](const std::string&, const al::ErrorInfo& e) {
-    codes.push_back(al::ErrorCodeName(e.Code));
-  });
-  al::Sdk::Interstitial().OnAdDisplayFailedEvent.Add(
+  listening.push_back(al::Sdk::Interstitial().OnAdLoadFailedEvent.Add(
+      [&](const std::string&, const al::ErrorInfo& e) {
+        codes.push_back(al::ErrorCodeName(e.Code));
+      }));
+  listening.push_back(al::Sdk::Interstitial().OnAdDisplayFailedEvent.Add(
       [&](const std::string&, const al::ErrorInfo& e, const al::AdInfo&) {
         codes.push_back(al::ErrorCodeName(e.Code));
-      });
+      }));
   al::Sdk::Interstitial().Load("unit");
   fake.FailLoad(AdNetwork::Applovin, AdFormat::Interstitial);
   al::Sdk::Interstitial().Load("unit");

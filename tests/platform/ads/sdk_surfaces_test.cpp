@@ -1,6 +1,7 @@
 // The SDK call surfaces' own rules, driven step by step through the in-process fake.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/ads/admob/ad_loader.h"
@@ -26,16 +27,38 @@ namespace al = applovin;
 TEST(SdkEventTest, AListenerMayRemoveItselfAndAddsDuringARaiseWaitForTheNext) {
   SdkEvent<int> event;
   std::vector<std::string> calls;
-  EventHandle self = 0;
+  ScopedConnection self, late;
   self = event.Add([&](int v) {
     calls.push_back("once " + std::to_string(v));
-    event.Remove(self);
-    event.Add([&](int w) { calls.push_back("late " + std::to_string(w)); });
+    self.Disconnect();
+    late = event.Add([&](int w) { calls.push_back("late " + std::to_string(w)); });
   });
-  event.Add([&](int v) { calls.push_back("kept " + std::to_string(v)); });
+  ScopedConnection kept = event.Add([&](int v) { calls.push_back("kept " + std::to_string(v)); });
   event.Invoke(1);
   event.Invoke(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"once 1", "kept 1", "kept 2", "late 2"}));
+}
+
+// The main thread adds and drops listeners while the SDK's thread raises: the list is guarded on
+// both sides (the thread sanitizer watches this one), and what is left is what was kept.
+TEST(SdkEventTest, ListenersComeAndGoOnTheMainThreadWhileAnotherThreadRaises) {
+  auto event = std::make_unique<SdkEvent<int>>();
+  std::atomic<int> heard{0};
+  std::atomic<bool> stop{false};
+  ScopedConnection always = event->Add([&](int) { heard.fetch_add(1); });
+  std::thread raiser([&] {
+    while (!stop.load()) event->Invoke(1);
+  });
+  for (int i = 0; i < 2000; ++i) {
+    ScopedConnection passing = event->Add([&](int) { heard.fetch_add(1); });
+    if (i % 2) passing.Disconnect();
+  }
+  while (heard.load() < 100) std::this_thread::yield();
+  stop = true;
+  raiser.join();
+  EXPECT_EQ(event->Count(), 1u);
+  event.reset();
+  EXPECT_FALSE(always.Connected()) << "the event went first";
 }
 
 class SdkSurfacesTest : public ::testing::Test {
@@ -43,6 +66,7 @@ class SdkSurfacesTest : public ::testing::Test {
   ManualClock clock{60};
   Runtime runtime{clock};  // the main-thread queue is the running runtime's
   FakeAds fake;
+  std::vector<platform::ScopedConnection> listening;
 };
 
 TEST_F(SdkSurfacesTest, AdMobRequestsCarryTheirExtrasAsBuiltAtTheCall) {
@@ -66,9 +90,9 @@ TEST_F(SdkSurfacesTest, AnAdMobAdShowsOnceAndADestroyedAdReportsNothing) {
   EXPECT_TRUE(ad->CanShowAd());
   int closed = 0;
   std::vector<std::string> failures;
-  ad->OnAdFullScreenContentClosed.Add([&] { ++closed; });
-  ad->OnAdFullScreenContentFailed.Add(
-      [&](const admob::AdError& e) { failures.push_back(e.GetMessage()); });
+  listening.push_back(ad->OnAdFullScreenContentClosed.Add([&] { ++closed; }));
+  listening.push_back(ad->OnAdFullScreenContentFailed.Add(
+      [&](const admob::AdError& e) { failures.push_back(e.GetMessage()); }));
 
   ad->Show();
   EXPECT_FALSE(ad->CanShowAd());
@@ -96,10 +120,10 @@ TEST_F(SdkSurfacesTest, AnAdMobAdShowsOnceAndADestroyedAdReportsNothing) {
 TEST_F(SdkSurfacesTest, AnAppLovinUnitIgnoresALoadWhileLoadingOrReady) {
   auto& inter = al::Sdk::Interstitial();
   int loaded = 0;
-  inter.OnAdLoadedEvent.Add([&](const std::string& id, const al::AdInfo&) {
+  listening.push_back(inter.OnAdLoadedEvent.Add([&](const std::string& id, const al::AdInfo&) {
     EXPECT_EQ(id, "unit");
     ++loaded;
-  });
+  }));
   inter.Load("unit");
   inter.Load("unit");  // loading
   EXPECT_EQ(fake.LoadCount(AdNetwork::Applovin, AdFormat::Interstitial), 1u);
@@ -122,10 +146,10 @@ TEST_F(SdkSurfacesTest, AnAppLovinUnitIgnoresALoadWhileLoadingOrReady) {
 
 TEST_F(SdkSurfacesTest, AnAppLovinShowWithoutAReadyAdFailsToDisplayWithAdNotReady) {
   std::vector<std::string> codes;
-  al::Sdk::Rewarded().OnAdDisplayFailedEvent.Add(
+  listening.push_back(al::Sdk::Rewarded().OnAdDisplayFailedEvent.Add(
       [&](const std::string&, const al::ErrorInfo& e, const al::AdInfo&) {
         codes.push_back(al::ErrorCodeName(e.Code));
-      });
+      }));
   al::Sdk::Rewarded().Show("never loaded");
   al::Sdk::Rewarded().Load("loading");
   al::Sdk::Rewarded().Show("loading");
@@ -147,7 +171,8 @@ TEST_F(SdkSurfacesTest, TheAppLovinFlagsReachTheStartAsTheyAreWhenItIsCalled) {
   EXPECT_EQ(start->sdkKey, std::string(86, 'a'));
   EXPECT_FALSE(al::Sdk::IsInitialized());
   int started = 0;
-  al::Sdk::OnSdkInitializedEvent().Add([&](const al::SdkConfiguration&) { ++started; });
+  listening.push_back(
+      al::Sdk::OnSdkInitializedEvent().Add([&](const al::SdkConfiguration&) { ++started; }));
   EXPECT_TRUE(fake.CompleteStart(AdNetwork::Applovin));
   EXPECT_FALSE(fake.CompleteStart(AdNetwork::Applovin));
   EXPECT_EQ(started, 1);
@@ -159,7 +184,7 @@ TEST_F(SdkSurfacesTest, TheSdkKeepsANativeLoaderAliveWhileItLoads) {
   std::shared_ptr<admob::NativeAd> ad;
   {
     auto loader = admob::AdLoader::Builder("n").ForNativeAd().Build();
-    loader->OnNativeAdLoaded.Add([&](auto&, auto& a) { ad = a; });
+    listening.push_back(loader->OnNativeAdLoaded.Add([&](auto&, auto& a) { ad = a; }));
     loader->LoadAd(AdRequest());
     loader->LoadAd(AdRequest());  // a loader loads one ad
     weak = loader;
@@ -185,8 +210,9 @@ TEST_F(SdkSurfacesTest, ANativeElementBelongsToTheAdItWasRegisteredWithLast) {
   auto load = [&](const std::string& name) {
     std::shared_ptr<admob::NativeAd> ad;
     auto loader = admob::AdLoader::Builder("n").ForNativeAd().Build();
-    loader->OnNativeAdLoaded.Add([&](auto&, auto& a) { ad = a; });
-    loader->OnNativeAdClicked.Add([&clicks, name](auto&) { clicks.push_back(name); });
+    listening.push_back(loader->OnNativeAdLoaded.Add([&](auto&, auto& a) { ad = a; }));
+    listening.push_back(
+        loader->OnNativeAdClicked.Add([&clicks, name](auto&) { clicks.push_back(name); }));
     loader->LoadAd(AdRequest());
     fake.CompleteLoad(AdNetwork::Admob, AdFormat::Native);
     return ad;
@@ -212,7 +238,7 @@ TEST_F(SdkSurfacesTest, ANativeElementBelongsToTheAdItWasRegisteredWithLast) {
 TEST_F(SdkSurfacesTest, AnAdMobBannerLoadsRefreshesAndIsShownOnlyWhenAsked) {
   auto view = admob::BannerView::Create("b", admob::AdSize::Banner(), admob::AdPosition::Bottom);
   int loaded = 0;
-  view->OnBannerAdLoaded.Add([&] { ++loaded; });
+  listening.push_back(view->OnBannerAdLoaded.Add([&] { ++loaded; }));
   view->LoadAd(AdRequest());
   EXPECT_FALSE(fake.IsBannerVisible(AdNetwork::Admob));
   EXPECT_FALSE(fake.RefreshBanner(AdNetwork::Admob)) << "nothing loaded yet";
@@ -237,8 +263,8 @@ TEST_F(SdkSurfacesTest, AnAdMobBannerLoadsRefreshesAndIsShownOnlyWhenAsked) {
 
 TEST_F(SdkSurfacesTest, ResettingTheSurfacesDropsListenersAndState) {
   int calls = 0;
-  al::Sdk::Interstitial().OnAdLoadedEvent.Add([&](auto&, auto&) { ++calls; });
-  al::Sdk::OnSdkInitializedEvent().Add([&](auto&) { ++calls; });
+  listening.push_back(al::Sdk::Interstitial().OnAdLoadedEvent.Add([&](auto&, auto&) { ++calls; }));
+  listening.push_back(al::Sdk::OnSdkInitializedEvent().Add([&](auto&) { ++calls; }));
   al::Sdk::SetHasUserConsent(true);
   al::Sdk::SetSdkKey("key");
   al::Sdk::Interstitial().Load("unit");

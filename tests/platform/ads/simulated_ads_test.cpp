@@ -107,7 +107,8 @@ class SimulatedAdsTest : public tessary_test::AppFixture {
     auto* o = runtime->GetScene().CreateObject(name, canvas);
     o->SetSizeDelta({600, 600});
     runtime->GetScene().AddComponent<Image>(o);
-    runtime->GetScene().AddComponent<Button>(o)->onClick.AddListener([&clicks] { ++clicks; });
+    listening.push_back(
+        runtime->GetScene().AddComponent<Button>(o)->onClick.AddListener([&clicks] { ++clicks; }));
     return o;
   }
 
@@ -128,21 +129,21 @@ class SimulatedAdsTest : public tessary_test::AppFixture {
         case AdFormat::Banner: {
           auto view =
               admob::BannerView::Create("b", admob::AdSize::Banner(), admob::AdPosition::Bottom);
-          view->OnBannerAdLoaded.Add([&out] { out.Set(true, ""); });
-          view->OnBannerAdLoadFailed.Add(
-              [&out](const admob::AdError& e) { out.Set(false, e.GetMessage()); });
+          listening.push_back(view->OnBannerAdLoaded.Add([&out] { out.Set(true, ""); }));
+          listening.push_back(view->OnBannerAdLoadFailed.Add(
+              [&out](const admob::AdError& e) { out.Set(false, e.GetMessage()); }));
           view->LoadAd(Npa("1"));
           keep.push_back(view);
           return;
         }
         case AdFormat::Native: {
           auto loader = admob::AdLoader::Builder("n").ForNativeAd().Build();
-          loader->OnNativeAdLoaded.Add([this, &out](auto&, auto& ad) {
+          listening.push_back(loader->OnNativeAdLoaded.Add([this, &out](auto&, auto& ad) {
             keep.push_back(ad);
             out.Set(true, ad->GetHeadlineText());
-          });
-          loader->OnAdFailedToLoad.Add(
-              [&out](auto&, const admob::AdError& e) { out.Set(false, e.GetMessage()); });
+          }));
+          listening.push_back(loader->OnAdFailedToLoad.Add(
+              [&out](auto&, const admob::AdError& e) { out.Set(false, e.GetMessage()); }));
           loader->LoadAd(Npa("1"));
           return;
         }
@@ -152,11 +153,12 @@ class SimulatedAdsTest : public tessary_test::AppFixture {
     }
     if (format == AdFormat::Banner) {
       auto& banner = al::Sdk::Banner();
-      banner.OnAdLoadedEvent.Add(
-          [&out](const std::string&, const al::AdInfo&) { out.Set(true, ""); });
-      banner.OnAdLoadFailedEvent.Add([&out](const std::string&, const al::ErrorInfo& e) {
-        out.Set(false, al::ErrorCodeName(e.Code));
-      });
+      listening.push_back(banner.OnAdLoadedEvent.Add(
+          [&out](const std::string&, const al::AdInfo&) { out.Set(true, ""); }));
+      listening.push_back(
+          banner.OnAdLoadFailedEvent.Add([&out](const std::string&, const al::ErrorInfo& e) {
+            out.Set(false, al::ErrorCodeName(e.Code));
+          }));
       banner.Create("banner", al::BannerPosition::BottomCenter);
       banner.Load("banner");
       return;
@@ -164,10 +166,12 @@ class SimulatedAdsTest : public tessary_test::AppFixture {
     al::FullScreenAds& ads = format == AdFormat::Interstitial ? al::Sdk::Interstitial()
                              : format == AdFormat::Rewarded   ? al::Sdk::Rewarded()
                                                               : al::Sdk::AppOpen();
-    ads.OnAdLoadedEvent.Add([&out](const std::string&, const al::AdInfo&) { out.Set(true, ""); });
-    ads.OnAdLoadFailedEvent.Add([&out](const std::string&, const al::ErrorInfo& e) {
-      out.Set(false, al::ErrorCodeName(e.Code));
-    });
+    listening.push_back(ads.OnAdLoadedEvent.Add(
+        [&out](const std::string&, const al::AdInfo&) { out.Set(true, ""); }));
+    listening.push_back(
+        ads.OnAdLoadFailedEvent.Add([&out](const std::string&, const al::ErrorInfo& e) {
+          out.Set(false, al::ErrorCodeName(e.Code));
+        }));
     ads.Load("unit");
   }
 
@@ -263,10 +267,10 @@ TEST_F(SimulatedAdsTest, AFullScreenAdCoversTheSceneTakesEveryTapAndClosesByItsB
   ASSERT_TRUE(ad);
   std::thread::id closedOn;
   int closed = 0;
-  ad->OnAdFullScreenContentClosed.Add([&] {
+  listening.push_back(ad->OnAdFullScreenContentClosed.Add([&] {
     ++closed;
     closedOn = std::this_thread::get_id();
-  });
+  }));
 
   ad->Show();
   ScreenObject* overlay = ads->FullScreenObject();
@@ -303,7 +307,8 @@ TEST_F(SimulatedAdsTest, AFullScreenAdCoversTheSceneTakesEveryTapAndClosesByItsB
 
   // Shown once: a second show fails at once, with the ad untouched on screen.
   std::string failure;
-  ad->OnAdFullScreenContentFailed.Add([&](const admob::AdError& e) { failure = e.GetMessage(); });
+  listening.push_back(ad->OnAdFullScreenContentFailed.Add(
+      [&](const admob::AdError& e) { failure = e.GetMessage(); }));
   ad->Show();
   EXPECT_EQ(failure, NotReadyFailure(AdNetwork::Admob).message);
   EXPECT_FALSE(overlay->ActiveInHierarchy());
@@ -370,8 +375,8 @@ TEST_F(SimulatedAdsTest, TheScriptDrivesLoadsShowsAndRewards) {
   EXPECT_TRUE(interstitial) << "ended inside the command";
 
   std::string failedWith;
-  al::Sdk::AppOpen().OnAdLoadFailedEvent.Add(
-      [&](const std::string&, const al::ErrorInfo& e) { failedWith = al::ErrorCodeName(e.Code); });
+  listening.push_back(al::Sdk::AppOpen().OnAdLoadFailedEvent.Add(
+      [&](const std::string&, const al::ErrorInfo& e) { failedWith = al::ErrorCodeName(e.Code); }));
   al::Sdk::AppOpen().Load("open");
   ads->ScriptCommand("applovin", "app-open", "load-fail");
   EXPECT_EQ(failedWith, "NoFill");
@@ -386,10 +391,10 @@ TEST_F(SimulatedAdsTest, TheScriptDrivesLoadsShowsAndRewards) {
 
   // display-fail on the showing ad ends it; with none showing, the next show fails.
   std::vector<std::string> displayFailures;
-  al::Sdk::Interstitial().OnAdDisplayFailedEvent.Add(
+  listening.push_back(al::Sdk::Interstitial().OnAdDisplayFailedEvent.Add(
       [&](const std::string&, const al::ErrorInfo& e, const al::AdInfo&) {
         displayFailures.push_back(al::ErrorCodeName(e.Code));
-      });
+      }));
   al::Sdk::Interstitial().Show("inter");
   ASSERT_TRUE(ads->FullScreenObject()->ActiveInHierarchy());
   ads->ScriptCommand("applovin", "interstitial", "display-fail");
@@ -435,7 +440,7 @@ TEST_F(SimulatedAdsTest, BannersAreOffScreenUntilShownAndRefreshUntilStopped) {
 
   auto view = admob::BannerView::Create("b", admob::AdSize::Banner(), admob::AdPosition::Bottom);
   int admobLoads = 0;
-  view->OnBannerAdLoaded.Add([&] { ++admobLoads; });
+  listening.push_back(view->OnBannerAdLoaded.Add([&] { ++admobLoads; }));
   view->LoadAd(Npa("1"));
   FramesFor(1);
   EXPECT_EQ(admobLoads, 1);
@@ -473,7 +478,8 @@ TEST_F(SimulatedAdsTest, BannersAreOffScreenUntilShownAndRefreshUntilStopped) {
     auto& b = al::Sdk::Banner();
     b.Reset();
     int loads = 0;
-    b.OnAdLoadedEvent.Add([&](const std::string&, const al::AdInfo&) { ++loads; });
+    listening.push_back(
+        b.OnAdLoadedEvent.Add([&](const std::string&, const al::AdInfo&) { ++loads; }));
     b.Create("banner", al::BannerPosition::BottomCenter);
     b.SetBackgroundColor("banner", Color::Black());
     if (stop) b.StopAutoRefresh("banner");
@@ -506,11 +512,11 @@ TEST_F(SimulatedAdsTest, ATapOnARegisteredElementWithAnEnabledColliderIsAClick) 
   std::shared_ptr<admob::NativeAd> native;
   auto loader = admob::AdLoader::Builder("n").ForNativeAd().Build();
   std::vector<std::thread::id> clicks;
-  loader->OnNativeAdLoaded.Add([&](auto&, auto& ad) { native = ad; });
-  loader->OnNativeAdClicked.Add([&](auto& sender) {
+  listening.push_back(loader->OnNativeAdLoaded.Add([&](auto&, auto& ad) { native = ad; }));
+  listening.push_back(loader->OnNativeAdClicked.Add([&](auto& sender) {
     EXPECT_EQ(sender, loader);
     clicks.push_back(std::this_thread::get_id());
-  });
+  }));
   loader->LoadAd(Npa("1"));
   FramesFor(1, [&] { return native != nullptr; });
   ASSERT_TRUE(native);
@@ -575,10 +581,10 @@ TEST_F(SimulatedAdsTest, TheAppLovinStartCarriesThePrivacyFlagsAndNeverLogsTheKe
   const std::string key(86, 'k');
   std::thread::id startedOn;
   int started = 0;
-  al::Sdk::OnSdkInitializedEvent().Add([&](const al::SdkConfiguration&) {
+  listening.push_back(al::Sdk::OnSdkInitializedEvent().Add([&](const al::SdkConfiguration&) {
     ++started;
     startedOn = std::this_thread::get_id();
-  });
+  }));
   al::Sdk::SetHasUserConsent(false);
   al::Sdk::SetDoNotSell(true);
   al::Sdk::SetIsAgeRestrictedUser(false);

@@ -144,7 +144,7 @@ TEST_F(SceneTest, FieldsReferencesAndBindingsAreRead) {
   EXPECT_EQ(a->mood, Mood::Busy);
   EXPECT_EQ(a->otherMood, Mood::Busy) << "by number";
   g_trace.clear();
-  a->onPing.AddListener([] { g_trace.push_back("code"); });
+  platform::ScopedConnection code = a->onPing.AddListener([] { g_trace.push_back("code"); });
   a->onPing.Invoke();
   EXPECT_EQ(g_trace, (std::vector<std::string>{"bump:b", "code"}));
   EXPECT_EQ(b->count, 5);
@@ -269,23 +269,6 @@ TEST_F(SceneTest, InstantiateNamesEachCopyUniquelyAmongItsSiblings) {
   auto* label = scene.Find("/Pool/Item (2)/Label");
   ASSERT_TRUE(label);
   EXPECT_EQ(label->Parent(), scene.Find("/Pool/Item (2)"));
-}
-
-TEST(EventTest, ListenersAddedOrRemovedDuringARaiseDoNotChangeIt) {
-  platform::Event<int> event;
-  std::vector<std::string> calls;
-  platform::EventHandle second = 0;
-  event.Add([&](int v) {
-    calls.push_back("first" + std::to_string(v));
-    event.Remove(second);
-    event.Add([&](int) { calls.push_back("late"); });
-  });
-  second = event.Add([&](int) { calls.push_back("second"); });
-  event.Invoke(1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"first1", "second"}));
-  calls.clear();
-  event.Invoke(2);
-  EXPECT_EQ(calls, (std::vector<std::string>{"first2", "late"}));
 }
 
 }  // namespace

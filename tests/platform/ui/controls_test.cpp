@@ -47,8 +47,8 @@ class Controls : public ::testing::Test {
     scene.RunPendingStarts();
     toggle = scene.Find("/Canvas/Page/Sound")->GetComponent<Toggle>();
     dropdown = scene.Find("/Canvas/Page/Language")->GetComponent<Dropdown>();
-    toggle->onValueChanged.AddListener([this](bool on) { toggles.push_back(on); });
-    dropdown->onValueChanged.AddListener([this](int v) { choices.push_back(v); });
+    toggle->onValueChanged.AddListener([this](bool on) { toggles.push_back(on); }).Detach();
+    dropdown->onValueChanged.AddListener([this](int v) { choices.push_back(v); }).Detach();
   }
 
   void Tap(Vector2 p) {
@@ -127,7 +127,10 @@ TEST_F(Controls, DropdownPopupListSelectsAndCloses) {
 
   // A click outside the list closes it without a choice, and reaches nothing below.
   int barClicks = 0;
-  scene.Find("/Canvas/Page/Bar")->GetComponent<Button>()->onClick.AddListener([&] { ++barClicks; });
+  platform::ScopedConnection barClick =
+      scene.Find("/Canvas/Page/Bar")->GetComponent<Button>()->onClick.AddListener([&] {
+        ++barClicks;
+      });
   Tap(CentreOf("/Canvas/Page/Language"));
   ASSERT_TRUE(dropdown->IsExpanded());
   Tap(CentreOf("/Canvas/Page/Bar"));

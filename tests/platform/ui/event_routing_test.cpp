@@ -115,7 +115,8 @@ class EventRouting : public ::testing::Test {
   }
   Button* AddButton(ScreenObject* o, const char* label) {
     auto* b = scene.AddComponent<Button>(o);
-    b->onClick.AddListener([this, label] { log.push_back(std::string(label) + " clicked"); });
+    b->onClick.AddListener([this, label] { log.push_back(std::string(label) + " clicked"); })
+        .Detach();
     return b;
   }
   void Tap(Vector2 p) {
@@ -367,7 +368,7 @@ class InputThroughFrames : public ::testing::Test {
     ScreenObject* button = scene.CreateObject("Button", canvas);
     button->SetSizeDelta({300, 300});
     scene.AddComponent<Image>(button);
-    scene.AddComponent<Button>(button)->onClick.AddListener([this] { ++clicks; });
+    scene.AddComponent<Button>(button)->onClick.AddListener([this] { ++clicks; }).Detach();
   }
   void TearDown() override { runtime.reset(); }
 

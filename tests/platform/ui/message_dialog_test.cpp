@@ -29,7 +29,8 @@ class MessageDialogTest : public tessary_test::AppFixture {
     button = scene.CreateObject("Button", canvas);
     button->SetSizeDelta({1000, 1800});  // nearly the whole screen, under the dialog's OK too
     scene.AddComponent<Image>(button);
-    scene.AddComponent<Button>(button)->onClick.AddListener([this] { ++clicks; });
+    listening.push_back(
+        scene.AddComponent<Button>(button)->onClick.AddListener([this] { ++clicks; }));
     dialog = std::make_unique<MessageDialog>(*runtime);
     Device::SetMessagePresenter([this](const std::string& text) { dialog->Show(text); });
     runtime->AddStepHook(Runtime::Step::Update, [this] {

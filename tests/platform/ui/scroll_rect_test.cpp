@@ -246,7 +246,8 @@ TEST_F(ScrollView, OwnMovementRunsOnUnscaledTime) {
 TEST_F(ScrollView, NormalizedPositionRoundTrips) {
   auto* scroll = MakeScroll(MovementType::Clamped);
   std::vector<Vector2> changes;
-  scroll->onValueChanged.AddListener([&](Vector2 v) { changes.push_back(v); });
+  platform::ScopedConnection changed =
+      scroll->onValueChanged.AddListener([&](Vector2 v) { changes.push_back(v); });
   scroll->SetVerticalNormalizedPosition(0.25f);
   EXPECT_FLOAT_EQ(Y(), 1200);
   EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0.25f);

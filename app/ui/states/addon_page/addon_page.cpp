@@ -109,11 +109,12 @@ void AddonPage::SetRewardButton(RewardAdType rewardAdType) {
   button.onClick.RemoveAllListeners();
   switch (rewardAdType) {
     case RewardAdType::RewardAd:
-      button.onClick.AddListener([this] { RewardAdButtonClick(); });
+      _rewardClick = button.onClick.AddListener([this] { RewardAdButtonClick(); });
       return;
     case RewardAdType::InterAd: {
       auto& runner = Require(adsRunner, *this, "adsRunner");
-      button.onClick.AddListener([&runner] { runner.ShowInterAdWithRewardAction(); });
+      _rewardClick =
+          button.onClick.AddListener([&runner] { runner.ShowInterAdWithRewardAction(); });
       return;
     }
   }
@@ -129,15 +130,13 @@ void AddonPage::SetSupportedVersions(const std::string& supportedVersions) {
   _supportedVersions = supportedVersions;
   button.Object()->SetActive(true);
   button.onClick.RemoveAllListeners();
-  button.onClick.AddListener([this] { SupportedVersionButtonClick(); });
+  _supportedVersionsClick = button.onClick.AddListener([this] { SupportedVersionButtonClick(); });
 }
 
 void AddonPage::RewardAdButtonClick() {
   auto& dialog = Require(watchRewardAdDialogueBox, *this, "watchRewardAdDialogueBox");
   auto& runner = Require(adsRunner, *this, "adsRunner");
-  if (_rewardYesHandle) dialog.OnYesButtonClick.Remove(*_rewardYesHandle);
-  _rewardYesHandle =
-      dialog.OnYesButtonClick.Add([&runner] { runner.ShowVideoAdWithRewardAction(); });
+  _rewardYes = dialog.OnYesButtonClick.Add([&runner] { runner.ShowVideoAdWithRewardAction(); });
   dialog.Text().SetLocales(watchRewardAdDialogueBoxTextLocales);
   dialog.Text().SetTextToActualLanguage();
   dialog.Show();

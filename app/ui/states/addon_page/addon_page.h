@@ -6,14 +6,13 @@
 //
 // Paragraph texts and picture holders are made from their templates only when a record needs
 // more than exist, and are reused across fillings; the extra ones are switched off.
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/language/localized_string.h"
 #include "app/ui/states/addon_page/reward_ad_type.h"
 #include "app/ui/states/ui_simple_page.h"
-#include "platform/core/event.h"
+#include "platform/core/scoped_connection.h"
 
 class ImageController;
 
@@ -74,9 +73,11 @@ class AddonPage : public UISimplePage {
   void SupportedVersionButtonClick();
 
   std::string _supportedVersions;
-  // The yes action added for the last showing of the dialog. Removed before the next one is
-  // added: a showing that never happened (the stack refused it) must not leave a second load.
-  std::optional<platform::EventHandle> _rewardYesHandle;
+  // On the scene's buttons, which the page does not own.
+  platform::ScopedConnection _rewardClick, _supportedVersionsClick;
+  // The yes action added for the last showing of the dialog. Replaced by the next one: a showing
+  // that never happened (the stack refused it) must not leave a second load.
+  platform::ScopedConnection _rewardYes;
 };
 
 }  // namespace UI::UIStates::AddonPageScripts

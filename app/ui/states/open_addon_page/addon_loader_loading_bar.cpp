@@ -1,16 +1,18 @@
 #include "app/ui/states/open_addon_page/addon_loader_loading_bar.h"
 
+#include "app/addon_load/addon_loader.h"
 #include "platform/ui/image.h"
 
 namespace UI::UIStates::OpenAddonPageScripts {
 
 AddonLoaderLoadingBar::AddonLoaderLoadingBar(platform::Image* image,
                                              AddonLoad::AddonLoader& addonLoader)
-    : _image(image), _subscription(addonLoader) {
+    : _image(image) {
   if (!_image) return;
-  _subscription.OnStart([this] { _image->SetFillAmount(0); });
-  _subscription.OnProgress([this](float p) { SetLoadingBarProgres(p); });
-  _subscription.OnEnd([this](AddonLoad::AddonLoadResult) { _image->SetFillAmount(1); });
+  _start = addonLoader.OnModLoadStart.Add([this] { _image->SetFillAmount(0); });
+  _progress = addonLoader.OnModProgressUpdate.Add([this](float p) { SetLoadingBarProgres(p); });
+  _end = addonLoader.OnModLoadEnd.Add(
+      [this](AddonLoad::AddonLoadResult) { _image->SetFillAmount(1); });
 }
 
 void AddonLoaderLoadingBar::SetLoadingBarProgres(float progress) {

@@ -1,7 +1,11 @@
 #pragma once
 // Draws a load's progress as the fill of an image: empty at the start, the progress while it
 // runs, full at the end whatever the result.
-#include "app/ui/states/open_addon_page/loader_subscription.h"
+#include "platform/core/scoped_connection.h"
+
+namespace AddonLoad {
+class AddonLoader;
+}
 
 namespace platform {
 class Image;
@@ -18,7 +22,8 @@ class AddonLoaderLoadingBar {
   void SetLoadingBarProgres(float progress);
 
   platform::Image* const _image;
-  LoaderSubscription _subscription;
+  // On the loader, which may outlive this drawer.
+  platform::ScopedConnection _start, _progress, _end;
 };
 
 }  // namespace UI::UIStates::OpenAddonPageScripts

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/addon_load/addon_loader.h"
 #include "platform/core/screen_object.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
@@ -10,15 +11,15 @@
 namespace UI::UIStates::OpenAddonPageScripts {
 
 AddonLoaderLoadingText::AddonLoaderLoadingText(platform::Text* text,
-                                               AddonLoad::AddonLoader& addonLoader)
-    : _subscription(addonLoader) {
+                                               AddonLoad::AddonLoader& addonLoader) {
   if (!text) return;
   _text = text;
   _transform = text->Object();
   _maxWidth = platform::RectTransforms::Size(*_transform).x;
-  _subscription.OnStart([this] { SetLoadingBarProgres(0); });
-  _subscription.OnProgress([this](float p) { SetLoadingBarProgres(p); });
-  _subscription.OnEnd([this](AddonLoad::AddonLoadResult) { SetLoadingBarProgres(1); });
+  _start = addonLoader.OnModLoadStart.Add([this] { SetLoadingBarProgres(0); });
+  _progress = addonLoader.OnModProgressUpdate.Add([this](float p) { SetLoadingBarProgres(p); });
+  _end =
+      addonLoader.OnModLoadEnd.Add([this](AddonLoad::AddonLoadResult) { SetLoadingBarProgres(1); });
 }
 
 void AddonLoaderLoadingText::SetLoadingBarProgres(float progress) {

@@ -1,7 +1,11 @@
 #pragma once
 // Draws a load's progress as a whole percentage ("42 %") in a label whose box grows with it,
 // from width 0 to the width it had when this was made.
-#include "app/ui/states/open_addon_page/loader_subscription.h"
+#include "platform/core/scoped_connection.h"
+
+namespace AddonLoad {
+class AddonLoader;
+}
 
 namespace platform {
 class Text;
@@ -21,7 +25,8 @@ class AddonLoaderLoadingText {
   platform::Text* _text = nullptr;
   platform::ScreenObject* _transform = nullptr;
   float _maxWidth = 0;
-  LoaderSubscription _subscription;
+  // On the loader, which may outlive this drawer.
+  platform::ScopedConnection _start, _progress, _end;
 };
 
 }  // namespace UI::UIStates::OpenAddonPageScripts

@@ -27,9 +27,8 @@ void LoadResultHint::Awake() {
     platform::Log::Error("LoadResultHint on " + Object()->Path() + ": addonLoader is not set");
     return;
   }
-  _subscription = std::make_unique<LoaderSubscription>(*addonLoader);
-  _subscription->OnStart([this] { Show(loadingTexts, loadingColor); });
-  _subscription->OnEnd([this](AddonLoadResult result) {
+  _start = addonLoader->OnModLoadStart.Add([this] { Show(loadingTexts, loadingColor); });
+  _end = addonLoader->OnModLoadEnd.Add([this](AddonLoadResult result) {
     if (result == AddonLoadResult::Abort) return;
     if (result == AddonLoadResult::Success)
       Show(successTexts, successColor);

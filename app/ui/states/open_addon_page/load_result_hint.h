@@ -6,16 +6,19 @@
 // loader's, so that it hears a load that starts while its page is still off. The hint is meant
 // to have woken (its page shown) by then: a text that first wakes later takes its own scene
 // texts, as every localized text does.
-#include <memory>
 #include <vector>
 
 #include "app/language/localized_string.h"
-#include "app/ui/states/open_addon_page/loader_subscription.h"
 #include "platform/core/component.h"
+#include "platform/core/scoped_connection.h"
 #include "platform/ui/color.h"
 
 namespace Language {
 class TextLocalization;
+}
+
+namespace AddonLoad {
+class AddonLoader;
 }
 
 namespace platform {
@@ -43,7 +46,8 @@ class LoadResultHint : public platform::Component {
  private:
   void Show(const std::vector<Language::LocalizedString>& texts, const platform::Color& color);
 
-  std::unique_ptr<LoaderSubscription> _subscription;
+  platform::ScopedConnection _start;
+  platform::ScopedConnection _end;
 };
 
 }  // namespace UI::UIStates::OpenAddonPageScripts

@@ -17,9 +17,8 @@ void LoadRetryButton::Awake() {
                          ": addonLoader and retryButton must both be set");
     return;
   }
-  _subscription = std::make_unique<LoaderSubscription>(*addonLoader);
-  _subscription->OnStart([this] { retryButton->SetActive(false); });
-  _subscription->OnEnd([this](AddonLoad::AddonLoadResult r) { OnLoadEnd(r); });
+  _start = addonLoader->OnModLoadStart.Add([this] { retryButton->SetActive(false); });
+  _end = addonLoader->OnModLoadEnd.Add([this](AddonLoad::AddonLoadResult r) { OnLoadEnd(r); });
 }
 
 void LoadRetryButton::OnLoadEnd(AddonLoad::AddonLoadResult result) {

@@ -2,10 +2,13 @@
 // Shows a retry button after a load that failed and hides it when the next load starts; the
 // button itself is wired to the load in the scene. Sits next to the loader's page, since the
 // button it switches is off most of the time.
-#include <memory>
-
-#include "app/ui/states/open_addon_page/loader_subscription.h"
+#include "app/addon_load/addon_load_result.h"
 #include "platform/core/component.h"
+#include "platform/core/scoped_connection.h"
+
+namespace AddonLoad {
+class AddonLoader;
+}
 
 namespace UI::UIStates::OpenAddonPageScripts {
 
@@ -21,7 +24,8 @@ class LoadRetryButton : public platform::Component {
  private:
   void OnLoadEnd(AddonLoad::AddonLoadResult result);
 
-  std::unique_ptr<LoaderSubscription> _subscription;
+  // On the loader, which may outlive this button.
+  platform::ScopedConnection _start, _end;
 };
 
 }  // namespace UI::UIStates::OpenAddonPageScripts

@@ -29,9 +29,8 @@ void OpenModPage::Initialize() {
   UISimplePage::Initialize();
   auto& loader = Loader();
   // The page, then the bar, then the label; the loader's own message comes after them all.
-  _subscription = std::make_unique<LoaderSubscription>(loader);
-  _subscription->OnStart([this] { OnModLoadStart(); });
-  _subscription->OnEnd([this](AddonLoad::AddonLoadResult r) { OnModLoadEnd(r); });
+  _start = loader.OnModLoadStart.Add([this] { OnModLoadStart(); });
+  _end = loader.OnModLoadEnd.Add([this](AddonLoad::AddonLoadResult r) { OnModLoadEnd(r); });
   _addonLoaderLoadingBar = std::make_unique<AddonLoaderLoadingBar>(loadingBar, loader);
   _addonLoaderLoadingText = std::make_unique<AddonLoaderLoadingText>(loadingBarPercents, loader);
 }

@@ -4,10 +4,11 @@
 // it with another) aborts a load that still runs.
 #include <memory>
 
+#include "app/addon_load/addon_load_result.h"
 #include "app/ui/states/open_addon_page/addon_loader_loading_bar.h"
 #include "app/ui/states/open_addon_page/addon_loader_loading_text.h"
-#include "app/ui/states/open_addon_page/loader_subscription.h"
 #include "app/ui/states/ui_simple_page.h"
+#include "platform/core/scoped_connection.h"
 
 namespace platform {
 class Button;
@@ -37,8 +38,8 @@ class OpenModPage : public UISimplePage {
   void OnModLoadEnd(AddonLoad::AddonLoadResult addonLoadResult);
   AddonLoad::AddonLoader& Loader() const;
 
-  // Declared before the drawers so the page's own listeners run first.
-  std::unique_ptr<LoaderSubscription> _subscription;
+  // On the loader, which may outlive the page; added before the drawers', so they run first.
+  platform::ScopedConnection _start, _end;
   std::unique_ptr<AddonLoaderLoadingBar> _addonLoaderLoadingBar;
   std::unique_ptr<AddonLoaderLoadingText> _addonLoaderLoadingText;
 };

@@ -37,16 +37,21 @@ void SideAndSlideMenu::Describe(platform::Describer& d) {
 void SideAndSlideMenu::Awake() {
   if (overlayImage) {
     _overlayImageController = std::make_unique<OverlayImageController>(*overlayImage);
-    OnLerpProgress.Add([c = _overlayImageController.get()](float p) { c->SetAlphaAtPercents(p); });
+    OnLerpProgress.Add([c = _overlayImageController.get()](float p) { c->SetAlphaAtPercents(p); })
+        .Detach();
   }
   if (overlayCloseButton) {
     _menuCloseButtonController = std::make_unique<MenuCloseButtonController>(*overlayCloseButton);
-    OnStateChange.Add(
-        [c = _menuCloseButtonController.get()](Enums::State s) { c->SetRaycastTargetOnOpen(s); });
+    OnStateChange
+        .Add([c = _menuCloseButtonController.get()](Enums::State s) {
+          c->SetRaycastTargetOnOpen(s);
+        })
+        .Detach();
   }
   if (blurImage) {
     _blurImageController = std::make_unique<BlurImageController>(*blurImage, maxBlur);
-    OnLerpProgress.Add([c = _blurImageController.get()](float p) { c->SetBlurAtPercents(p); });
+    OnLerpProgress.Add([c = _blurImageController.get()](float p) { c->SetBlurAtPercents(p); })
+        .Detach();
   }
   _backKey = BackKeyInterceptors::Add([this] { return TakeBackKey(); });
 }

@@ -106,7 +106,7 @@ class SideAndSlideMenu : public platform::Component,
   bool _needLerp = false;
   // Set once the start has found the positions; until then nothing moves.
   bool _hasPositions = false;
-  BackKeyInterceptors::Registration _backKey;
+  platform::ScopedConnection _backKey;
 };
 
 }  // namespace UI::UIStates::SideAndSlideMenu
