@@ -176,13 +176,17 @@ std::optional<Display> OpenDisplayOrExplain(const HostOptions& options) {
   }
 }
 
-// The ad SDKs here are a simulated test network, read from content/ads.
+// The ad SDKs here are a simulated test network, read from content/ads. It speaks the device's
+// language, which a real network reads from the device at start.
 std::unique_ptr<platform::ads::SimulatedAds> MakeAds(const RunPaths& paths,
                                                      const HostOptions& options) {
   auto settings = platform::ads::SimulatedAdsSettings::Defaults();
   settings.contentDir = paths.content + "/ads";
   std::string file = options.ads.empty() ? paths.content + "/ads/settings.json" : options.ads;
   settings = platform::ads::SimulatedAdsSettings::FromFile(file, settings);
+  settings.language = options.deviceLanguage.empty()
+                          ? platform::Device::SystemLanguageName()
+                          : platform::Device::LanguageNameFromLocale(options.deviceLanguage);
   return std::make_unique<platform::ads::SimulatedAds>(settings);
 }
 

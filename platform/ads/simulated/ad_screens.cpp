@@ -46,21 +46,6 @@ Text* AddText(Scene& scene, ScreenObject* o, int size, Color color) {
   return text;
 }
 
-std::string Title(AdNetwork network, AdFormat format) {
-  std::string n = network == AdNetwork::Admob ? "AdMob" : "AppLovin";
-  switch (format) {
-    case AdFormat::Interstitial:
-      return n + " interstitial";
-    case AdFormat::Rewarded:
-      return n + " rewarded ad";
-    case AdFormat::AppOpen:
-      return n + " app-open ad";
-    case AdFormat::Banner:
-      return n + " banner";
-    default:
-      return n + " ad";
-  }
-}
 }  // namespace
 
 ScreenObject* AdScreens::Root() {
@@ -116,7 +101,7 @@ void AdScreens::ShowFullScreen(AdNetwork network, AdFormat format, const std::st
   Root();
   if (!_fullScreen) _fullScreen = BuildFullScreen();
   _fullScreen->SetAsLastSibling();
-  _creative->SetText("TEST AD\n\n" + Title(network, format));
+  _creative->SetText(_texts.header + "\n\n" + _texts.Title(network, format));
   _status->SetText(status);
   *_onClose = std::move(onClose);
   _fullScreen->SetActive(true);
@@ -154,8 +139,8 @@ void AdScreens::ShowBanner(AdNetwork network, const void* owner,
   b.object->GetComponent<Image>()->SetColor(background);
   bool dark = background.r + background.g + background.b < 1.5f;
   b.label->SetColor(dark ? Color::White() : Color::Black());
-  b.label->SetText("Test ad \xC2\xB7 " + Title(network, AdFormat::Banner) + " #" +
-                   std::to_string(creative));
+  b.label->SetText(_texts.bannerLabel + " \xC2\xB7 " + _texts.Title(network, AdFormat::Banner) +
+                   " #" + std::to_string(creative));
   // Banners stay under a full-screen ad.
   if (_fullScreen) _fullScreen->SetAsLastSibling();
   b.object->SetActive(true);

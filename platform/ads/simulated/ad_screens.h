@@ -16,6 +16,7 @@
 
 #include "platform/ads/ad_kinds.h"
 #include "platform/ads/ad_object.h"
+#include "platform/ads/simulated/test_ad_texts.h"
 #include "platform/core/forward.h"
 
 namespace platform {
@@ -26,7 +27,7 @@ namespace platform::ads {
 
 class AdScreens {
  public:
-  explicit AdScreens(Scene& scene) : _scene(scene) {}
+  AdScreens(Scene& scene, const TestAdTexts& texts) : _scene(scene), _texts(texts) {}
 
   // Shows the full-screen test ad; `onClose` runs when its close button is clicked.
   void ShowFullScreen(AdNetwork network, AdFormat format, const std::string& status,
@@ -50,6 +51,7 @@ class AdScreens {
   ScreenObject* BuildFullScreen();
 
   Scene& _scene;
+  const TestAdTexts& _texts;
   ScreenObject* _root = nullptr;
   ScreenObject* _fullScreen = nullptr;
   Text* _creative = nullptr;

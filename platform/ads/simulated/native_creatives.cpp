@@ -19,9 +19,22 @@ namespace platform::ads {
 
 namespace {
 
+struct TranslationDocument {
+  std::string language;
+  std::optional<std::string> headline, body, advertiser, callToAction;
+  void Describe(Describer& d) {
+    d.Field("language", language);
+    d.Field("headline", headline);
+    d.Field("body", body);
+    d.Field("advertiser", advertiser);
+    d.Field("callToAction", callToAction);
+  }
+};
+
 // The document as the record reader sees it; every member of a creative is optional.
 struct CreativeDocument {
   std::string headline, body, advertiser, callToAction;
+  std::vector<TranslationDocument> translations;
   std::optional<std::string> icon, adChoicesLogo;
   std::vector<std::string> images;
   void Describe(Describer& d) {
@@ -32,6 +45,7 @@ struct CreativeDocument {
     d.Field("icon", icon);
     d.Field("images", images);
     d.Field("adChoicesLogo", adChoicesLogo);
+    d.Field("translations", translations);
   }
 };
 
@@ -49,7 +63,8 @@ std::shared_ptr<Texture> CheckPicture(const std::string& file) {
   return nullptr;
 }
 
-NativeCreatives Read(const std::string& folder, const PictureReader& read) {
+NativeCreatives Read(const std::string& folder, const std::string& language,
+                     const PictureReader& read) {
   if (folder.empty()) return {};
   std::string path = (std::filesystem::path(folder) / "native.json").string();
   CreativesDocument doc;
@@ -77,6 +92,13 @@ NativeCreatives Read(const std::string& folder, const PictureReader& read) {
     a.body = c.body;
     a.advertiser = c.advertiser;
     a.callToAction = c.callToAction;
+    for (const TranslationDocument& t : c.translations) {
+      if (t.language != language) continue;
+      if (t.headline) a.headline = *t.headline;
+      if (t.body) a.body = *t.body;
+      if (t.advertiser) a.advertiser = *t.advertiser;
+      if (t.callToAction) a.callToAction = *t.callToAction;
+    }
     if (c.icon) a.icon = picture(*c.icon, at + "/icon");
     if (c.adChoicesLogo) a.adChoicesLogo = picture(*c.adChoicesLogo, at + "/adChoicesLogo");
     for (size_t k = 0; k < c.images.size(); ++k)
@@ -88,13 +110,14 @@ NativeCreatives Read(const std::string& folder, const PictureReader& read) {
 
 }  // namespace
 
-NativeCreatives NativeCreatives::Load(const std::string& folder) {
-  return Read(folder, &ImageFile::Load);
+NativeCreatives NativeCreatives::Load(const std::string& folder, const std::string& language) {
+  return Read(folder, language, &ImageFile::Load);
 }
 
-std::future<NativeCreatives> NativeCreatives::LoadInBackground(const std::string& folder) {
-  Read(folder, &CheckPicture);
-  return std::async(std::launch::async, [folder] { return Load(folder); });
+std::future<NativeCreatives> NativeCreatives::LoadInBackground(const std::string& folder,
+                                                               const std::string& language) {
+  Read(folder, language, &CheckPicture);
+  return std::async(std::launch::async, [folder, language] { return Load(folder, language); });
 }
 
 const NativeAssets& NativeCreatives::Next() {

@@ -7,7 +7,12 @@
 //                      "images": ["image-blocks.png"], "adChoicesLogo": "adchoices.png" } ] }
 //
 // Every member is optional (a creative may lack parts, as real ads do); picture paths are
-// relative to the folder.
+// relative to the folder. A creative may carry its texts in other languages, each a language
+// name as the platform names it, with any of the four texts (the others stay as above):
+//
+//     "translations": [ { "language": "German", "headline": "...", "callToAction": "..." } ]
+//
+// Loaded for a language, the creatives speak it where they have its translation.
 #include <future>
 #include <string>
 #include <vector>
@@ -24,11 +29,12 @@ class NativeCreatives {
 
   // Throws IOError when the document or a picture cannot be read, SceneError naming the file
   // and the JSON pointer when the document has the wrong shape. An empty folder gives none.
-  static NativeCreatives Load(const std::string& folder);
+  static NativeCreatives Load(const std::string& folder, const std::string& language = "English");
   // Load() with the pictures decoded on a thread of their own (they are most of its time): the
   // document and the pictures' files are checked now, throwing as Load() does; the future
   // throws IOError when a picture that could be read cannot be decoded.
-  static std::future<NativeCreatives> LoadInBackground(const std::string& folder);
+  static std::future<NativeCreatives> LoadInBackground(const std::string& folder,
+                                                       const std::string& language = "English");
 
   bool Empty() const { return _creatives.empty(); }
   size_t Count() const { return _creatives.size(); }

@@ -54,7 +54,8 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
   explicit State(SimulatedAdsSettings s)
       : settings(std::move(s)),
         random(settings.seed ? *settings.seed : RunSeed()),
-        creativesLoading(NativeCreatives::LoadInBackground(settings.contentDir)) {}
+        creativesLoading(
+            NativeCreatives::LoadInBackground(settings.contentDir, settings.language)) {}
 
   // Under `mutex`. A picture that cannot be decoded leaves the network without native ads.
   NativeCreatives& Creatives() {
@@ -206,17 +207,14 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
     }
   }
 
-  std::string RewardPending() const {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%g", settings.rewardSeconds);
-    return std::string("The reward comes after ") + seconds + " s";
-  }
+  const TestAdTexts& Texts() const { return TestAdTexts::For(settings.language); }
+  std::string RewardPending() const { return Texts().RewardPending(settings.rewardSeconds); }
 
   // On the SDK thread; a reward after the ad closed is dropped by the ad itself.
   void GrantReward(const std::shared_ptr<AdObject>& ad) {
     if (!ad->ReportRewarded()) return;
     OnMain([ad](State& s) {
-      if (s.showing == ad) s.screens->SetFullScreenStatus("Reward granted: close the ad");
+      if (s.showing == ad) s.screens->SetFullScreenStatus(s.Texts().rewardGranted);
     });
   }
 
@@ -432,7 +430,7 @@ SimulatedAds::~SimulatedAds() {
 void SimulatedAds::Install(Runtime& runtime) {
   _state->runtime = &runtime;
   _state->mainThread = std::this_thread::get_id();
-  _state->screens = std::make_unique<AdScreens>(runtime.GetScene());
+  _state->screens = std::make_unique<AdScreens>(runtime.GetScene(), _state->Texts());
   std::weak_ptr<State> weak = _state;
   runtime.AddStepHook(Runtime::Step::Input, [weak] {
     if (auto s = weak.lock()) s->OnFrameStart();

@@ -38,6 +38,10 @@ struct SimulatedAdsSettings {
   std::optional<uint32_t> seed;
   // The folder of the native creatives (native.json and its pictures); empty: no native fill.
   std::string contentDir;
+  // The device's language as the platform names it ("German"), as a real network reads it at
+  // start: its test ads and the creatives' translations speak it (English for any other). Not
+  // read from a settings file: the host passes the device's.
+  std::string language = "English";
 
   // AdMob banners refresh every 60 s, AppLovin banners every 30 s until stopped.
   static SimulatedAdsSettings Defaults();

@@ -364,6 +364,66 @@ TEST_F(SimulatedAdsTest, ARewardedAdGrantsAfterItsTimeInUnscaledTimeAndNothingWh
   }
 }
 
+// The test ads speak the device's language, as a real network reads it at start; a language
+// without texts of its own gets English.
+TEST_F(SimulatedAdsTest, TestAdsSpeakTheDevicesLanguage) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* pending;
+    const char* granted;
+    const char* banner;
+    const char* headline;
+  };
+  const Case cases[] = {
+      {"Russian", "ТЕСТОВАЯ РЕКЛАМА\n\nРеклама с наградой AdMob", "Награда через 1 с",
+       "Награда получена: закройте рекламу", "Тестовая реклама \xC2\xB7 Баннер AdMob #1",
+       "Tiny Blocks: стройте что угодно"},
+      {"German", "TESTANZEIGE\n\nAnzeige mit Prämie von AdMob", "Die Prämie kommt nach 1 s",
+       "Prämie erhalten: Anzeige schließen", "Testanzeige \xC2\xB7 Banner von AdMob #1",
+       "Tiny Blocks: bau, was du willst"},
+      {"Unknown", "TEST AD\n\nAdMob rewarded ad", "The reward comes after 1 s",
+       "Reward granted: close the ad", "Test ad \xC2\xB7 AdMob banner #1",
+       "Tiny Blocks: build anything"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    if (ads) ads->Stop();
+    auto settings = Quick();
+    settings.rewardSeconds = 1;
+    settings.language = c.language;
+    settings.contentDir = TESSARY_SOURCE_DIR "/content/ads";
+    Start(settings);
+    auto text = [&](const char* name) {
+      return ads->FullScreenObject()->Find(name)->GetComponent<Text>()->GetText();
+    };
+    auto ad = LoadedRewarded();
+    ASSERT_TRUE(ad);
+    ad->Show([](const admob::Reward&) {});
+    FramesFor(0.1);
+    EXPECT_EQ(text("Creative"), c.title);
+    EXPECT_EQ(text("Status"), c.pending);
+    FramesFor(1.5);
+    EXPECT_EQ(text("Status"), c.granted);
+    ads->ScriptCommand("admob", "rewarded", "close");
+    FramesFor(0.5);
+
+    Outcome native;
+    StartLoad(AdNetwork::Admob, AdFormat::Native, native);
+    FramesFor(5, [&] { return native.done.load(); });
+    EXPECT_EQ(native.detail, c.headline);
+
+    auto view = admob::BannerView::Create("b", admob::AdSize::Banner(), admob::AdPosition::Bottom);
+    keep.push_back(view);
+    view->LoadAd(Npa("1"));
+    FramesFor(1);
+    view->Show();
+    ScreenObject* banner = ads->BannerObject(AdNetwork::Admob);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->Find("Label")->GetComponent<Text>()->GetText(), c.banner);
+  }
+}
+
 TEST_F(SimulatedAdsTest, TheScriptDrivesLoadsShowsAndRewards) {
   auto settings = Quick(10, 0);  // slow and empty unless the script says otherwise
   Start(settings);
