@@ -43,7 +43,7 @@ void VideoAd::AdCallback(std::shared_ptr<SdkRewarded> ad, std::optional<AdError>
   }
   _rewardedAd = std::move(ad);
   // Comes on the SDK's thread; the reward, if any, was handed over before it.
-  _rewardedAd->OnAdFullScreenContentClosed.Add(
+  _closed = _rewardedAd->OnAdFullScreenContentClosed.Add(
       [this, link = _handOff.GetLink(), closed = _rewardedAd.get()] {
         link.Post([this, closed] { OnAdClosed(closed); });
       });

@@ -10,6 +10,7 @@
 #include "platform/ads/admob/ad_error.h"
 #include "platform/ads/admob/rewarded_ad.h"
 #include "platform/async/hand_off.h"
+#include "platform/core/scoped_connection.h"
 
 namespace AD::Settings {
 class AdSettings;
@@ -48,6 +49,8 @@ class VideoAd : public AdsInterfaces::IAds {
   std::string _admobId;
   // Hand-offs from the SDK's thread that arrive after the unit is gone do nothing.
   platform::HandOff _handOff;
+  // On the current ad; after the hand-off, so it goes first.
+  platform::ScopedConnection _closed;
 };
 
 }  // namespace AD::Admob

@@ -160,7 +160,7 @@ TEST_F(DialogsTest, DroppedCloseOfYesLeavesTheNextBackKeyCloseNoButtons) {
   StartAds();
   Complete(ads_test::AdNetwork::Admob, ads_test::AdFormat::Interstitial);
   Open("Dialog");
-  dialog->OnYesButtonClick.Add([this] { ran.push_back("first"); });
+  dialog->OnYesButtonClick.Add([this] { ran.push_back("first"); }).Detach();
   Tap("Dialog/Yes");
   ASSERT_TRUE(pagesController->IsPopWaiting(dialog));
   Open("Message");
@@ -171,12 +171,12 @@ TEST_F(DialogsTest, DroppedCloseOfYesLeavesTheNextBackKeyCloseNoButtons) {
   Tap("Message/Ok");
   Frames(70);
   ASSERT_EQ(Stack(), "A Dialog");
-  dialog->OnYesButtonClick.Add([this] { ran.push_back("stale reward"); });
+  dialog->OnYesButtonClick.Add([this] { ran.push_back("stale reward"); }).Detach();
   Back();  // the cooldown runs: this close completes at once
   Frames(70);
   ASSERT_EQ(Stack(), "A");
   Open("Dialog");
-  dialog->OnYesButtonClick.Add([this] { ran.push_back("second"); });
+  dialog->OnYesButtonClick.Add([this] { ran.push_back("second"); }).Detach();
   Tap("Dialog/Yes");
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
 }

@@ -326,7 +326,7 @@ TEST_F(SideMenuTest, StartsClosedWhereTheScenePutItAndOpenTwiceGlidesOnce) {
 TEST_F(SideMenuTest, OnOpenRunsEachTimeTheMenuOpens) {
   auto* menu = MenuOf("Menu");
   int opened = 0;
-  menu->onOpen.AddListener([&] { ++opened; });
+  menu->onOpen.AddListener([&] { ++opened; }).Detach();
   menu->Open();
   menu->Open();
   Frames(120);
