@@ -77,11 +77,13 @@ Commands:
                      object; no header, header uuid or version; no modules; a
                      uuid that is no UUID; a world without level.dat; an
                      entry name that is absolute or climbs out with '..', a
-                     link, an entry past the size limits, archives nested more
-                     than two deep. A module type the game does not know is a
-                     warning. A refused file imports nothing, and nothing is
-                     ever written outside DIR. Passing the check does not prove
-                     that the game takes the file.
+                     link, an entry of more than 512 MiB or a file of more
+                     than 4 GiB unpacked, archives nested more than two deep.
+                     A module type the game does not know is a warning. A
+                     refused file imports nothing, and nothing is ever
+                     written outside DIR. Passing the check does not prove
+                     that the game takes the file. The rules are listed in
+                     docs/content-tools.md.
     --game-dir=DIR   import: the game folder, which must exist (default: the
                      current folder).
 

@@ -413,6 +413,14 @@ TEST_F(ImportCommandTest, WhatIsNoAddonOrNoGameFolderFailsWithTheReason) {
     EXPECT_NE(result.err.find("tessary-tools: " + c.error), std::string::npos) << result.err;
   }
   EXPECT_TRUE(Listing(game).empty());
+
+  Result help = Tool({"--help"});
+  EXPECT_NE(help.out.find("  import FILE "), std::string::npos) << help.out;
+  EXPECT_NE(
+      help.out.find(
+          "Passing the check does not prove\n                     that the game takes the file."),
+      std::string::npos)
+      << help.out;
 }
 
 TEST_F(ImportCommandTest, TheGameFolderIsTheCurrentFolderWithoutTheOption) {
