@@ -465,14 +465,20 @@ TEST_F(AddonLoaderTest, OpenAddonChecksTheFileThenTheGame) {
   }
 }
 
-TEST_F(AddonLoaderTest, AHandlerThatCannotStartIsAnUnknownErrorAndReported) {
+// The handler is the system's: one that cannot start is the device's message, naming the file,
+// and not the app's unknown error; the app's own failures of OpenAddon stay its own.
+TEST_F(AddonLoaderTest, AHandlerThatCannotStartIsTheSystemsMessageNotTheApps) {
   platform::Device::Configure({"/nonexistent/handler", data.File("game"), "en"});
   std::filesystem::create_directories(data.File("game"));
   loader->SetModName("open.mcaddon");
   tessary_test::WriteFile(DataFile("open.mcaddon"), "x");
   loader->OpenAddon();
-  EXPECT_EQ(Messages(), std::vector<std::string>{"unknown"});
-  EXPECT_EQ(CrashReports().size(), 1u);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(CrashReports().empty());
+  ASSERT_EQ(Events("opener_end").size(), 1u);
+  EXPECT_EQ(Events("opener_end")[0]["message"],
+            "Could not open “open.mcaddon”: the program “/nonexistent/handler” could not be "
+            "started (not found).");
 }
 
 }  // namespace
