@@ -10,11 +10,8 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
-#include "platform/net/curl_library.h"
 #include "platform/net/download_file.h"
 #include "platform/net/http_worker.h"
-#include "platform/net/plain_http_url.h"
-#include "platform/net/plain_http_worker.h"
 #include "platform/net/run_transfers.h"
 
 namespace platform {
@@ -116,21 +113,7 @@ void HttpTransfer::Send() {
   lock.unlock();
   LogState(HttpResult::InProgress, {}, 0);
   RunTransfers::Track(shared_from_this());
-  // Constructing HttpWorker opens libcurl: a transfer to an address must not.
-  if (PlainHttpUrl::Parse(_url)) {
-    _onPlainWorker.store(true, std::memory_order_release);
-    PlainHttpWorker::Instance().Start(shared_from_this());
-  } else {
-    HttpWorker::Instance().Start(shared_from_this());
-  }
-}
-
-void HttpTransfer::StartWorker() {
-  PlainHttpWorker::Instance();
-}
-
-void HttpTransfer::MapLibrary() {
-  CurlLibrary::Map();
+  HttpWorker::Instance().Start(shared_from_this());
 }
 
 HttpResult HttpTransfer::Result() const {
@@ -223,10 +206,7 @@ bool HttpTransfer::RequestAbort() {
     // wins over a completion racing with it.
     if (_abortRequested.exchange(true, std::memory_order_acq_rel)) return true;
   }
-  if (_onPlainWorker.load(std::memory_order_acquire))
-    PlainHttpWorker::Instance().Wake();
-  else
-    HttpWorker::Instance().Wake();
+  HttpWorker::Instance().Wake();
   return true;
 }
 

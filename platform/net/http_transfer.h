@@ -1,11 +1,10 @@
 #pragma once
-// One GET of an http://, https:// or file:// location, run on a process-wide worker thread: the
-// plain client's for http:// to an IP literal, libcurl's for everything else (docs/http.md). The
-// main thread creates, sends and polls it (once per frame); it never blocks on the network, and the
-// worker keeps the connection drained between frames. Always held as a std::shared_ptr: the worker
-// keeps the transfer alive while it runs. The end is logged (an `http` event) under the transfer's
-// lock, before anyone can see it done: an event-log observer must not call back into the transfer
-// it is told about.
+// One GET of an http://, https:// or file:// location, run by libcurl on the process-wide worker
+// thread (docs/http.md). The main thread creates, sends and polls it (once per frame); it never
+// blocks on the network, and the worker keeps the connection drained between frames. Always held as
+// a std::shared_ptr: the worker keeps the transfer alive while it runs. The end is logged (an
+// `http` event) under the transfer's lock, before anyone can see it done: an event-log observer
+// must not call back into the transfer it is told about.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -22,7 +21,6 @@ namespace platform {
 
 class DownloadFile;
 class HttpWorker;
-class PlainHttpWorker;
 
 class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   struct PrivateTag {
@@ -37,14 +35,6 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
 
   // A GET, not yet sent.
   static std::shared_ptr<HttpTransfer> Get(const std::string& url);
-  // Starts the plain client's thread, so that a transfer to an address sent in the first frames
-  // waits for nothing. Optional: the first such Send() starts it anyway. Creating a thread waits
-  // for any library being mapped meanwhile (glibc holds its TLS lock through dlopen): call it
-  // before start-up maps any.
-  static void StartWorker();
-  // Maps the HTTP library (libcurl) on the calling thread without starting it, so that the first
-  // https:// or file:// Send() finds it loaded: for the thread that maps libraries at start.
-  static void MapLibrary();
   HttpTransfer(PrivateTag, const std::string& url);
   ~HttpTransfer();
   HttpTransfer(const HttpTransfer&) = delete;
@@ -104,7 +94,6 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
 
  private:
   friend class HttpWorker;
-  friend class PlainHttpWorker;
 
   // What the worker learnt from the library when a transfer ended.
   struct Completion {
@@ -164,9 +153,6 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   std::exception_ptr _fileError;
   std::string _checkFailure;
   std::atomic<bool> _abortRequested{false};
-  // Which worker runs it, for the abort's wakeup: the plain client's until it hands a redirect
-  // to libcurl's.
-  std::atomic<bool> _onPlainWorker{false};
   std::atomic<long> _responseCode{0};
   std::atomic<uint64_t> _received{0};
   std::atomic<int64_t> _total{-1};
