@@ -124,7 +124,8 @@ std::unique_ptr<platform::KeyValueStore> SetUpServices(RunPaths& paths,
 
   platform::Device::Configure({options.openWith, options.gameDir, options.deviceLanguage,
                                options.openUrlWith, options.packageId, options.review,
-                               options.reviewLatency, options.analytics, options.contentServer});
+                               options.reviewLatency, options.analytics, options.contentServer,
+                               options.caFile, options.maxAddonBytes});
   platform::Device::InstallDesktopClasses(nullptr);
 
   RegisterAppTypes(platform::TypeRegistry::Instance());
@@ -312,6 +313,7 @@ void SeedRun(platform::Runtime& running, const HostOptions& options) {
 int Run(const HostOptions& options) {
   RunPaths paths = ResolvePaths(options);
   RequireFile(paths.scene, "scene");
+  if (!options.caFile.empty()) RequireFile(options.caFile, "CA file");
   std::vector<ScriptCommand> commands = LoadScript(options);
 
   if (!options.events.empty()) platform::EventLog::Instance().Open(options.events);

@@ -22,6 +22,8 @@ struct HostOptions {
   double reviewLatency = 0;
   std::string analytics = "available";
   std::string contentServer;
+  std::string caFile;  // CAs trusted besides the system's (a staging server)
+  uint64_t maxAddonBytes = uint64_t{4} << 30;
   std::string deviceLanguage;
   std::string ads;
   // Headless: the offscreen screen in pixels; window: the window's starting size.

@@ -30,6 +30,9 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
  public:
   // Longest time a running transfer may go without receiving a byte.
   static constexpr std::chrono::seconds kDefaultStallTimeout{30};
+  // Below kDefaultLowSpeedBytes a second for kDefaultLowSpeedTime ends a transfer.
+  static constexpr long kDefaultLowSpeedBytes = 1024;
+  static constexpr std::chrono::seconds kDefaultLowSpeedTime{60};
   // Body limit of a text target when none is given.
   static constexpr size_t kDefaultTextBytes = size_t{1} << 20;
 
@@ -58,10 +61,21 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   // Keeps a small body in memory (the default target); a longer body is a DataProcessingError.
   void SetTextTarget(size_t maxBytes = kDefaultTextBytes);
   // Shown instead of the URL in the event log (addresses that are account settings); with a
-  // label, Error() and the log name neither the address nor its host either.
+  // label, Error() and the log name neither the address nor its host either. Without one the
+  // log and Error() show the address without its user info and query (url_redaction.h).
   void SetLogLabel(const std::string& label);
   // A stall shorter than this is waited out; a longer one ends as ConnectionError.
   void SetStallTimeout(std::chrono::seconds timeout);
+  // The largest body accepted, in bytes (0: no cap). A declared length above it fails before a
+  // byte is written, a body that grows past it fails as it passes: DataProcessingError with an
+  // error that names the cap.
+  void SetMaxBytes(uint64_t maxBytes);
+  // A transfer slower than `bytesPerSecond` for `seconds` on end is a ConnectionError (a server
+  // that trickles); the stall timeout covers one that sends nothing at all.
+  void SetLowSpeedLimit(long bytesPerSecond, std::chrono::seconds seconds);
+  // Trusts the CAs of the PEM file `path` in addition to the system's store (a staging server);
+  // empty: the system's store alone. A certificate that neither holds is a ConnectionError.
+  void SetCaFile(const std::string& path);
 
   // Starts the transfer on the worker. Creates the temporary file first and throws
   // DirectoryNotFoundError, AccessDeniedError, DiskFullError, PathTooLongError or IOError when
@@ -102,6 +116,7 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
     std::string message;  // the library's text when it failed
     long responseCode = 0;
     int64_t declaredLength = -1;  // the library's view of the body length, -1 unknown
+    bool overCap = false;         // the library refused a declared length above the cap
   };
 
   // Worker side: called only on the worker thread while the transfer runs.
@@ -134,12 +149,17 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   size_t _textLimit = kDefaultTextBytes;
   std::string _logLabel;
   std::chrono::seconds _stallTimeout = kDefaultStallTimeout;
+  std::string _caFile;
+  uint64_t _maxBytes = 0;
+  long _lowSpeedBytes = kDefaultLowSpeedBytes;
+  std::chrono::seconds _lowSpeedTime = kDefaultLowSpeedTime;
   FileCheck _fileCheck;
 
   // Worker-only state while running; read by others only after `_done` is published.
   std::unique_ptr<DownloadFile> _file;
   std::string _text;
   bool _textOverflow = false;
+  bool _overCap = false;
   bool _statusRefused = false;
   std::string _statusLine;
   int64_t _headerLength = -1;

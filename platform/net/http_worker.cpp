@@ -1,6 +1,8 @@
 #include "platform/net/http_worker.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <cctype>
 #include <cstdio>
@@ -44,6 +46,15 @@ std::string ToLibraryUrl(const std::string& url) {
     }
   }
   return out;
+}
+
+// Adds the transfer's CA file to the store that libcurl filled from the system's CAs: CAINFO and
+// its blob would replace that store instead.
+CURLcode AddCaFile(CURL*, void* sslContext, void* user) {
+  const auto& path = *static_cast<const std::string*>(user);
+  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  return store && X509_STORE_load_file(store, path.c_str()) == 1 ? CURLE_OK
+                                                                 : CURLE_SSL_CACERT_BADFILE;
 }
 
 }  // namespace
@@ -174,6 +185,18 @@ void HttpWorker::Add(std::shared_ptr<HttpTransfer> transfer) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, running.transfer->_lowSpeedBytes);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                   static_cast<long>(running.transfer->_lowSpeedTime.count()));
+  if (running.transfer->_maxBytes > 0)
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(running.transfer->_maxBytes));
+  if (!running.transfer->_caFile.empty()) {
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddCaFile);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &running.transfer->_caFile);
+    // A store with extra CAs must not be cached for the transfers that trust the system's alone.
+    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+  }
 
   if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
     auto failedTransfer = running.transfer;
@@ -235,6 +258,7 @@ void HttpWorker::ReadCompletions() {
     curl_off_t length = -1;
     curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     completion.declaredLength = length;
+    completion.overCap = code == CURLE_FILESIZE_EXCEEDED;
     if (code == CURLE_BAD_CONTENT_ENCODING) {
       completion.kind = HttpTransfer::Completion::Kind::BadEncoding;
     } else if (code != CURLE_OK) {
