@@ -36,9 +36,8 @@ constexpr int kFramesPerInput = 3;
 struct World {
   std::string folder;
   std::string assets;
-  std::unique_ptr<platform::KeyValueStore> prefs;
   // A run is always going, so the readers that use the prefs or the folders find them; a scene
-  // input gets a fresh run of its own instead (RunSceneFile). Ended before the prefs close.
+  // input gets a fresh run of its own instead (RunSceneFile). Each run opens the prefs anew.
   platform::ManualClock clock{60};
   std::unique_ptr<platform::Runtime> run;
 };
@@ -53,7 +52,8 @@ void SetUpRun(World& w) {
   platform::AppFolders::Set(w.folder + "/data", w.assets);
   platform::Device::Configure({"true", w.folder + "/game", "en"});
   platform::Screen::SetSize(kScreenWidth, kScreenHeight);
-  platform::KeyValueStore::SetInstance(w.prefs.get());
+  platform::SceneLoader::SetAssetRoot(w.assets);
+  platform::KeyValueStore::OpenForRun(w.folder + "/data/prefs.sqlite");
 }
 
 void StartWorldRun(World& w) {
@@ -81,11 +81,9 @@ void EnsureWorld() {
   platform::UnhandledErrors::SetHandler([](std::exception_ptr, const std::string&) {});
   platform::Device::InstallDesktopClasses(nullptr);
   RegisterAppTypes(platform::TypeRegistry::Instance());
-  platform::SceneLoader::SetAssetRoot(w.assets);
   platform::FontCache::Instance().SetDefaultFontFile(std::string(TESSARY_SOURCE_DIR) +
                                                      "/content/fonts/DejaVuSans.ttf");
   platform::Audio::UseDummyDriver(true);
-  w.prefs = std::make_unique<platform::KeyValueStore>(w.folder + "/data/prefs.sqlite");
   StartWorldRun(w);
   // The scratch folder goes when the process ends normally; a crash leaves it for a look.
   std::atexit([] {

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "app/addon_load/addon_file_name.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -133,7 +134,7 @@ void AddonLoader::ShowLoadResult(AddonLoadResult result) {
 
 void AddonLoader::OpenAddon() {
   try {
-    platform::Paths::CheckPlainFileName(_modName, "The add-on file name");
+    AddonFileName::Check(_modName);
     std::string file =
         platform::Paths::Combine(platform::AppFolders::PersistentDataPath(), _modName);
     if (!platform::Paths::FileExists(file)) {

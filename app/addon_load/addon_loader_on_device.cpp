@@ -1,5 +1,6 @@
 #include "app/addon_load/addon_loader_on_device.h"
 
+#include "app/addon_load/addon_file_name.h"
 #include "platform/async/scheduler.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
@@ -42,8 +43,9 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingAddon(
   auto& crashes = platform::CrashReporter::Instance();
   try {
     // A name that is not one plain file name would put the file outside the data folder (or
-    // read outside the assets); it is refused before any file or transfer is touched.
-    platform::Paths::CheckPlainFileName(addonFileName, "The add-on file name");
+    // read outside the assets), one of the app's own files would be replaced, and a kind the
+    // game does not import would only fail there: all are refused before anything is touched.
+    AddonFileName::Check(addonFileName);
     std::string destination =
         platform::Paths::Combine(platform::AppFolders::PersistentDataPath(), addonFileName);
     co_return co_await BeginDownloadingContent(std::move(pathToLoadFrom), destination,
@@ -100,7 +102,13 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingContent(
     case HttpResult::ConnectionError: {
       bool aborted = request->_isAborted;
       request->_isAborted = false;
-      co_return aborted ? AddonLoadResult::Abort : AddonLoadResult::ConnectionError;
+      if (aborted) co_return AddonLoadResult::Abort;
+      if (IsServerAddress(urlToDownloadFrom)) co_return AddonLoadResult::ConnectionError;
+      // A packaged add-on that cannot be read (not shipped, unreadable) is no fault of the
+      // connection but of the package: said and reported as any other failure below.
+      platform::Log::Error("ConnectionError " + transfer.Error());
+      platform::CrashReporter::Instance().ReportMessage(transfer.Error(), "ConnectionError");
+      co_return AddonLoadResult::UnknownError;
     }
     default: {
       std::string stateName = platform::HttpResultName(transfer.Result());

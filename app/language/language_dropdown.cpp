@@ -23,6 +23,7 @@ void LanguageDropdown::Awake() {
   std::vector<platform::DropdownOption> options;
   for (LanguageId language : NowLanguage::Instance().PossibleLanguages()) {
     platform::DropdownOption option;
+    option.text = LanguageOwnName(language);
     auto it = std::find_if(imageForLanguages.begin(), imageForLanguages.end(),
                            [language](const LocalizedSprite& s) { return s.Language == language; });
     if (it != imageForLanguages.end()) option.image = it->Item;

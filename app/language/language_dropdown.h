@@ -1,6 +1,7 @@
 #pragma once
-// The language choice: one picture option per possible language, in the order of
-// PossibleLanguages, on a dropdown that starts with no options. It shows the current language and
+// The language choice: one option per possible language, in the order of PossibleLanguages, on a
+// dropdown that starts with no options: the language's picture and its name in itself
+// (LanguageOwnName), so a reader of any language finds their own. It shows the current language and
 // sets the language the user picks. Without a dropdown on its object it says so once at Awake and
 // does nothing.
 #include <vector>

@@ -73,4 +73,23 @@ std::optional<LanguageId> LanguageIdFromName(std::string_view name) {
   return std::nullopt;
 }
 
+std::string LanguageOwnName(LanguageId id) {
+  switch (id) {
+    case LanguageId::English:
+      return "English";
+    case LanguageId::Russian:
+      return "Русский";
+    case LanguageId::German:
+      return "Deutsch";
+    case LanguageId::Indonesian:
+      return "Bahasa Indonesia";
+    case LanguageId::Portuguese:
+      return "Português";
+    case LanguageId::Spanish:
+      return "Español";
+    default:
+      return LanguageIdToString(id);
+  }
+}
+
 }  // namespace Language

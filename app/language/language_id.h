@@ -67,6 +67,9 @@ inline std::span<const LanguageIdName> EnumNames(LanguageId) {
 }
 // "English" for English; the number as text for a value outside the enumeration.
 std::string LanguageIdToString(LanguageId id);
+// The language's name in itself, as a list of languages shows it ("Русский" for Russian); the
+// enumeration's name for a language without one of its own here.
+std::string LanguageOwnName(LanguageId id);
 // The value whose name is exactly `name`, if any.
 std::optional<LanguageId> LanguageIdFromName(std::string_view name);
 

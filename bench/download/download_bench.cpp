@@ -86,8 +86,7 @@ class LoaderDriver {
     _modName = output.substr(slash == std::string::npos ? 0 : slash + 1);
     _runtime = std::make_unique<platform::Runtime>(_clock);
     platform::AppFolders::Set(folder, folder);
-    _prefs = std::make_unique<platform::KeyValueStore>(folder + "/bench-prefs.sqlite");
-    platform::KeyValueStore::SetInstance(_prefs.get());
+    platform::KeyValueStore::OpenForRun(folder + "/bench-prefs.sqlite");
     platform::Device::InstallDesktopClasses(nullptr);
     RegisterAppTypes(platform::TypeRegistry::Instance());
     platform::Json english = platform::Json::array({{{"Language", "English"}, {"Item", "failed"}}});
@@ -115,10 +114,7 @@ class LoaderDriver {
     });
     _runtime->RunFrame();  // the loader starts
   }
-  ~LoaderDriver() {
-    _runtime.reset();
-    platform::KeyValueStore::SetInstance(nullptr);
-  }
+  ~LoaderDriver() { _runtime.reset(); }
   void Start() { _loader->AddonLoad(_url); }
   // Runs frames until the load has ended; returns the number of frames.
   long Run() {
@@ -139,7 +135,6 @@ class LoaderDriver {
   std::string _url;
   std::string _modName;
   platform::RealClock _clock;
-  std::unique_ptr<platform::KeyValueStore> _prefs;
   std::unique_ptr<platform::Runtime> _runtime;
   AddonLoad::AddonLoader* _loader = nullptr;
   bool _ended = false;

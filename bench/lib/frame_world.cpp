@@ -30,13 +30,10 @@ void RegisterAppTypesOnce() {
 ScratchPrefs::ScratchPrefs(const std::string& name)
     : _folder(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
   std::filesystem::create_directories(_folder / "data");
-  _store = std::make_unique<platform::KeyValueStore>((_folder / "data/prefs.sqlite").string());
-  platform::KeyValueStore::SetInstance(_store.get());
+  platform::KeyValueStore::OpenForRun((_folder / "data/prefs.sqlite").string());
 }
 
 ScratchPrefs::~ScratchPrefs() {
-  platform::KeyValueStore::SetInstance(nullptr);
-  _store.reset();
   std::error_code ignored;
   std::filesystem::remove_all(_folder, ignored);
 }

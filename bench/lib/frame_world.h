@@ -40,8 +40,8 @@ platform::Vector2 PullMenuOpen(platform::Runtime& runtime, const char* gripPath,
 float GripX(platform::Runtime& runtime, const char* gripPath);
 
 // A fresh folder of the system's temporary folder, `name` and the process id, whose data/
-// holds the settings store the app reads at start (language, sound, consent), installed as the
-// store while this lives (make it once the run exists); both go with it.
+// holds the settings store the app reads at start (language, sound, consent), opened for the
+// running run (make it once the run exists, end the run first); the folder goes with it.
 class ScratchPrefs {
  public:
   explicit ScratchPrefs(const std::string& name);
@@ -52,7 +52,6 @@ class ScratchPrefs {
 
  private:
   std::filesystem::path _folder;
-  std::unique_ptr<platform::KeyValueStore> _store;
 };
 
 // The "drawn" counter: frames drawn per iteration since `drawnBefore`.

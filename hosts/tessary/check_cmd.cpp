@@ -12,12 +12,13 @@ int CheckScene(const HostOptions& options) {
   const std::string content = TESSARY_DEFAULT_CONTENT_DIR;
   std::string scene = options.scene.empty() ? content + "/scenes/demo.json" : options.scene;
   RegisterAppTypes(platform::TypeRegistry::Instance());
-  // Sprites and fonts are read from the packaged assets as a load would; the data folder, the
-  // preferences and the ad network are never opened.
-  platform::SceneLoader::SetAssetRoot(options.assetsDir.empty() ? TESSARY_DEFAULT_ASSETS_DIR
-                                                                : options.assetsDir);
+  // Sprites and fonts are read from the packaged assets as a load would, within the same picture
+  // budget; the data folder, the preferences and the ad network are never opened.
+  platform::SceneSettings settings;
+  settings.assetRoot = options.assetsDir.empty() ? TESSARY_DEFAULT_ASSETS_DIR : options.assetsDir;
+  settings.pictureBudget = options.pictureBudget;
   try {
-    platform::SceneLoader::CheckFile(scene);
+    platform::SceneLoader::CheckFile(scene, settings);
     if (!options.script.empty()) ScriptParser::ParseFile(options.script);
   } catch (const std::exception& e) {
     std::cerr << "tessary: " << e.what() << std::endl;

@@ -24,6 +24,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_error.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/scene_settings.h"
 #include "platform/core/type_registry.h"
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
@@ -108,17 +109,14 @@ std::vector<ScriptCommand> LoadScript(const HostOptions& options) {
 }
 
 // The app's services of this run: stored settings, crash reports, the device, types, fonts, sound.
-std::unique_ptr<platform::KeyValueStore> SetUpServices(RunPaths& paths,
-                                                       const HostOptions& options) {
+void SetUpServices(platform::Runtime& run, RunPaths& paths, const HostOptions& options) {
   // Setting the folders creates the data folder, which then has a full path.
   platform::AppFolders::Set(paths.data, paths.assets);
   paths.data = Absolute(paths.data);
   platform::AppFolders::Set(paths.data, paths.assets);
   // Partial downloads that a killed run left behind.
   platform::DownloadFile::RemoveStaleTemporaryFiles(paths.data);
-  auto prefs = std::make_unique<platform::KeyValueStore>(
-      platform::Paths::Combine(paths.data, "prefs.sqlite"));
-  platform::KeyValueStore::SetInstance(prefs.get());
+  platform::KeyValueStore::OpenForRun(platform::Paths::Combine(paths.data, "prefs.sqlite"));
   platform::CrashReporter::Instance().SetReportFile(
       platform::Paths::Combine(paths.data, "crash-reports.jsonl"));
 
@@ -129,10 +127,9 @@ std::unique_ptr<platform::KeyValueStore> SetUpServices(RunPaths& paths,
   platform::Device::InstallDesktopClasses(nullptr);
 
   RegisterAppTypes(platform::TypeRegistry::Instance());
-  platform::SceneLoader::SetAssetRoot(paths.assets);
+  run.GetSceneSettings() = {paths.assets, options.pictureBudget};
   platform::FontCache::Instance().SetDefaultFontFile(paths.content + "/fonts/DejaVuSans.ttf");
   platform::Audio::UseDummyDriver(options.headless);
-  return prefs;
 }
 
 Display OpenDisplay(const HostOptions& options) {
@@ -324,7 +321,7 @@ int Run(const HostOptions& options) {
   auto running = std::make_unique<platform::Runtime>(*clock);
   SeedRun(*running, options);
   auto ads = MakeAds(paths, options);
-  auto prefs = SetUpServices(paths, options);
+  SetUpServices(*running, paths, options);
 
   int exitCode = kExitFailure;
   if (auto display = OpenDisplayOrExplain(options)) {
@@ -335,7 +332,6 @@ int Run(const HostOptions& options) {
   running.reset();
   watch.reset();
   platform::Audio::Close();
-  platform::KeyValueStore::SetInstance(nullptr);
   platform::EventLog::Instance().Close();
   return exitCode;
 }

@@ -16,6 +16,8 @@ constexpr double kMaxFps = 1000;
 // Android's densities run from 0.75 (ldpi) to 4 (xxxhdpi); leave room on both sides.
 constexpr double kMinDensity = 0.5;
 constexpr double kMaxDensity = 8;
+// No machine this runs on has a terabyte for pictures: a larger budget is a typing mistake.
+constexpr uint64_t kMaxPictureBudget = uint64_t{1} << 40;
 
 // "1080x1920"
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -95,6 +97,9 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
                           scaled)
   --ads FILE              settings of the simulated ad network (latency, fill rate, reward
                           time...; default content/ads/settings.json)
+  --picture-budget N      memory all of a scene's pictures may take (every copy counted), in
+                          bytes or with KiB, MiB or GiB (default 256MiB); a scene over it
+                          does not load, and the error names its three largest pictures
   --version               print the version and exit
   --list-types            print every component type with its fields, properties and
                           methods as JSON and exit (--markdown: as docs/components.md)
@@ -156,6 +161,25 @@ bool ParseSeed(const std::string& value, std::optional<uint64_t>& seed) {
   return true;
 }
 
+// "268435456", "512KiB", "256MiB", "1GiB": a whole number of bytes, or of binary units; not 0.
+bool ParseBytes(const std::string& value, uint64_t& bytes) {
+  constexpr std::pair<std::string_view, int> kUnits[] = {{"KiB", 10}, {"MiB", 20}, {"GiB", 30}};
+  std::string_view digits = value;
+  int shift = 0;
+  for (auto& [unit, unitShift] : kUnits) {
+    if (digits.size() > unit.size() && digits.ends_with(unit)) {
+      digits.remove_suffix(unit.size());
+      shift = unitShift;
+      break;
+    }
+  }
+  std::optional<uint64_t> n;
+  if (!ParseSeed(std::string(digits), n) || *n == 0 || *n > (kMaxPictureBudget >> shift))
+    return false;
+  bytes = *n << shift;
+  return true;
+}
+
 // Options whose value must be read; false with `error` set when it does not fit.
 bool ReadValue(std::string_view name, const std::string& value, HostOptions& options,
                std::string& error) {
@@ -210,6 +234,11 @@ bool ReadValue(std::string_view name, const std::string& value, HostOptions& opt
   } else if (name == "--safe-area") {
     if (ParseArea(value, options.safeArea)) return true;
     error = "--safe-area needs X,Y,WIDTH,HEIGHT in pixels, such as 0,80,1080,1760";
+  } else if (name == "--picture-budget") {
+    if (ParseBytes(value, options.pictureBudget)) return true;
+    error =
+        "--picture-budget needs a number of bytes, such as 268435456, 512KiB, 256MiB or "
+        "1GiB (1 byte to 1024GiB)";
   }
   return false;
 }
@@ -219,7 +248,7 @@ bool TakesValue(std::string_view name) {
     if (name == option) return true;
   return name == "--fps" || name == "--review" || name == "--review-latency" || name == "--clock" ||
          name == "--seed" || name == "--screen" || name == "--safe-area" || name == "--density" ||
-         name == "--max-addon-bytes";
+         name == "--picture-budget" || name == "--max-addon-bytes";
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ struct HostOptions {
   uint64_t maxAddonBytes = uint64_t{4} << 30;
   std::string deviceLanguage;
   std::string ads;
+  // Bytes all of a scene's pictures may cost in memory (platform/core/scene_settings.h).
+  uint64_t pictureBudget = uint64_t{256} << 20;
   // Headless: the offscreen screen in pixels; window: the window's starting size.
   int screenWidth = 0;
   int screenHeight = 0;

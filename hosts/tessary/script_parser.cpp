@@ -3,6 +3,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "hosts/tessary/script_numbers.h"
 #include "platform/files/file_ops.h"
 
@@ -65,6 +67,39 @@ bool SplitWords(const std::string& text, std::vector<std::string>& words) {
   return !quoted;
 }
 
+// A word that opens with a double quote is a JSON string, so a path may hold blanks (a copy's
+// "Name (1)"); it decodes in place. Returns what is wrong, or "".
+std::string Unquoted(std::string& word) {
+  if (!word.starts_with('"')) return "";
+  auto decoded = nlohmann::json::parse(word, nullptr, /*allow_exceptions=*/false);
+  if (!decoded.is_string()) return "'" + word + "' is not one quoted text";
+  word = decoded.get<std::string>();
+  return "";
+}
+
+// The next word of `line` from `pos`, a quoted one whole with its blanks; false at the end.
+bool NextWord(const std::string& line, size_t& pos, std::string& word) {
+  pos = line.find_first_not_of(" \t", pos);
+  if (pos == std::string::npos) {
+    pos = line.size();
+    return false;
+  }
+  size_t end = pos;
+  bool quoted = false;
+  for (; end < line.size(); ++end) {
+    char c = line[end];
+    if (!quoted && (c == ' ' || c == '\t')) break;
+    if (quoted && c == '\\' && end + 1 < line.size()) {
+      ++end;
+    } else if (c == '"') {
+      quoted = !quoted;
+    }
+  }
+  word = line.substr(pos, end - pos);
+  pos = end;
+  return true;
+}
+
 // Reads the arguments that need more than a word count; returns what is wrong, or "".
 std::string CheckArguments(ScriptCommand& command) {
   const auto& w = command.words;
@@ -87,6 +122,8 @@ std::string CheckArguments(ScriptCommand& command) {
       command.seconds = *seconds;
       std::vector<std::string> words;
       if (!SplitWords(command.rest, words)) return "a quoted value has no closing quote";
+      if (!words.empty())
+        if (auto why = Unquoted(words[0]); !why.empty()) return why;
       std::string error;
       auto condition = WaitCondition::Parse(words, error);
       if (!condition) return error;
@@ -121,9 +158,9 @@ std::vector<ScriptCommand> ScriptParser::Parse(const std::string& text, const st
     };
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-    std::istringstream words(line);
+    size_t pos = 0;
     std::string word;
-    if (!(words >> word)) continue;
+    if (!NextWord(line, pos, word)) continue;
     const Syntax* syntax = FindSyntax(word);
     if (!syntax) fail("unknown command '" + word + "'");
     ScriptCommand command;
@@ -132,13 +169,12 @@ std::vector<ScriptCommand> ScriptParser::Parse(const std::string& text, const st
     command.words.push_back(word);
     for (size_t i = 0; i < syntax->fixedWords; ++i) {
       std::string arg;
-      if (!(words >> arg))
+      if (!NextWord(line, pos, arg))
         fail("'" + word + "' needs " + std::to_string(syntax->fixedWords) + " argument(s)");
+      if (auto why = Unquoted(arg); !why.empty()) fail(why);
       command.words.push_back(arg);
     }
-    std::string rest;
-    std::getline(words, rest);
-    command.rest = Trimmed(rest);
+    command.rest = Trimmed(line.substr(pos));
     if (!command.rest.empty() && !syntax->takesRest) fail("too many arguments for '" + word + "'");
     if (command.rest.empty() && syntax->restRequired) fail("'" + word + "' needs a value");
     if (auto why = CheckArguments(command); !why.empty()) fail(why);

@@ -51,6 +51,21 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Checked(const std::string& path) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) throw IOError("cannot read '" + path + "': " + SDL_GetError());
+  try {
+    SoundHeader::Check(rw, path);
+  } catch (...) {
+    SDL_RWclose(rw);
+    throw;
+  }
+  SDL_RWclose(rw);
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->_path = path;
+  return clip;
+}
+
 void AudioClip::InstallSection() {
   SceneLoader::RegisterAssetSection(
       "sounds", [](const Json& section, ReadContext& ctx, Scene& scene) {
@@ -72,10 +87,10 @@ void AudioClip::InstallSection() {
           } catch (const ArgumentError& e) {
             ctx.Fail("\"file\": a path inside the assets folder (" + std::string(e.what()) + ")");
           }
-          std::string path = Paths::Combine(SceneLoader::AssetRoot(), file);
+          std::string path = Paths::Combine(ctx.Settings().assetRoot, file);
           std::shared_ptr<AudioClip> clip;
           try {
-            clip = Load(path);
+            clip = scene.IsCheckOnly() ? Checked(path) : Load(path);
           } catch (const IOError& e) {
             ctx.Fail("a WAV or OGG sound (" + std::string(e.what()) + ")");
           }

@@ -1,7 +1,7 @@
 #pragma once
 // A decoded sound (WAV, OGG, MP3, FLAC: whatever SDL_mixer reads). Scene files name clips in
 // the "sounds" asset table: "sounds": {"tap": {"file": "sounds/tap.wav"}}, the file relative
-// to SceneLoader::AssetRoot().
+// to the run's asset folder (SceneSettings::assetRoot).
 #include <memory>
 #include <string>
 
@@ -19,6 +19,9 @@ class AudioClip : public NamedAsset {
 
   // Decodes a sound file; throws IOError naming the file and what went wrong.
   static std::shared_ptr<AudioClip> Load(const std::string& path);
+  // Checks a sound file's header as Load does, without the sound device; the clip holds no
+  // samples (a scene that is only checked never plays).
+  static std::shared_ptr<AudioClip> Checked(const std::string& path);
 
   const std::string& Path() const { return _path; }
   // Seconds.

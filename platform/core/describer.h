@@ -19,6 +19,7 @@
 
 #include "platform/core/forward.h"
 #include "platform/core/scene_error.h"
+#include "platform/core/scene_settings.h"
 
 namespace platform {
 
@@ -41,6 +42,12 @@ class ReadContext {
   virtual ScreenObject* ResolveObject(const std::string& path);
   // A named asset of the scene ("$logo" without the "$"), or nullptr when unknown.
   virtual void* ResolveAsset(const std::string& name, const std::string& kind);
+  // What the scene loads with (its asset folder, its picture budget); the defaults outside a
+  // scene load.
+  const SceneSettings& Settings() const {
+    static const SceneSettings kDefaults;
+    return _settings ? *_settings : kDefaults;
+  }
 
   // Extends the JSON pointer for the lifetime of the scope.
   class Scope {
@@ -62,6 +69,7 @@ class ReadContext {
  private:
   std::string _file;
   std::string _pointer;
+  const SceneSettings* _settings = nullptr;
   friend class SceneLoader;
 };
 

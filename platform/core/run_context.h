@@ -1,8 +1,9 @@
 #pragma once
 // Everything one run shares, owned by the Runtime that creates it: the frame time and time
 // scale, the screen, the frame's input, the event system, the app's folders, the device
-// settings, the random source, the task scheduler, the tween manager, the main-thread queue and
-// the app's own per-run state (its slots). The
+// settings, the random source, the task scheduler, the tween manager, the main-thread queue, the
+// settings store, the scene settings, the drawn version and the app's own per-run state (its
+// slots). The
 // scene carries it, so components reach it through their object; code without an object is handed
 // it.
 //
@@ -28,6 +29,7 @@ class Renderer;
 class Runtime;
 class RunSlots;
 class Scheduler;
+struct SceneSettings;
 class ScreenMetrics;
 class TweenManager;
 
@@ -46,12 +48,18 @@ struct RunContext {
   TweenManager* tweens = nullptr;
   // Shared with the posters that reached it (platform/async/main_queue.h).
   std::shared_ptr<MainQueue> mainQueue;
-  // The run's settings store, installed by the host (KeyValueStore::SetInstance; not owned).
-  KeyValueStore* store = nullptr;
+  // The run's settings store, opened by the host (KeyValueStore::OpenForRun); closed when the
+  // run ends.
+  std::shared_ptr<KeyValueStore> store;
   // The renderer attached to this run (Renderer::Attach; not owned); null without a display.
   Renderer* renderer = nullptr;
   // The app's state of this run, under its own types (platform/core/run_slots.h).
   RunSlots* slots = nullptr;
+  // What the run's scenes load with: their asset folder and picture budget (set by the host).
+  SceneSettings* sceneSettings = nullptr;
+  // Bumped whenever anything drawn changes (Graphic::MarkChanged); the renderer skips a frame
+  // whose version it has drawn. Main thread.
+  uint64_t drawnVersion = 1;
 
   // The context of the running runtime; null when none runs.
   static RunContext* Running();

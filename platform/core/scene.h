@@ -50,9 +50,15 @@ class Scene {
 
   // Copies a subtree with every component's scene fields; references into the subtree point
   // into the copy. The copy goes to the end of `parent`'s children (the original's parent when
-  // null) and wakes inside the call when it is active. Throws ArgumentError naming both paths
-  // when the copy would reach deeper than kMaxDepth.
+  // null), named uniquely among them (`Name`, else `Name (1)`, `Name (2)`, ...), so each copy
+  // has a path of its own, and wakes inside the call when it is active. Throws ArgumentError naming
+  // both paths when the copy would reach deeper than kMaxDepth.
   ScreenObject* Instantiate(const ScreenObject* original, ScreenObject* parent = nullptr);
+
+  // A scene read only to be checked (SceneLoader::CheckFile): it never wakes, and the asset
+  // tables check their files without opening a device for them (no sound device for sounds).
+  bool IsCheckOnly() const { return _checkOnly; }
+  void SetCheckOnly() { _checkOnly = true; }
 
   // While loading, no hooks run; EndLoad wakes every active component in creation order.
   void BeginLoad() { _loading = true; }
@@ -94,6 +100,7 @@ class Scene {
   std::vector<Component*> _all;
   std::vector<Component*> _pendingStart;
   bool _loading = false;
+  bool _checkOnly = false;
   uint64_t _layoutVersion = 0;
   std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> _assets;
   std::map<std::string, std::any> _settings;

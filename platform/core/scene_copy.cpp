@@ -1,6 +1,9 @@
 // Scene::Instantiate: copying a subtree with its components' scene fields.
 #include <algorithm>
+#include <cctype>
 #include <map>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +45,27 @@ int SubtreeHeight(const ScreenObject* top) {
   return height;
 }
 
+// The template's name if no child of `parent` has it, else the first free "Name (1)",
+// "Name (2)", ..., where Name drops a " (N)" of the template's own: a copy of "Item (1)" beside
+// it is "Item (2)", not "Item (1) (1)".
+std::string UniqueSiblingName(const std::string& name, const ScreenObject& parent) {
+  std::unordered_set<std::string_view> taken;
+  for (auto& child : parent.Children()) taken.insert(child->Name());
+  if (!taken.contains(name)) return name;
+  std::string base = name;
+  if (size_t open = name.rfind(" (");
+      open != std::string::npos && name.back() == ')' && open + 3 < name.size()) {
+    bool digits = true;
+    for (size_t i = open + 2; i + 1 < name.size(); ++i)
+      digits = digits && std::isdigit(static_cast<unsigned char>(name[i]));
+    if (digits) base = name.substr(0, open);
+  }
+  for (size_t k = 1;; ++k) {
+    std::string candidate = base + " (" + std::to_string(k) + ")";
+    if (!taken.contains(candidate)) return candidate;
+  }
+}
+
 }  // namespace
 
 ScreenObject* Scene::Instantiate(const ScreenObject* original, ScreenObject* parent) {
@@ -55,10 +79,12 @@ ScreenObject* Scene::Instantiate(const ScreenObject* original, ScreenObject* par
   bool wasLoading = _loading;
   _loading = true;  // no hooks until every field is copied
 
-  // Pass 1: objects and empty components.
+  // Pass 1: objects and empty components. Only the top needs a new name: below it the copy's
+  // children are named as the template's are.
   std::function<ScreenObject*(const ScreenObject*, ScreenObject*)> copyTree =
       [&](const ScreenObject* from, ScreenObject* into) {
-        ScreenObject* copy = CreateObject(from->Name(), into);
+        ScreenObject* copy = CreateObject(
+            from == original ? UniqueSiblingName(from->Name(), *into) : from->Name(), into);
         copy->_activeSelf = from->_activeSelf;
         copy->_rect = from->_rect;
         map.objects[from] = copy;

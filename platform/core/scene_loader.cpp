@@ -1,6 +1,7 @@
 #include "platform/core/scene_loader.h"
 
 #include <fstream>
+#include <stdexcept>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "platform/core/field_traits.h"
 #include "platform/core/json_nesting.h"
 #include "platform/core/members.h"
+#include "platform/core/run_context.h"
 
 namespace platform {
 
@@ -23,9 +25,11 @@ std::map<std::string, SceneLoader::AssetSection>& AssetSections() {
   return sections;
 }
 
-std::string& AssetRootFolder() {
-  static std::string root;
-  return root;
+// The settings of the scene's run, else of the running run, else the defaults.
+const SceneSettings& SettingsFor(const Scene& scene) {
+  static const SceneSettings kDefaults;
+  RunContext* context = scene.Context() ? scene.Context() : RunContext::Running();
+  return context && context->sceneSettings ? *context->sceneSettings : kDefaults;
 }
 
 class LoadContext : public ReadContext {
@@ -185,10 +189,10 @@ void SceneLoader::RegisterAssetSection(const std::string& kind, AssetSection rea
 }
 
 void SceneLoader::SetAssetRoot(const std::string& folder) {
-  AssetRootFolder() = folder;
-}
-const std::string& SceneLoader::AssetRoot() {
-  return AssetRootFolder();
+  RunContext* context = RunContext::Running();
+  if (!context || !context->sceneSettings)
+    throw std::logic_error("an asset folder needs a running runtime");
+  context->sceneSettings->assetRoot = folder;
 }
 
 Json SceneLoader::ParseFile(const std::string& path) {
@@ -219,20 +223,23 @@ Json SceneLoader::ParseFile(const std::string& path) {
 }
 
 void SceneLoader::LoadFile(const std::string& path, Scene& scene) {
-  Read(ParseFile(path), path, scene, true);
+  Read(ParseFile(path), path, scene, SettingsFor(scene), true);
 }
 
 void SceneLoader::LoadJson(const Json& document, const std::string& label, Scene& scene) {
-  Read(document, label, scene, true);
+  Read(document, label, scene, SettingsFor(scene), true);
 }
 
-void SceneLoader::CheckFile(const std::string& path) {
+void SceneLoader::CheckFile(const std::string& path, const SceneSettings& settings) {
   Scene scene;
-  Read(ParseFile(path), path, scene, false);
+  scene.SetCheckOnly();
+  Read(ParseFile(path), path, scene, settings, false);
 }
 
-void SceneLoader::Read(const Json& document, const std::string& label, Scene& scene, bool wake) {
+void SceneLoader::Read(const Json& document, const std::string& label, Scene& scene,
+                       const SceneSettings& settings, bool wake) {
   LoadContext ctx(label, scene);
+  ctx._settings = &settings;
   if (!document.is_object()) ctx.Fail("a scene object {\"format\", \"objects\", ...}");
   CheckKeys(document, ctx, {"format", "canvas", "assets", "objects"}, "a scene");
   {

@@ -17,9 +17,9 @@ class SceneLoader {
   using AssetSection = std::function<void(const Json& section, ReadContext& ctx, Scene& scene)>;
   static void RegisterAssetSection(const std::string& kind, AssetSection reader);
 
-  // Folder that asset files in the scene are relative to (the packaged assets).
+  // Folder that asset files in the running run's scenes are relative to (the packaged assets;
+  // SceneSettings::assetRoot of its context). Throws std::logic_error when no runtime runs.
   static void SetAssetRoot(const std::string& folder);
-  static const std::string& AssetRoot();
 
   // Largest scene file read; a larger one is a SceneError naming the limit.
   static constexpr size_t kMaxFileBytes = size_t{16} << 20;
@@ -28,18 +28,20 @@ class SceneLoader {
   // copied, compared and written recursively, so deeper input is refused before it is parsed.
   static constexpr size_t kMaxJsonNesting = 1024;
 
-  // Loads and wakes the scene. `label` names the source in errors (usually the file path).
+  // Loads and wakes the scene with its run's SceneSettings (the running run's for a scene of no
+  // run, else the defaults). `label` names the source in errors (usually the file path).
   // Objects deeper than Scene::kMaxDepth are a SceneError at the first such object.
   static void LoadFile(const std::string& path, Scene& scene);
   static void LoadJson(const Json& document, const std::string& label, Scene& scene);
 
   // Validates a scene file as LoadFile does (types, fields, values, references) on a scene of its
   // own that never wakes: components are constructed to read their declarations, but no hook
-  // runs. Throws the SceneError LoadFile would.
-  static void CheckFile(const std::string& path);
+  // runs. Throws the SceneError LoadFile would with `settings`.
+  static void CheckFile(const std::string& path, const SceneSettings& settings);
 
  private:
-  static void Read(const Json& document, const std::string& label, Scene& scene, bool wake);
+  static void Read(const Json& document, const std::string& label, Scene& scene,
+                   const SceneSettings& settings, bool wake);
   static Json ParseFile(const std::string& path);
 };
 

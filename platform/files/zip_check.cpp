@@ -6,6 +6,8 @@
 #include <memory>
 #include <numeric>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/files/zip_source.h"
@@ -30,6 +32,7 @@ constexpr size_t kMaxCommentBytes = 0xFFFF;
 constexpr uint16_t kZip64ExtraId = 0x0001;
 constexpr uint16_t kFlagEncrypted = 0x0001;
 constexpr uint16_t kFlagDescriptor = 0x0008;
+constexpr uint16_t kFlagUtf8 = 0x0800;
 constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
 constexpr uint32_t kMax32 = 0xFFFFFFFF;
@@ -91,6 +94,21 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
   return true;
 }
 
+// Text that a header flagged as UTF-8 may hold, as libzip reads it: printable ASCII, CR, LF and
+// tab, and whole multi-byte sequences (lead and continuation bytes).
+bool IsUtf8Text(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if ((c >= 0x20 && c < 0x80) || c == '\r' || c == '\n' || c == '\t') continue;
+    size_t more = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+    if (more == 0 || text.size() - i <= more) return false;
+    for (size_t j = 1; j <= more; ++j)
+      if ((static_cast<unsigned char>(text[i + j]) & 0xC0) != 0x80) return false;
+    i += more;
+  }
+  return true;
+}
+
 bool IsNestedArchive(std::string_view name) {
   return EndsWithNoCase(name, ".mcpack") || EndsWithNoCase(name, ".mcworld");
 }
@@ -111,6 +129,8 @@ struct Entry {
   uint32_t crc = 0;
   uint16_t flags = 0;
   uint16_t method = 0;
+  uint16_t versionNeeded = 0;
+  uint32_t modified = 0;  // DOS time and date
   bool zip64 = false;
   uint64_t dataOffset = 0;  // known once its local header is read
 };
@@ -123,19 +143,46 @@ struct Zip64Fields {
   bool sizeAlwaysPresent = false;  // a local header carries both sizes whenever it has one
 };
 
-// Reads the zip64 field of `extra` into what `fields` asks for. False when there is none.
+std::string Hex16(uint16_t value) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "0x";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+  return out;
+}
+
+// Every field of an entry's extra area (`record`: "central" or "local") lies inside it, as
+// libzip and Python's zipfile demand; what follows the last whole field may only be the zero
+// padding that aligning tools leave (fewer bytes than a field's header), as libzip allows.
+void CheckExtraFields(std::string_view extra, const std::string& which, const char* record) {
+  while (extra.size() >= 4) {
+    uint16_t id = U16(extra.data());
+    uint16_t length = U16(extra.data() + 2);
+    if (length > extra.size() - 4)
+      Fail("extra field", which + ": its " + record + " extra field " + Hex16(id) + " claims " +
+                              std::to_string(length) + " bytes where " +
+                              std::to_string(extra.size() - 4) + " are left");
+    extra.remove_prefix(4 + length);
+  }
+  if (extra.find_first_not_of('\0') != std::string_view::npos)
+    Fail("extra field", which + ": " + std::to_string(extra.size()) + " stray bytes end its " +
+                            record + " extra fields");
+}
+
+// Reads the zip64 field of `extra` (checked by CheckExtraFields) into what `fields` asks for.
+// False when there is none.
 bool ReadZip64(std::string_view extra, const Zip64Fields& fields, const std::string& entry) {
   while (extra.size() >= 4) {
     uint16_t id = U16(extra.data());
     uint16_t length = U16(extra.data() + 2);
-    if (length > extra.size() - 4) Fail("extra field", "entry " + entry + ": a field runs past it");
     std::string_view body = extra.substr(4, length);
-    extra.remove_prefix(4 + length);
+    extra.remove_prefix(std::min<size_t>(extra.size(), 4 + size_t{length}));
     if (id != kZip64ExtraId) continue;
+    // A value stands in only for a saturated one; a local header's size that is not saturated
+    // keeps its own value, its 8 bytes are skipped.
     auto take = [&](uint64_t* value, bool present) {
       if (!value || !present) return;
-      if (body.size() < 8) Fail("extra field", "entry " + entry + ": its zip64 field is short");
-      *value = U64(body.data());
+      if (body.size() < 8) Fail("extra field", entry + ": its zip64 field is short");
+      if (*value == kMax32) *value = U64(body.data());
       body.remove_prefix(8);
     };
     take(fields.size, fields.size && (*fields.size == kMax32 || fields.sizeAlwaysPresent));
@@ -148,7 +195,7 @@ bool ReadZip64(std::string_view extra, const Zip64Fields& fields, const std::str
 
 class Checker {
  public:
-  explicit Checker(uint64_t fileSize) {
+  Checker(uint64_t fileSize, std::string scratchFolder) : _scratchFolder(std::move(scratchFolder)) {
     uint64_t perByte =
         fileSize > (UINT64_MAX - ZipCheck::kInflateAllowanceBytes) / kInflateAllowancePerFileByte
             ? UINT64_MAX - ZipCheck::kInflateAllowanceBytes
@@ -261,6 +308,8 @@ class Checker {
   std::vector<Entry> ParseCentral(const std::string& central, const Directory& directory) {
     std::vector<Entry> entries;
     entries.reserve(static_cast<size_t>(directory.entries));
+    std::unordered_set<std::string_view> names;
+    names.reserve(static_cast<size_t>(directory.entries));
     size_t pos = 0;
     for (uint64_t i = 0; i < directory.entries; ++i) {
       std::string which = "entry " + std::to_string(i + 1);
@@ -273,8 +322,10 @@ class Checker {
       if (central.size() - pos - kCentralBytes < nameBytes + extraBytes + commentBytes)
         Fail("central directory", which + " runs past the central directory");
       Entry entry;
+      entry.versionNeeded = U16(h + 6);
       entry.flags = U16(h + 8);
       entry.method = U16(h + 10);
+      entry.modified = U32(h + 12);
       entry.crc = U32(h + 16);
       entry.compressedSize = U32(h + 20);
       entry.size = U32(h + 24);
@@ -282,12 +333,18 @@ class Checker {
       entry.name = std::string_view(h + kCentralBytes, nameBytes);
       uint16_t disk = U16(h + 34);
       std::string_view extra(h + kCentralBytes + nameBytes, extraBytes);
+      CheckExtraFields(extra, "entry " + Quoted(entry.name), "central");
       if (entry.size == kMax32 || entry.compressedSize == kMax32 || entry.localOffset == kMax32)
         entry.zip64 =
             ReadZip64(extra, {&entry.size, &entry.compressedSize, &entry.localOffset, false},
-                      Quoted(entry.name));
+                      "entry " + Quoted(entry.name));
       if (disk != 0 && disk != kMax16)
         Fail("split archive", "entry " + Quoted(entry.name) + " is on another disk");
+      CheckName(entry.name, entry.flags,
+                std::string_view(h + kCentralBytes + nameBytes + extraBytes, commentBytes));
+      // Which of two entries of one name a reader takes is anyone's guess.
+      if (!names.insert(entry.name).second)
+        Fail("entry names", "two entries are named " + Quoted(entry.name));
       entries.push_back(entry);
       pos += kCentralBytes + nameBytes + extraBytes + commentBytes;
     }
@@ -295,6 +352,14 @@ class Checker {
       Fail("central directory",
            std::to_string(central.size() - pos) + " bytes follow the last of its entries");
     return entries;
+  }
+
+  // A name no file system could hold, or one flagged as UTF-8 that is not, names no file.
+  static void CheckName(std::string_view name, uint16_t flags, std::string_view comment) {
+    if (name.find('\0') != std::string_view::npos)
+      Fail("entry names", "entry " + Quoted(name) + " has a NUL byte in its name");
+    if ((flags & kFlagUtf8) && (!IsUtf8Text(name) || !IsUtf8Text(comment)))
+      Fail("entry names", "entry " + Quoted(name) + " is flagged as UTF-8 but is not");
   }
 
   void CheckLocalHeaders(ZipSource& source, const Directory& directory,
@@ -322,8 +387,10 @@ class Checker {
       if (U32(h) != kLocalSignature)
         Fail("local header",
              which + ": no local header at offset " + std::to_string(entry.localOffset));
+      uint16_t versionNeeded = U16(h + 4);
       uint16_t flags = U16(h + 6);
       uint16_t method = U16(h + 8);
+      uint32_t modified = U32(h + 10);
       uint32_t crc = U32(h + 14);
       uint64_t compressedSize = U32(h + 18);
       uint64_t size = U32(h + 22);
@@ -339,15 +406,25 @@ class Checker {
 
       if (name != entry.name)
         Fail("local header", which + ": the local header names it " + Quoted(name));
+      CheckExtraFields(extra, which, "local");
       if (method != entry.method)
         Fail("local header", which + ": the local header gives compression method " +
                                  std::to_string(method) + ", the central directory " +
                                  std::to_string(entry.method));
       if ((flags & kFlagEncrypted) != (entry.flags & kFlagEncrypted))
         Fail("local header", which + ": the headers disagree on encryption");
+      if (versionNeeded > entry.versionNeeded)
+        Fail("local header", which + ": the local header needs version " +
+                                 std::to_string(versionNeeded) + ", the central directory " +
+                                 std::to_string(entry.versionNeeded));
+      if (modified != entry.modified)
+        Fail("local header", which + ": the headers give different modification times");
+      if (flags & kFlagUtf8) CheckName(name, flags, {});
       if (size == kMax32 || compressedSize == kMax32)
         ReadZip64(extra, {&size, &compressedSize, nullptr, true}, which);
-      // With a data descriptor the local header may leave the values at 0.
+      // With a data descriptor the local header may leave the values at 0. libzip 1.7 wants all
+      // three at 0 then, but Info-ZIP, streaming, gives the size and zeroes the rest, which
+      // the other readers take: so may we.
       bool descriptor = flags & kFlagDescriptor;
       auto agrees = [&](uint64_t local, uint64_t central) {
         return local == central || (descriptor && local == 0);
@@ -386,20 +463,28 @@ class Checker {
         ZipSource::Window(source, entry.dataOffset, entry.compressedSize);
     std::unique_ptr<ZipSource> inflated;
     ZipSource* nested = window.get();
+    std::string name = Shown(entry.name);
+    std::string nestedLabel = label.empty() ? name : label + "/" + name;
     if (entry.method == kMethodStored) {
       if (entry.compressedSize != entry.size)
         Fail("nested archive", which + " is stored with two different sizes");
     } else if (entry.method == kMethodDeflated) {
-      inflated = ZipSource::Inflate(*window, entry.size, _budget);
+      try {
+        inflated = ZipSource::Inflate(*window, entry.size, _budget, _scratchFolder);
+      } catch (ZipCheckFailure& failure) {
+        // Its data, not the archive around it, failed.
+        failure.archive = nestedLabel;
+        throw;
+      }
       nested = inflated.get();
     } else {
       Fail("nested archive", which + " uses compression method " + std::to_string(entry.method) +
                                  " (only stored and deflated are read)");
     }
-    std::string name = Shown(entry.name);
-    CheckArchive(*nested, depth + 1, label.empty() ? name : label + "/" + name);
+    CheckArchive(*nested, depth + 1, nestedLabel);
   }
 
+  std::string _scratchFolder;
   ZipSource::Budget _budget;
 };
 
@@ -408,7 +493,9 @@ class Checker {
 std::optional<ZipCheckFailure> ZipCheck::Check(const std::string& path) {
   try {
     std::unique_ptr<ZipSource> file = ZipSource::File(path);
-    Checker checker(file->Size());
+    // Nested packs are inflated beside the file: the same disk, and a folder we may write.
+    size_t slash = path.rfind('/');
+    Checker checker(file->Size(), slash == std::string::npos ? "." : path.substr(0, slash + 1));
     checker.CheckArchive(*file, 0, {});
     return std::nullopt;
   } catch (const ZipCheckFailure& failure) {

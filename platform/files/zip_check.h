@@ -3,7 +3,8 @@
 // directory are read, every entry's local header agrees with its central entry and lies inside
 // the file, no two entries overlap, there is at least one entry, and every nested .mcpack or
 // .mcworld entry holds the same checks, read from inside the outer file (a deflated one is
-// inflated as it is read, never whole). Entry data is not decompressed otherwise and no CRC is
+// inflated once, into an unnamed scratch file beside the checked file). Every entry's extra
+// fields lie inside their record. Entry data is not decompressed otherwise and no CRC is
 // computed: this catches what is not an archive or not a whole one, not every corrupt byte.
 //
 // Bounded for hostile input: the limits below, reads sized by them, no recursion beyond the

@@ -56,41 +56,26 @@ class WindowSource final : public ZipSource {
   uint64_t _offset;
 };
 
-class InflateSource final : public ZipSource {
+// The raw deflate stream of a source, inflated forward.
+class Inflater {
  public:
-  InflateSource(ZipSource& parent, uint64_t size, Budget& budget)
-      : ZipSource(size),
-        _parent(parent),
-        _budget(budget),
-        _input(std::make_unique<char[]>(kChunkBytes)),
-        _scratch(std::make_unique<char[]>(kChunkBytes)) {
+  explicit Inflater(ZipSource& parent)
+      : _parent(parent), _input(std::make_unique<char[]>(kChunkBytes)) {
     if (inflateInit2(&_stream, -MAX_WBITS) != Z_OK) Fail("nested data", "cannot start inflating");
   }
-  ~InflateSource() override { inflateEnd(&_stream); }
+  ~Inflater() { inflateEnd(&_stream); }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
 
-  void Read(uint64_t offset, size_t count, char* out) override {
-    if (offset < _produced) Restart();
-    while (_produced < offset) {
-      auto skip = static_cast<size_t>(std::min<uint64_t>(offset - _produced, kChunkBytes));
-      Produce(_scratch.get(), skip);
-    }
-    Produce(out, count);
-  }
-
- private:
   void Restart() {
     inflateReset(&_stream);
     _stream.avail_in = 0;
     _consumed = 0;
-    _produced = 0;
     _ended = false;
   }
 
   // Inflates exactly `count` more bytes into `out`.
   void Produce(char* out, size_t count) {
-    if (count > _budget.inflateBytesLeft)
-      Fail("inflate budget", "nested archives would be inflated past the check's limit");
-    _budget.inflateBytesLeft -= count;
     _stream.next_out = reinterpret_cast<Bytef*>(out);
     _stream.avail_out = static_cast<uInt>(count);
     while (_stream.avail_out > 0) {
@@ -112,18 +97,93 @@ class InflateSource final : public ZipSource {
                                 (_stream.msg ? _stream.msg : "inflate error"));
       }
     }
+  }
+
+ private:
+  ZipSource& _parent;
+  z_stream _stream{};
+  std::unique_ptr<char[]> _input;
+  uint64_t _consumed = 0;  // bytes of the parent fed to the stream
+  bool _ended = false;
+};
+
+// Inflated as it is read: reads in increasing order stream on, a read before the last one
+// inflates again from the start. Only where no scratch file can be had.
+class StreamedInflateSource final : public ZipSource {
+ public:
+  StreamedInflateSource(ZipSource& parent, uint64_t size, Budget& budget)
+      : ZipSource(size),
+        _inflater(parent),
+        _budget(budget),
+        _scratch(std::make_unique<char[]>(kChunkBytes)) {}
+
+  void Read(uint64_t offset, size_t count, char* out) override {
+    if (offset < _produced) {
+      _inflater.Restart();
+      _produced = 0;
+    }
+    while (_produced < offset) {
+      auto skip = static_cast<size_t>(std::min<uint64_t>(offset - _produced, kChunkBytes));
+      Produce(_scratch.get(), skip);
+    }
+    Produce(out, count);
+  }
+
+ private:
+  void Produce(char* out, size_t count) {
+    if (count > _budget.inflateBytesLeft)
+      Fail("inflate budget", "nested archives would be inflated past the check's limit");
+    _budget.inflateBytesLeft -= count;
+    _inflater.Produce(out, count);
     _produced += count;
   }
 
-  ZipSource& _parent;
+  Inflater _inflater;
   Budget& _budget;
-  z_stream _stream{};
-  std::unique_ptr<char[]> _input;
   std::unique_ptr<char[]> _scratch;
-  uint64_t _consumed = 0;  // bytes of the parent fed to the stream
   uint64_t _produced = 0;  // bytes of output so far
-  bool _ended = false;
 };
+
+// An unnamed file in `folder` that goes with its descriptor; -1 when none can be made there.
+int OpenScratchFile(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  // File systems without O_TMPFILE: a dot-named file, unlinked at once.
+  std::string name = folder + "/.zip-check-XXXXXX";
+  fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(name.c_str());
+  return fd;
+}
+
+bool WriteAll(int fd, const char* data, size_t count) {
+  while (count > 0) {
+    ssize_t written = ::write(fd, data, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    count -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// The whole stream inflated into a scratch file; nullptr when the file cannot be written (the
+// disk is full), so the caller may fall back on streaming.
+std::unique_ptr<ZipSource> InflateIntoScratch(ZipSource& parent, uint64_t size,
+                                              const std::string& folder) {
+  int fd = OpenScratchFile(folder);
+  if (fd < 0) return nullptr;
+  // The descriptor is the source's from here, so a failure below closes it.
+  auto file = std::make_unique<FileSource>(fd, size);
+  Inflater inflater(parent);
+  auto chunk = std::make_unique<char[]>(kChunkBytes);
+  for (uint64_t done = 0; done < size;) {
+    auto count = static_cast<size_t>(std::min<uint64_t>(size - done, kChunkBytes));
+    inflater.Produce(chunk.get(), count);
+    if (!WriteAll(fd, chunk.get(), count)) return nullptr;
+    done += count;
+  }
+  return file;
+}
 
 }  // namespace
 
@@ -142,8 +202,16 @@ std::unique_ptr<ZipSource> ZipSource::Window(ZipSource& parent, uint64_t offset,
   return std::make_unique<WindowSource>(parent, offset, size);
 }
 
-std::unique_ptr<ZipSource> ZipSource::Inflate(ZipSource& parent, uint64_t size, Budget& budget) {
-  return std::make_unique<InflateSource>(parent, size, budget);
+std::unique_ptr<ZipSource> ZipSource::Inflate(ZipSource& parent, uint64_t size, Budget& budget,
+                                              const std::string& scratchFolder) {
+  // The declared size is what inflating it once costs, so an entry past the budget costs nothing.
+  if (size > budget.inflateBytesLeft)
+    Fail("inflate budget", "nested archives would be inflated past the check's limit");
+  if (auto inflated = InflateIntoScratch(parent, size, scratchFolder)) {
+    budget.inflateBytesLeft -= size;
+    return inflated;
+  }
+  return std::make_unique<StreamedInflateSource>(parent, size, budget);
 }
 
 }  // namespace platform

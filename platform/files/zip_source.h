@@ -1,7 +1,8 @@
 #pragma once
 // The bytes that the ZIP structure check reads: a file, a window of another source (a stored
 // entry), or the inflated data of a deflated entry. Every read names its offset, so the check
-// reads what it needs and never holds an archive whole. Internal to the check (zip_check.cpp).
+// reads what it needs and never holds an archive in memory. Internal to the check
+// (zip_check.cpp).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,9 +31,13 @@ class ZipSource {
   static std::unique_ptr<ZipSource> File(const std::string& path);
   // `size` bytes of `parent` from `offset`; the parent outlives it.
   static std::unique_ptr<ZipSource> Window(ZipSource& parent, uint64_t offset, uint64_t size);
-  // The raw deflate stream of `parent` inflated to `size` bytes. Reads in increasing order
-  // stream on; a read before the last one inflates again from the start.
-  static std::unique_ptr<ZipSource> Inflate(ZipSource& parent, uint64_t size, Budget& budget);
+  // The raw deflate stream of `parent` inflated to `size` bytes, once, into an unnamed scratch
+  // file in `scratchFolder` that goes with the source, and read from there: the check reads an
+  // archive backwards (end record first), which a stream cannot do. Where no scratch file can
+  // be written (a full disk), it is inflated as it is read instead, again from the start for
+  // each read before the last one, within the same budget.
+  static std::unique_ptr<ZipSource> Inflate(ZipSource& parent, uint64_t size, Budget& budget,
+                                            const std::string& scratchFolder);
 
  protected:
   explicit ZipSource(uint64_t size) : _size(size) {}

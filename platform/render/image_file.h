@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/picture_header.h"
 #include "platform/ui/texture.h"
 
 namespace platform {
@@ -12,6 +13,9 @@ class ImageFile {
   // Throws IOError naming the file and what went wrong; a file that does not start with the PNG
   // or JPEG signature never reaches a decoder.
   static std::shared_ptr<Texture> Load(const std::string& path);
+  // The size the file's header declares, read without decoding; throws IOError as Load does for
+  // a file that is not a PNG or JPEG picture within the limits.
+  static PictureHeader::Size ReadSize(const std::string& path);
   // Decodes pictures held in memory (a download); `label` names them in errors.
   static std::shared_ptr<Texture> Decode(const void* data, size_t size, const std::string& label);
   // Writes a PNG; throws IOError.

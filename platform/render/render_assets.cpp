@@ -11,6 +11,7 @@
 #include "platform/core/scene_loader.h"
 #include "platform/files/paths.h"
 #include "platform/render/picture_batch.h"
+#include "platform/render/picture_budget.h"
 #include "platform/ui/font_cache.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text_engine.h"
@@ -48,17 +49,17 @@ std::string ReadFileField(const Json& entry, ReadContext& ctx, const std::string
 
 // The files of the sprites up to the first entry that cannot name one, distinct, in the order
 // they first appear. The entry that stops the list fails again, at its turn, in ReadSprites.
-std::vector<std::string> SpriteFiles(const Json& section, ReadContext& ctx) {
-  std::vector<std::string> files;
+std::vector<PictureBudget::Picture> SpriteFiles(const Json& section, ReadContext& ctx) {
+  std::vector<PictureBudget::Picture> files;
   std::set<std::string> seen;
   for (auto& [name, entry] : section.items()) {
     ReadContext::Scope item(ctx, name);
     try {
       if (!entry.is_object()) break;
       CheckKeys(entry, ctx, kSpriteKeys, "a sprite");
-      std::string path =
-          Paths::Combine(SceneLoader::AssetRoot(), ReadFileField(entry, ctx, "images/logo.png"));
-      if (seen.insert(path).second) files.push_back(path);
+      std::string file = ReadFileField(entry, ctx, "images/logo.png");
+      std::string path = Paths::Combine(ctx.Settings().assetRoot, file);
+      if (seen.insert(path).second) files.push_back({file, path});
     } catch (const SceneError&) {
       break;
     }
@@ -67,19 +68,24 @@ std::vector<std::string> SpriteFiles(const Json& section, ReadContext& ctx) {
 }
 
 void ReadSprites(const Json& section, ReadContext& ctx, Scene& scene) {
+  // The budget is checked from the pictures' headers, before any of them is decoded: a scene
+  // past it costs no memory to refuse.
+  const std::vector<PictureBudget::Picture> files = SpriteFiles(section, ctx);
+  std::vector<std::string> paths;
+  for (const PictureBudget::Picture& f : files) paths.push_back(f.path);
+  PictureBudget::Check(files, ctx);
   // Every picture is decoded before the entries are read, several at once; an entry whose
   // picture failed reports it at its turn, so the first failing entry is the one named, as if
   // they had been decoded one by one. Sprites cut from one picture share its pixels.
-  const std::vector<std::string> files = SpriteFiles(section, ctx);
-  std::vector<PictureBatch::Result> decoded = PictureBatch::LoadAll(files);
+  std::vector<PictureBatch::Result> decoded = PictureBatch::LoadAll(paths);
   std::map<std::string, PictureBatch::Result*> byPath;
-  for (size_t i = 0; i < files.size(); ++i) byPath[files[i]] = &decoded[i];
+  for (size_t i = 0; i < paths.size(); ++i) byPath[paths[i]] = &decoded[i];
   for (auto& [name, entry] : section.items()) {
     ReadContext::Scope item(ctx, name);
     if (!entry.is_object()) ctx.Fail("a sprite {\"file\": \"images/x.png\", ...}");
     CheckKeys(entry, ctx, kSpriteKeys, "a sprite");
     std::string file = ReadFileField(entry, ctx, "images/logo.png");
-    std::string path = Paths::Combine(SceneLoader::AssetRoot(), file);
+    std::string path = Paths::Combine(ctx.Settings().assetRoot, file);
     const PictureBatch::Result& picture = *byPath.at(path);
     if (picture.other) std::rethrow_exception(picture.other);
     if (!picture.texture) {
@@ -125,7 +131,7 @@ void ReadFonts(const Json& section, ReadContext& ctx, Scene& scene) {
     CheckKeys(entry, ctx, {"file"}, "a font");
     std::string file = ReadFileField(entry, ctx, "fonts/Title.ttf");
     auto font = std::make_shared<Font>();
-    font->path = Paths::Combine(SceneLoader::AssetRoot(), file);
+    font->path = Paths::Combine(ctx.Settings().assetRoot, file);
     std::string error;
     if (!FontCache::Instance().Probe(font->path, error)) {
       ReadContext::Scope field(ctx, "file");

@@ -1,5 +1,6 @@
 #pragma once
-// The scene's picture and font tables, files relative to SceneLoader::AssetRoot():
+// The scene's picture and font tables, files relative to the run's asset folder
+// (SceneSettings::assetRoot):
 //   "sprites": {"logo": {"file": "images/logo.png", "rect": [x, y, w, h], "pivot": [0.5, 0.5],
 //                        "pixelsPerUnit": 100}}     rect (texture pixels, origin bottom-left),
 //                                                    pivot and density optional

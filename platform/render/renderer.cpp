@@ -81,6 +81,8 @@ Renderer* Renderer::Current() {
 
 void Renderer::Attach(Runtime& runtime) {
   _runtime = &runtime;
+  // Each run counts its own drawn version from 1: a stamp of the last run must not match.
+  _invalid = true;
   runtime.Context().renderer = this;
   WorldPosition::Reset();
   runtime.AddStepHook(Runtime::Step::Render, [this, &runtime] {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -14,6 +15,24 @@ namespace {
 // Frames an entry may go unused before it is dropped; long enough for a page to come back.
 constexpr uint64_t kKeepFrames = 300;
 constexpr uint64_t kSweepEvery = 60;
+// The pixels go to the renderer a band of rows at a time, converted on the way: a converted copy
+// of the whole picture would be a third copy of it at the upload (64 MiB for the largest).
+constexpr size_t kUploadBandBytes = size_t{1} << 20;
+
+void Upload(SDL_Texture* target, const Texture& texture) {
+  const int pitch = texture.width * 4;
+  const int bandRows = std::max(1, static_cast<int>(kUploadBandBytes / static_cast<size_t>(pitch)));
+  std::vector<uint8_t> band(static_cast<size_t>(pitch) *
+                            static_cast<size_t>(std::min(bandRows, texture.height)));
+  for (int y = 0; y < texture.height; y += bandRows) {
+    const int rows = std::min(bandRows, texture.height - y);
+    SDL_ConvertPixels(texture.width, rows, SDL_PIXELFORMAT_RGBA32,
+                      texture.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                      pitch, SDL_PIXELFORMAT_ARGB8888, band.data(), pitch);
+    const SDL_Rect area{0, y, texture.width, rows};
+    SDL_UpdateTexture(target, &area, band.data(), pitch);
+  }
+}
 }  // namespace
 
 TextureCache::~TextureCache() {
@@ -56,10 +75,7 @@ SDL_Texture* TextureCache::ForTexture(const std::shared_ptr<Texture>& texture) {
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
   }
-  std::vector<uint8_t> argb(texture->rgba.size());
-  SDL_ConvertPixels(texture->width, texture->height, SDL_PIXELFORMAT_RGBA32, texture->rgba.data(),
-                    texture->width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), texture->width * 4);
-  SDL_UpdateTexture(p.texture, nullptr, argb.data(), texture->width * 4);
+  Upload(p.texture, *texture);
   p.version = texture->version;
   p.width = texture->width;
   p.height = texture->height;

@@ -21,7 +21,8 @@ Runtime::Runtime(Clock& clock)
                .random = &_random,
                .scheduler = &_scheduler,
                .mainQueue = std::make_shared<MainQueue>(),
-               .slots = &_slots},
+               .slots = &_slots,
+               .sceneSettings = &_sceneSettings},
       _scene(std::make_unique<Scene>(&_context)) {
   RunContext::SetRunning(&_context);
   EventLog::Instance().SetFrameSource([this] {
@@ -103,7 +104,7 @@ void Runtime::Shutdown() {
   _scheduler.Clear();
   // After the scene: its components may still look at the app's state on their way out.
   _slots.Clear();
-  _context.store = nullptr;  // the host's; it may close it now
+  _context.store.reset();
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/core/run_context.h"
 #include "platform/core/run_slots.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_settings.h"
 #include "platform/core/screen_metrics.h"
 #include "platform/device/device_settings.h"
 #include "platform/files/folders.h"
@@ -63,6 +64,7 @@ class Runtime {
   Random& GetRandom() { return _random; }
   MainQueue& GetMainQueue() { return *_context.mainQueue; }
   RunSlots& GetSlots() { return _slots; }
+  SceneSettings& GetSceneSettings() { return _sceneSettings; }
   void AddStepHook(Step step, std::function<void()> hook);
 
   // Waits for (real clock) or steps to (manual clock) the next frame and runs it.
@@ -89,6 +91,7 @@ class Runtime {
   Scheduler _scheduler{_time};
   Random _random;
   RunSlots _slots;
+  SceneSettings _sceneSettings;
   RunContext _context;
   // The event log may be written from other threads; it reads the frame from these.
   std::atomic<int64_t> _logFrame{0};

@@ -1,5 +1,6 @@
 #include "platform/services/crash_reporter.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +25,10 @@
 namespace platform {
 
 namespace {
+
+// A trim's temporary file: the report file's name, this, and mkostemp's unique characters.
+constexpr const char* kTrimSuffix = ".trim-";
+constexpr size_t kTrimUniqueChars = 6;
 
 // ISO 8601 in UTC with milliseconds, e.g. "2024-05-01T12:30:45.123Z".
 std::string UtcTimestamp() {
@@ -86,6 +93,7 @@ void CrashReporter::SetReportFile(const std::string& path) {
     std::lock_guard lock(_mutex);
     _reportFile = path;
   }
+  if (!path.empty()) RemoveTrimLeftovers(path);
   auto* context = RunContext::Running();
   if (!path.empty() && context && context->slots) context->slots->Get<ReportFileOfRun>();
 }
@@ -145,23 +153,57 @@ void CrashReporter::Report(const char* kind, const std::string& type, const std:
          record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n');
 }
 
-void CrashReporter::Append(const std::string& path, const std::string& line) {
-  std::lock_guard lock(_mutex);
+int CrashReporter::OpenLocked(const std::string& path, int flags, int lock) {
   int fd = -1;
-  // Another process may have trimmed (replaced) the file between our open and our lock: the
-  // line goes to the file that is under the name once we hold its lock.
+  // Another process may have trimmed (replaced) the file between our open and our lock: what we
+  // do goes to the file that is under the name once we hold its lock.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) break;
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
     struct stat opened {
     }, named{};
-    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
-        ::stat(path.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
-        opened.st_dev == named.st_dev)
-      break;
+    if (::flock(fd, lock) == 0 && ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
+      return fd;
+    int lockError = errno;
     ::close(fd);
-    fd = -1;
+    if (lockError == EWOULDBLOCK) {
+      errno = lockError;
+      return -1;
+    }
   }
+  return -1;
+}
+
+void CrashReporter::RemoveTrimLeftovers(const std::string& path) {
+  // A trim writes "<file>.trim-XXXXXX" while it holds the report file's lock, so with the lock
+  // held here no trim is under way and any such file is a killed one's. A lock that is busy
+  // means another process is writing now: the next start removes what is left.
+  int fd = OpenLocked(path, O_RDONLY, LOCK_EX | LOCK_NB);
+  if (fd < 0 && errno != ENOENT) return;
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTrimSuffix;
+  std::vector<std::string> leftovers;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (dirent* entry = ::readdir(dir)) {
+      std::string_view name = entry->d_name;
+      if (name.size() == prefix.size() + kTrimUniqueChars && name.starts_with(prefix))
+        leftovers.emplace_back(name);
+    }
+    ::closedir(dir);
+  }
+  for (const auto& name : leftovers) {
+    std::string file = (slash == std::string::npos ? "" : folder) + name;
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+      LogFailure("crash report trim left '" + file + "': " + std::strerror(errno));
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+void CrashReporter::Append(const std::string& path, const std::string& line) {
+  std::lock_guard lock(_mutex);
+  int fd = OpenLocked(path, O_RDWR | O_APPEND | O_CREAT, LOCK_EX);
   if (fd < 0) {
     int openError = errno;
     LogFailure("crash report not written to '" + path + "': " + std::strerror(openError));
@@ -199,7 +241,7 @@ void CrashReporter::Trim(const std::string& path, int fd) {
     size_t newline = text.find('\n', from - 1);
     from = newline == std::string::npos ? text.size() : newline + 1;
   }
-  std::string temporary = path + ".trim-XXXXXX";
+  std::string temporary = path + kTrimSuffix + std::string(kTrimUniqueChars, 'X');
   int out = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (out < 0) {
     LogFailure("crash reports not trimmed in '" + path + "': " + std::strerror(errno));

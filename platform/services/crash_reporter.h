@@ -20,7 +20,8 @@ class CrashReporter {
   static constexpr size_t kMaxReportFieldBytes = 64 * 1024;
 
   // "<data>/crash-reports.jsonl"; empty = event log only. The folder must exist. Set while a
-  // runtime runs, it is forgotten when that runtime ends. Main thread.
+  // runtime runs, it is forgotten when that runtime ends. Setting it removes what a trim killed
+  // half way left beside it. Main thread.
   void SetReportFile(const std::string& path);
   std::string ReportFile() const;
 
@@ -36,6 +37,11 @@ class CrashReporter {
   void Report(const char* kind, const std::string& type, const std::string& message,
               const std::string& stackTrace, const std::string& condition);
   void Append(const std::string& path, const std::string& line);
+  // Opens `path` with `flags` and takes `lock` (flock) on the file that is under that name once
+  // locked; -1 with errno on failure (EWOULDBLOCK for a busy LOCK_NB).
+  static int OpenLocked(const std::string& path, int flags, int lock);
+  // Removes the temporary files of trims that a kill cut short, unless a trim may be running.
+  static void RemoveTrimLeftovers(const std::string& path);
   // Rewrites the open report file `fd` with only its newest lines, through a temporary file
   // renamed over `path`, so a reader never sees a torn line.
   void Trim(const std::string& path, int fd);

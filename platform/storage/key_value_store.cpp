@@ -86,26 +86,23 @@ KeyValueStore::KeyValueStore(const std::string& path) : _path(path) {
 }
 
 KeyValueStore::~KeyValueStore() {
-  // A destroyed store must not stay reachable from its run.
-  if (auto* context = RunContext::Running(); context && context->store == this)
-    context->store = nullptr;
   Close();
+}
+
+KeyValueStore& KeyValueStore::OpenForRun(const std::string& path) {
+  auto* context = RunContext::Running();
+  if (!context) throw std::logic_error("a key-value store needs a running runtime");
+  // The earlier store closes before the new one opens, as a relaunch of the app would.
+  context->store.reset();
+  context->store = std::make_shared<KeyValueStore>(path);
+  return *context->store;
 }
 
 KeyValueStore& KeyValueStore::Instance() {
   auto* context = RunContext::Running();
-  KeyValueStore* store = context ? context->store : nullptr;
-  if (!store) throw InvalidOperationError("no key-value store is installed");
+  KeyValueStore* store = context ? context->store.get() : nullptr;
+  if (!store) throw InvalidOperationError("no key-value store is open for this run");
   return *store;
-}
-
-void KeyValueStore::SetInstance(KeyValueStore* store) {
-  auto* context = RunContext::Running();
-  if (context) {
-    context->store = store;
-  } else if (store) {
-    throw std::logic_error("a key-value store needs a running runtime");
-  }
 }
 
 void KeyValueStore::Open() {

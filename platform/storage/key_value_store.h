@@ -19,12 +19,14 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // The store the app uses: the running runtime's, installed by the host at start (tests install
-  // their own). Main thread. Instance throws InvalidOperationError when none is installed or no
-  // runtime runs; SetInstance (not owned; nullptr uninstalls) throws std::logic_error for a
-  // store with no runtime running, since it would belong to no run.
+  // The store the app uses: the running run's, which owns it (RunContext::store) and closes it
+  // when it ends, so a later run on another data folder never reads this one's settings. Main
+  // thread. OpenForRun opens `path` for the running run, closing the store it had first, and
+  // throws std::logic_error with no runtime running (the store would belong to no run), or the
+  // constructor's errors. Instance throws InvalidOperationError when the run has none or no
+  // runtime runs.
+  static KeyValueStore& OpenForRun(const std::string& path);
   static KeyValueStore& Instance();
-  static void SetInstance(KeyValueStore* store);
 
   // Readers and writers throw IOError (or a more precise platform error) when SQLite fails.
   bool HasKey(const std::string& key) const;  // true whatever the stored type

@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 namespace platform {
 
@@ -168,7 +169,7 @@ void Dropdown::BuildList() {
     ir.anchoredPosition = {0, -height * static_cast<float>(i)};
     ir.sizeDelta = {0, height};
     item.SetRect(ir);
-    FillItem(item, _options[i], height);
+    FillItem(item, _options[i], height, static_cast<int>(i) == _value);
     item.SetActive(true);
   }
   _blocker->SetActive(true);
@@ -199,8 +200,10 @@ ScreenObject* Dropdown::MakeItem(int index) {
   return item;
 }
 
-void Dropdown::FillItem(ScreenObject& item, const DropdownOption& option, float height) {
+void Dropdown::FillItem(ScreenObject& item, const DropdownOption& option, float height,
+                        bool selected) {
   if (auto* label = item.GetComponentInChildren<Text>(true)) label->SetText(option.text);
+  if (auto* mark = item.GetComponent<Toggle>()) mark->SetIsOnWithoutNotify(selected);
   ScreenObject* pictureObject = item.Find("Image");
   if (!pictureObject && option.image && !_itemTemplate) {
     Scene* scene = item.GetScene();

@@ -2,7 +2,8 @@
 // A choice from a list. The closed control shows the selected option in `captionText` /
 // `captionImage`; a click opens a popup list of child objects (one per option, made from
 // `itemTemplate` when given, else plain ones), a click on an item selects it and closes the list,
-// a click elsewhere closes it. onValueChanged fires only on a real change.
+// a click elsewhere closes it. onValueChanged fires only on a real change. An item that has a
+// Toggle shows whether it is the selected one through it (its checkmark), set without notifying.
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,7 +69,7 @@ class Dropdown : public Component, public IPointerClickHandler {
   void Set(int index, bool notify);
   void BuildList();
   ScreenObject* MakeItem(int index);
-  void FillItem(ScreenObject& item, const DropdownOption& option, float height);
+  void FillItem(ScreenObject& item, const DropdownOption& option, float height, bool selected);
   std::vector<DropdownOption> _options;
   bool _interactable = true;
   Text* _captionText = nullptr;

@@ -1,10 +1,8 @@
 #include "platform/ui/graphic.h"
 
-namespace platform {
+#include "platform/core/run_context.h"
 
-namespace {
-uint64_t g_changeVersion = 1;
-}
+namespace platform {
 
 void Graphic::Describe(Describer& d) {
   d.Field("color", _color);
@@ -38,11 +36,12 @@ void Graphic::SetDirty() {
 }
 
 void Graphic::MarkChanged() {
-  ++g_changeVersion;
+  if (RunContext* context = RunContext::Running()) ++context->drawnVersion;
 }
 
 uint64_t Graphic::ChangeVersion() {
-  return g_changeVersion;
+  RunContext* context = RunContext::Running();
+  return context ? context->drawnVersion : 0;
 }
 
 }  // namespace platform

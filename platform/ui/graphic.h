@@ -34,9 +34,11 @@ class Graphic : public Component {
   virtual bool Raycast(Vector2 screenPoint) const;
   // Marks the screen as needing a new frame (a drawn property changed through a setter).
   void SetDirty();
-  // Any drawn state changed (groups, controls, materials and effects call this too).
+  // Any drawn state of the running run changed (groups, controls, materials and effects call
+  // this too); nothing when no runtime runs.
   static void MarkChanged();
-  // Bumped by every MarkChanged; the renderer skips a frame whose version it has drawn.
+  // The running run's drawn version (RunContext::drawnVersion), bumped by every MarkChanged; the
+  // renderer skips a frame whose version it has drawn. 0 when no runtime runs.
   static uint64_t ChangeVersion();
 
  private:

@@ -2,16 +2,24 @@
 
 #include <unordered_map>
 
+#include "platform/core/run_context.h"
+#include "platform/core/run_slots.h"
 #include "platform/core/screen_object.h"
 #include "platform/ui/rect_layout.h"
 
 namespace platform {
 
 namespace {
-// Depth per object; objects live as long as their scene, and Reset runs when a new one starts.
-std::unordered_map<const ScreenObject*, float>& Depths() {
-  static std::unordered_map<const ScreenObject*, float> depths;
-  return depths;
+// The depths of the running run's objects, kept in its slots: objects live as long as their
+// scene, and a run's end drops them with it. Null when no runtime runs.
+struct Depths {
+  std::unordered_map<const ScreenObject*, float> of;
+};
+
+Depths* RunDepths(bool make) {
+  RunContext* context = RunContext::Running();
+  if (!context || !context->slots) return nullptr;
+  return make ? &context->slots->Get<Depths>() : context->slots->Find<Depths>();
 }
 
 Vector2 PivotPoint(const ScreenObject& object) {
@@ -22,8 +30,12 @@ Vector2 PivotPoint(const ScreenObject& object) {
 }  // namespace
 
 Vector3 WorldPosition::Get(const ScreenObject& object) {
-  auto it = Depths().find(&object);
-  return Vector3(PivotPoint(object), it == Depths().end() ? 0 : it->second);
+  float depth = 0;
+  if (const Depths* depths = RunDepths(false)) {
+    auto it = depths->of.find(&object);
+    if (it != depths->of.end()) depth = it->second;
+  }
+  return Vector3(PivotPoint(object), depth);
 }
 
 void WorldPosition::Set(ScreenObject& object, Vector3 position) {
@@ -31,11 +43,11 @@ void WorldPosition::Set(ScreenObject& object, Vector3 position) {
   float scale = RectTransforms::ScaleFactor(object);
   if (scale > 0 && (delta.x != 0 || delta.y != 0))
     object.SetAnchoredPosition(object.Rect().anchoredPosition + delta * (1 / scale));
-  Depths()[&object] = position.z;
+  if (Depths* depths = RunDepths(true)) depths->of[&object] = position.z;
 }
 
 void WorldPosition::Reset() {
-  Depths().clear();
+  if (Depths* depths = RunDepths(false)) depths->of.clear();
 }
 
 }  // namespace platform

@@ -355,6 +355,16 @@ void AppJourney::ConsentIsAskedOnTheFirstLaunchOnly() {
   };
   EXPECT_EQ(stored(first_), std::vector<std::string>{"1"});
   EXPECT_TRUE(stored(second_).empty());
+  // The side menu shows the accepted choice whenever it opens, in both launches.
+  std::vector<json> menus = Dumps(first_, "/Canvas");
+  for (auto& m : Dumps(second_, "/Canvas")) menus.push_back(m);
+  ASSERT_EQ(menus.size(), 3u);
+  for (auto& m : menus)
+    Walk(m, [](const json& n) {
+      if (n["path"] == "/Canvas/SideMenu/Ads") {
+        EXPECT_EQ((*Fields(n, "Toggle"))["isOn"], true);
+      }
+    });
   // The ad networks start once a launch, on the first only after the answer.
   for (auto* run : {&first_, &second_}) {
     int starts = 0;
@@ -382,14 +392,23 @@ void AppJourney::BothAddonsAreLoadedToTheFullBarAndHandedOver() {
   // The second launch's failed load leaves this copy as it was (checked below).
   EXPECT_EQ(tessary_test::ReadFile(dir_->File("data/lantern-moths.mcaddon")),
             tessary_test::ReadFile(kServedFile));
+  const json* hint = nullptr;
+  for (auto& top : Scene()["objects"])
+    Walk(top, [&](const json& n) {
+      if (n["name"] == "Loader")
+        hint = Fields(n, "UI.UIStates.OpenAddonPageScripts.LoadResultHint");
+    });
+  ASSERT_TRUE(hint);
   for (auto& page : Dumps(first_, "/Canvas/OpenMod")) {
-    std::string percent, fill;
+    std::string percent, fill, said;
     Walk(page, [&](const json& n) {
       if (n["path"] == "/Canvas/OpenMod/BarBack/Percent") percent = n["text"];
       if (n["path"] == "/Canvas/OpenMod/BarBack/Bar") fill = n["fill"].dump();
+      if (n["path"] == "/Canvas/OpenMod/Hint") said = n["text"];
     });
     EXPECT_EQ(percent, "100 %");
     EXPECT_EQ(fill, "1.0");
+    EXPECT_EQ(said, Item((*hint)["successTexts"], "German")) << "points at the open button";
   }
   // Two interstitials closed the addon page and one ran behind the first card's button; the
   // served card went through the rewarded dialog.
@@ -518,6 +537,19 @@ void AppJourney::AnHtmlPageFromTheServerIsAConnectionError() {
       EXPECT_FALSE(n["activeInHierarchy"].get<bool>());
     }
   });
+  // The hint says the add-on did not arrive, in German.
+  const json* hint = nullptr;
+  for (auto& top : Scene()["objects"])
+    Walk(top, [&](const json& n) {
+      if (n["name"] == "Loader")
+        hint = Fields(n, "UI.UIStates.OpenAddonPageScripts.LoadResultHint");
+    });
+  ASSERT_TRUE(hint);
+  Walk(page[0], [&](const json& n) {
+    if (n["path"] == "/Canvas/OpenMod/Hint") {
+      EXPECT_EQ(n.value("text", ""), Item((*hint)["failureTexts"], "German"));
+    }
+  });
 }
 
 // A few pixels of every page: its own colour, its main buttons, what lies under a dialog.
@@ -529,7 +561,8 @@ void AppJourney::EachPageDrawsItsParts() {
     const char* what;
   };
   const Fact facts[] = {
-      {"consent", 270, 139, kGreen, "the accept button"},
+      {"consent", 387, 139, kGreen, "the accept button"},
+      {"consent", 152, 139, kGreen, "the decline button, as large"},
       {"consent", 270, 329, kButton, "the settings button"},
       {"consent", 270, 700, kPage, "the page"},
       {"loading", 75, 439, kGreen, "the bar full from its left end"},

@@ -21,6 +21,10 @@ TEST(CommandLineTest, VersionNamesTheProgramAndItsVersion) {
   }
 }
 
+const std::string kBudgetUsage =
+    "tessary: --picture-budget needs a number of bytes, such as 268435456, 512KiB, 256MiB or "
+    "1GiB (1 byte to 1024GiB)\n";
+
 TEST(CommandLineTest, MissingFilesAndBadValuesAreNamedOnOneLine) {
   tessary_test::TempDir dir;
   tessary_test::WriteFile(dir.File("script.txt"), "frames 1\n");
@@ -50,6 +54,13 @@ TEST(CommandLineTest, MissingFilesAndBadValuesAreNamedOnOneLine) {
       {"--seed -1", 2, "tessary: --seed needs a whole number from 0 to 18446744073709551615\n"},
       {"--seed 18446744073709551616", 2,
        "tessary: --seed needs a whole number from 0 to 18446744073709551615\n"},
+      {"--picture-budget 0", 2, kBudgetUsage},
+      {"--picture-budget 0MiB", 2, kBudgetUsage},
+      {"--picture-budget 256MB", 2, kBudgetUsage},
+      {"--picture-budget MiB", 2, kBudgetUsage},
+      {"--picture-budget 1.5GiB", 2, kBudgetUsage},
+      {"--picture-budget 1025GiB", 2, kBudgetUsage},
+      {"--picture-budget 1099511627777", 2, kBudgetUsage},
   };
   for (const auto& c : cases) {
     auto run =
@@ -101,6 +112,40 @@ TEST(CommandLineTest, HeadlessMarkFirstFrameWritesTheLineOnceAndOnlyWhenAsked) {
       ++marks;
     EXPECT_EQ(marks, asked ? 1u : 0u) << run.stderrText;
   }
+}
+
+// The app's scene fits the default picture budget; under a smaller one it is refused, by a run
+// and by --check alike, with the budget and its three largest pictures named.
+TEST(CommandLineTest, APicturesBudgetRefusesTheScenePastItAndTheAppSceneFitsTheDefault) {
+  tessary_test::TempDir dir;
+  tessary_test::WriteFile(dir.File("script.txt"), "frames 1\n");
+  const std::string app = std::string(TESSARY_SOURCE_DIR) + "/content/scenes/app.json";
+  auto run = [&](const std::string& flags) {
+    return tessary_test::RunHost(std::string(TESSARY_EXE) + " --headless --clock manual --scene " +
+                                     app + " --script " + dir.File("script.txt") + " " + flags +
+                                     " --data-dir " + dir.File("data") + " --events " +
+                                     dir.File("events.jsonl"),
+                                 dir.File("events.jsonl"), dir.File("err.txt"));
+  };
+  // Three pictures named by file, size and cost, the largest first.
+  const std::regex refused(
+      "tessary: [^\n]*app\\.json: at /assets/sprites: expected pictures within the picture budget "
+      "of (1 KiB|1 MiB): the scene's [0-9]+ pictures cost [0-9.]+ [KM]iB in memory \\(their pixels "
+      "and the "
+      "renderer's copy\\); the largest: ([^ ]+ [0-9]+ x [0-9]+ \\([0-9.]+ [KM]iB\\)(, |\n)){3}");
+  for (const char* flags : {"", "--check", "--picture-budget 1024GiB"}) {
+    auto fits = run(flags);
+    EXPECT_EQ(fits.exitCode, 0) << flags << ": " << fits.stderrText;
+  }
+  for (const char* flags :
+       {"--picture-budget 1024", "--check --picture-budget 1KiB", "--picture-budget 1MiB"}) {
+    auto past = run(flags);
+    EXPECT_EQ(past.exitCode, 1) << flags;
+    EXPECT_TRUE(std::regex_search(past.stderrText, refused)) << flags << ": " << past.stderrText;
+  }
+  auto logged = run("--picture-budget 1MiB");
+  ASSERT_EQ(logged.Count("error"), 1u);
+  EXPECT_EQ(logged.Of("error")[0]["type"], "SceneError");
 }
 
 }  // namespace

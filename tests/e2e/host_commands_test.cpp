@@ -40,6 +40,7 @@ TEST(ComponentReference, DocsComponentsMdIsTheGeneratedReference) {
   EXPECT_EQ(alignment["default"], "UpperLeft");
 }
 
+// A sound device that opens leaves a file behind: SDL's disk driver writes what it plays there.
 TEST(SceneCheck, ValidatesAsTheLoaderDoesWithoutRunningAnything) {
   const std::string good = R"({"format": 1, "objects": [
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -72,6 +73,11 @@ TEST(SceneCheck, ValidatesAsTheLoaderDoesWithoutRunningAnything) {
        "expected a path to an existing object"},
       {"good scene, bad script", good, "tap\n", 1, "script.txt:1", ""},
       {"good scene and script", good, "wait 1\nquit\n", 0, "", ""},
+      {"a scene with sounds", ReadFile(TESSARY_SOURCE_DIR "/content/scenes/services.json"), nullptr,
+       0, "", ""},
+      {"a sound that is no sound is still found, without the device",
+       R"({"format": 1, "assets": {"sounds": {"tap": {"file": "images/logo.png"}}}, "objects": []})",
+       nullptr, 1, "at /assets/sounds/tap/file", "expected a WAV or OGG sound"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,6 +88,7 @@ TEST(SceneCheck, ValidatesAsTheLoaderDoesWithoutRunningAnything) {
       WriteFile(scene, c.scene);
     }
     std::string command = "HOME='" + dir.File("home") + "' XDG_DATA_HOME='" + dir.File("xdg") +
+                          "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + dir.File("sound.raw") +
                           "' " + TESSARY_EXE + " --check --scene '" + scene + "' --data-dir '" +
                           dir.File("data") + "'";
     if (c.script) {
@@ -97,8 +104,8 @@ TEST(SceneCheck, ValidatesAsTheLoaderDoesWithoutRunningAnything) {
         EXPECT_NE(run.stderrText.find(scene + ": "), std::string::npos) << "names the file";
       }
     }
-    // No data folder, default or given, and nothing else beside the inputs.
-    for (const char* untouched : {"data", "home", "xdg"})
+    // No data folder, default or given, no sound device, and nothing else beside the inputs.
+    for (const char* untouched : {"data", "home", "xdg", "sound.raw"})
       EXPECT_FALSE(std::filesystem::exists(dir.File(untouched))) << untouched;
   }
 }

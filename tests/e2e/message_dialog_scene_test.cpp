@@ -30,7 +30,8 @@ TEST(MessageDialogRunTest, AFailedLoadShowsItsMessageAsADialogUntilOk) {
                         dir.File("assets") + "' --open-with ''";
   auto run = tessary_test::RunHost(command, dir.File("events.jsonl"), dir.File("stderr.txt"));
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  ASSERT_EQ(run.Texts("native_message", "text"), std::vector<std::string>{"\"connection error\""});
+  // A packaged add-on that is missing is the package's fault: the unknown-error message.
+  ASSERT_EQ(run.Texts("native_message", "text"), std::vector<std::string>{"\"unknown error\""});
 
   auto dumps = run.Of("dump");
   ASSERT_EQ(dumps.size(), 2u);

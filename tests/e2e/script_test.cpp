@@ -117,6 +117,20 @@ TEST_F(ScriptTest, WaitForEndsOnARecordOrAStateAndATimeoutIsAScriptError) {
        3,
        {"script.txt:1: wait-for /Canvas/Nothing active=true timed out after 0.1s (no object at "
         "/Canvas/Nothing)"}},
+      {"an ad action with nothing to act on",
+       "ad admob interstitial close\nad admob rewarded reward\n",
+       "",
+       3,
+       {"script.txt:1: ad admob interstitial close: no admob interstitial ad is showing",
+        "script.txt:2: ad admob rewarded reward: no admob rewarded ad is showing"}},
+      {"a quoted path may hold blanks, in a command and in a wait-for",
+       "dump \"/Canvas/Loader\"\ndump \"/Canvas/No such\"\n"
+       "wait-for 100ms \"/Canvas/No such\" active=true\n",
+       "",
+       3,
+       {"script.txt:2: no object at /Canvas/No such",
+        "script.txt:3: wait-for /Canvas/No such active=true timed out after 0.1s (no object at "
+        "/Canvas/No such)"}},
       {"a failed command names its place once",
        "set /Canvas/Loader ModName 42\n",
        "",
@@ -197,6 +211,35 @@ TEST_F(ScriptTest, WaitForAStateTestsItEveryFrameUntilItHolds) {
       << "seen at the input step of the frame after the show";
 }
 
+// A user watches the rewarded test ad to its reward and closes it with its X: the ad does not
+// leave by itself at the reward, and the reward action runs once.
+TEST_F(ScriptTest, TheRewardedTestAdStaysAfterItsRewardUntilItsCloseIsTapped) {
+  WriteFile(dir.File("assets/ads-ids.json"), R"({"RewardedAdId":"admob-rewarded"})");
+  auto run = Run(kAdsScene,
+                 "call /Canvas/Ads StartLoadingAds\n"
+                 "wait-for 20s ad_event network=admob format=rewarded what=loaded\n"
+                 // The unit takes the loaded ad in the frame's hand-off step, after the input.
+                 "frames 1\n"
+                 "call /Canvas/Runner ShowVideoAdWithRewardAction\n"
+                 "wait-for 5s ad_event network=admob format=rewarded what=opened\n"
+                 "wait-for 10s ad_event network=admob format=rewarded what=rewarded\n"
+                 "wait 3s\n"
+                 "dump /SimulatedAds/FullScreenAd\n"
+                 "tap /SimulatedAds/FullScreenAd/Close\n"
+                 "frames 2\n"
+                 "dump /SimulatedAds/FullScreenAd\n");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  auto dumps = run.Of("dump");
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[0]["state"]["activeInHierarchy"], true) << "3 s after the reward";
+  EXPECT_EQ(dumps[1]["state"]["activeInHierarchy"], false) << "after the X";
+  std::vector<std::string> events;
+  for (auto& e : run.Of("ad_event"))
+    if (e["network"] == "admob" && e["format"] == "rewarded" && e["what"] != "loaded")
+      events.push_back(e["what"]);
+  EXPECT_EQ(events, (std::vector<std::string>{"opened", "rewarded", "closed"}));
+}
+
 // A malformed line stops the run before it starts and names the line; the bounds themselves are
 // accepted (after a quit, so that they never run).
 TEST_F(ScriptTest, NumbersAreFiniteDecimalsWithinBounds) {
@@ -235,6 +278,9 @@ TEST_F(ScriptTest, NumbersAreFiniteDecimalsWithinBounds) {
       "wait-for 10s Log",
       "wait-for 10s log text=\"open",
       "drag /Canvas inf 0",
+      "dump \"/Canvas",
+      "dump \"/Canvas\"x",
+      "tap \"/Canvas\\q\"",
   };
   for (const char* line : malformed) {
     auto run = Run(kLoaderScene, "frames 1\n" + std::string(line) + "\n");

@@ -64,6 +64,32 @@ TEST_F(ServicesSceneTest, RateUsOnceThenTheStorePageAcrossRuns) {
   EXPECT_EQ(Field(second, "crash_report", "condition"), std::vector<std::string>{"\"Missing\""});
 }
 
+// The pool's copies are named apart, so each effect's record and a dump reach that copy; a path
+// with blanks is quoted in the script.
+TEST_F(ServicesSceneTest, EachPooledEffectHasAPathOfItsOwn) {
+  auto run =
+      Run("frames 2\ntap /Canvas/Background\ntap /Canvas/Background\nframes 2\n"
+          "dump /Canvas/ParticlePool\ndump \"/Canvas/ParticlePool/ParticleTemplate (4)\"\nquit\n",
+          "");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  auto dumps = run.Of("dump");
+  ASSERT_EQ(dumps.size(), 2u);
+  std::vector<std::string> names;
+  for (auto& child : dumps[0]["state"]["children"]) names.push_back(child["path"]);
+  const std::string pool = "/Canvas/ParticlePool/";
+  EXPECT_EQ(names,
+            (std::vector<std::string>{pool + "ParticleTemplate", pool + "ParticleTemplate (1)",
+                                      pool + "ParticleTemplate (2)", pool + "ParticleTemplate (3)",
+                                      pool + "ParticleTemplate (4)"}));
+  EXPECT_EQ(dumps[1]["state"]["path"], "/Canvas/ParticlePool/ParticleTemplate (4)");
+  std::vector<std::string> plays;
+  for (auto& e : run.Of("particle"))
+    if (e["what"] == "play") plays.push_back(e["object"].get<std::string>());
+  ASSERT_EQ(plays.size(), 2u);
+  EXPECT_NE(plays[0], plays[1]);
+  for (auto& path : plays) EXPECT_TRUE(path.starts_with("/Canvas/ParticlePool/")) << path;
+}
+
 // The dumped state of the mute toggle: its label's text and its icon's picture.
 std::pair<std::string, std::string> MuteShown(const nlohmann::json& dump) {
   std::pair<std::string, std::string> shown;

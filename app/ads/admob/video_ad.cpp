@@ -24,6 +24,7 @@ void VideoAd::LoadAd() {
     _rewardedAd->Destroy();
     _rewardedAd.reset();
   }
+  _rewardEarned = false;
   if (_admobId.empty()) return;
   auto* admob = _adSettings->AdmobSettings();
   if (!admob || !admob->IsEnabled()) return;
@@ -41,6 +42,11 @@ void VideoAd::AdCallback(std::shared_ptr<SdkRewarded> ad, std::optional<AdError>
     return;
   }
   _rewardedAd = std::move(ad);
+  // Comes on the SDK's thread; the reward, if any, was handed over before it.
+  _rewardedAd->OnAdFullScreenContentClosed.Add(
+      [this, link = _handOff.GetLink(), closed = _rewardedAd.get()] {
+        link.Post([this, closed] { OnAdClosed(closed); });
+      });
 }
 
 bool VideoAd::IsAdLoaded() {
@@ -58,17 +64,25 @@ void VideoAd::ShowAd(AdsResultAction resultAction) {
     return;
   }
   // Reported at the next frame, as a shown ad's result would be.
-  _handOff.Post([this] { OnAdResult(AdsResult::NotReady); });
+  _handOff.Post([this] {
+    OnAdResult(AdsResult::NotReady);
+    LoadAd();
+  });
 }
 
+// The ad stays until the user closes it: loading the next one now would destroy it on screen.
 void VideoAd::HandleUserEarnedReward(const platform::ads::admob::Reward&) {
+  _rewardEarned = true;
   OnAdResult(AdsResult::Watched);
+}
+
+void VideoAd::OnAdClosed(const SdkRewarded* closed) {
+  if (_rewardedAd.get() == closed && _rewardEarned) LoadAd();
 }
 
 void VideoAd::OnAdResult(AdsResult result) {
   auto action = std::exchange(_resultAction, nullptr);
   if (action) action(result);
-  LoadAd();
 }
 
 }  // namespace AD::Admob

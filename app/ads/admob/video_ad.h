@@ -1,6 +1,7 @@
 #pragma once
 // The AdMob rewarded ad: loads one ad at a time and reports only an earned reward, on the main
-// thread, then loads the next. Closed before the reward, it reports nothing and loads nothing.
+// thread. The ad stays on screen until the user closes it, and the next load starts then. Closed
+// before the reward, it reports nothing and loads nothing.
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,12 +36,15 @@ class VideoAd : public AdsInterfaces::IAds {
   void HandleUserEarnedReward(const platform::ads::admob::Reward& reward);
   void AdCallback(std::shared_ptr<SdkRewarded> ad,
                   std::optional<platform::ads::admob::AdError> error);
-  // On the main thread: reports and loads the next ad.
+  // On the main thread: reports the result to the show's action.
   void OnAdResult(AdsResult result);
+  // On the main thread: the ad `closed` left the screen; after its reward the next one loads.
+  void OnAdClosed(const SdkRewarded* closed);
 
   std::shared_ptr<SdkRewarded> _rewardedAd;
   Settings::AdSettings* const _adSettings;
   AdsResultAction _resultAction;
+  bool _rewardEarned = false;  // by the ad in _rewardedAd
   std::string _admobId;
   // Hand-offs from the SDK's thread that arrive after the unit is gone do nothing.
   platform::HandOff _handOff;

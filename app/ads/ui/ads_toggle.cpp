@@ -13,6 +13,7 @@ void AdsToggle::Describe(platform::Describer& d) {
   d.Field("mediator", mediator);
   d.Field("adSettings", adSettings);
   d.Method("ApplyToggleStateToAds", &AdsToggle::ApplyToggleStateToAds);
+  d.Method("ShowStoredChoice", &AdsToggle::ShowStoredChoice);
 }
 
 void AdsToggle::Awake() {
@@ -38,6 +39,12 @@ void AdsToggle::ApplyToggleStateToAds() {
   platform::Toggle* toggle = Control();
   if (!toggle) return;  // said at Awake
   GetMediator().SetIsPersonalizeAds(toggle->IsOn());
+}
+
+void AdsToggle::ShowStoredChoice() {
+  platform::Toggle* toggle = Control();
+  if (!toggle) return;  // said at Awake
+  toggle->SetIsOnWithoutNotify(GetMediator().IsPersonalizeAds());
 }
 
 }  // namespace AD::UI

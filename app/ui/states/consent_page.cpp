@@ -2,6 +2,7 @@
 
 #include "app/ads/ui/ads_toggle.h"
 #include "app/ui/animations/base_page_animator.h"
+#include "app/ui/states/ui_pages_controller.h"
 #include "platform/core/screen_object.h"
 
 namespace UI::UIStates {
@@ -20,9 +21,19 @@ void ConsentPage::Initialize() {
   UISimplePage::Initialize();
   // The animator lives exactly as long as this page: same object.
   Animator().OnShowAnimationStart.AddListener([this] { ShowConsentText(); });
+  _backKey = BackKeyInterceptors::Add([this] { return TakeBackKey(); });
+}
+
+bool ConsentPage::TakeBackKey() {
+  if (!_showingToggles || !Object()->ActiveInHierarchy() || !UIPagesController) return false;
+  const auto& stack = UIPagesController->pageStack;
+  if (stack.empty() || stack.back() != this) return false;
+  ShowConsentText();
+  return true;
 }
 
 void ConsentPage::ShowConsentText() {
+  _showingToggles = false;
   for (auto* object : activateOnShowConsentText)
     if (object) object->SetActive(true);
   for (auto* object : activateOnShowToggles)
@@ -30,6 +41,7 @@ void ConsentPage::ShowConsentText() {
 }
 
 void ConsentPage::ShowToggles() {
+  _showingToggles = true;
   for (auto* object : activateOnShowToggles)
     if (object) object->SetActive(true);
   for (auto* object : activateOnShowConsentText)

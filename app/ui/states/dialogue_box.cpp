@@ -50,6 +50,12 @@ void DialogueBox::OnPageStackExit() {
   _popByOwnButton = false;
 }
 
+// The stack changed while the own button's pop waited for its ad: a later close is not that
+// button's, and must drop the actions of the showing it ends.
+void DialogueBox::OnPopDropped() {
+  _popByOwnButton = false;
+}
+
 void DialogueBox::OnYesButtonClickInvoke() {
   OnYesButtonClick.Invoke();
   ClearEvents();

@@ -33,6 +33,7 @@ class DialogueBox : public UIOverlayPage {
 
   void Describe(platform::Describer& d) override;
   void OnPageStackExit() override;
+  void OnPopDropped() override;
 
  protected:
   void Initialize() override;
@@ -43,7 +44,8 @@ class DialogueBox : public UIOverlayPage {
   void OnNoButtonClickInvoke();
   void ClearEvents();
 
-  // One of the dialog's own buttons started the pop now running or waiting for its ad.
+  // One of the dialog's own buttons started the pop now running or waiting for its ad; it ends
+  // with that pop, however the pop ends (done, refused or dropped).
   bool _popByOwnButton = false;
 };
 

@@ -8,8 +8,10 @@
 #include "app/ui/states/dialogue_box.h"
 #include "app/ui/states/fake_loading/fake_loading_screen.h"
 #include "app/ui/states/message_box.h"
+#include "app/ui/states/open_addon_page/load_result_hint.h"
 #include "app/ui/states/open_addon_page/load_retry_button.h"
 #include "app/ui/states/open_addon_page/open_mod_page.h"
+#include "app/ui/states/side_and_slide_menu/menu_grip_on_pages.h"
 #include "app/ui/states/side_and_slide_menu/side_and_slide_menu.h"
 #include "app/ui/states/ui_overlay_page.h"
 #include "app/ui/states/ui_pages_controller.h"
@@ -32,6 +34,8 @@ void RegisterStatesTypes(platform::TypeRegistry& registry) {
       "UI.UIStates.OpenAddonPageScripts.OpenModPage");
   registry.Register<OpenAddonPageScripts::LoadRetryButton>(
       "UI.UIStates.OpenAddonPageScripts.LoadRetryButton");
+  registry.Register<OpenAddonPageScripts::LoadResultHint>(
+      "UI.UIStates.OpenAddonPageScripts.LoadResultHint");
   registry.Register<AddonPageScripts::AddonPage>("UI.UIStates.AddonPageScripts.AddonPage");
   registry.Register<AddonPageScripts::SingleDataFillerInAddonPage>(
       "UI.UIStates.AddonPageScripts.SingleDataFillerInAddonPage");
@@ -40,6 +44,8 @@ void RegisterStatesTypes(platform::TypeRegistry& registry) {
   platform::RecordAssets::Register<AddonPageScripts::AddonPageData>();
   registry.Register<SideAndSlideMenu::SideAndSlideMenu>(
       "UI.UIStates.SideAndSlideMenu.SideAndSlideMenu");
+  registry.Register<SideAndSlideMenu::MenuGripOnPages>(
+      "UI.UIStates.SideAndSlideMenu.MenuGripOnPages");
 }
 
 }  // namespace UI::UIStates

@@ -34,6 +34,9 @@ class UIBasePage : public platform::Component {
   // Called after the page was pushed, and after it was popped.
   virtual void OnPageStackEnter() {}
   virtual void OnPageStackExit() {}
+  // A pop of this page that waited for its interstitial was dropped: the stack changed meanwhile
+  // and the page stays where it is.
+  virtual void OnPopDropped() {}
 
   bool IsHideByEscape() const { return hideByEscape; }
   bool IsShowInterAdOnHide() const { return showInterAdOnHide; }

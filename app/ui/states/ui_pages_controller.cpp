@@ -90,7 +90,10 @@ void UIPagesController::HideLastState() {
         if (alive.expired()) return;
         _waitingPops.erase(std::find(_waitingPops.begin(), _waitingPops.end(), lastState));
         bool stillCurrent = pageStack.size() == pageStackCount && pageStack.back() == lastState;
-        if (stillCurrent) RewardAction(lastState, previousLastState, pageStackCount);
+        if (stillCurrent)
+          RewardAction(lastState, previousLastState, pageStackCount);
+        else
+          lastState->OnPopDropped();
       });
 }
 

@@ -6,7 +6,8 @@
 //
 // A pop that waits for its interstitial completes only if its page is still the current page at
 // the same depth when the ad reports; otherwise the stack changed meanwhile and the completion is
-// dropped whole. A second pop of a page whose pop is waiting is ignored.
+// dropped whole (the page hears of it: OnPopDropped). A second pop of a page whose pop is
+// waiting is ignored.
 #include <memory>
 #include <vector>
 

@@ -403,17 +403,16 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
         std::lock_guard lock(mutex);
         nextShowFails.insert(key);
       } else {
-        Log::Error(command + ": no " + networkName + " " + formatName + " ad is showing");
+        throw InvalidOperationError(command + ": no " + networkName + " " + formatName +
+                                    " ad is showing");
       }
       return;
     }
     if (action == "reward") {
       if (*format != AdFormat::Rewarded)
         throw ArgumentError(command + ": reward is for rewarded ads");
-      if (!matches) {
-        Log::Error(command + ": no " + networkName + " rewarded ad is showing");
-        return;
-      }
+      if (!matches)
+        throw InvalidOperationError(command + ": no " + networkName + " rewarded ad is showing");
       auto ad = showing;
       ThreadOf(*network).Run([this, ad] { GrantReward(ad); });
       return;

@@ -50,7 +50,8 @@ class SimulatedAds : public AdBackend {
   //   close               the showing full-screen ad closes, as if its close button was tapped
   //   reward              the showing rewarded ad grants its reward now
   //   display-fail        the showing full-screen ad fails; with none showing, the next show does
-  // Throws ArgumentError for an unknown word or an action that does not fit the format.
+  // Throws ArgumentError for an unknown word or an action that does not fit the format, and
+  // InvalidOperationError for a close or reward with no such ad showing (nothing changes).
   void ScriptCommand(const std::string& network, const std::string& format,
                      const std::string& action);
 

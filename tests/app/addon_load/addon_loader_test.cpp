@@ -1,6 +1,7 @@
 // The add-on loader against a real HTTP server and the packaged assets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/scene_loader.h"
@@ -218,6 +219,23 @@ TEST_F(AddonLoaderTest, AnAddressIsWrittenWithoutItsUserInfoAndQuery) {
   for (const auto& line : ErrorLogs()) EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
 }
 
+// A packaged add-on that is not in the assets is the package's fault, not the connection's: an
+// unknown error, said and reported, and the earlier copy stays.
+TEST_F(AddonLoaderTest, AMissingPackagedAddonIsAnUnknownError) {
+  tessary_test::WriteFile(DataFile("absent.mcaddon"), "earlier copy");
+  loader->SetModName("absent.mcaddon");
+  loader->IsLoadFromServer = false;
+  loader->AddonLoad();
+  RunUntilEnded(1);
+  EXPECT_EQ(results, std::vector<AddonLoadResult>{AddonLoadResult::UnknownError});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"unknown"});
+  EXPECT_EQ(CrashReports().size(), 1u);
+  auto logs = ErrorLogs();
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(logs[0].find("absent.mcaddon"), std::string::npos) << logs[0];
+  EXPECT_EQ(tessary_test::ReadFile(DataFile("absent.mcaddon")), "earlier copy");
+}
+
 TEST_F(AddonLoaderTest, ConnectionRefusedIsAConnectionError) {
   StartLoad("http://127.0.0.1:1/x.mcaddon", "x.mcaddon");  // nothing listens on port 1
   RunUntilEnded(1);
@@ -368,8 +386,24 @@ TEST_F(AddonLoaderTest, ANameThatIsNotOnePlainFileNameIsRefusedBeforeAnythingIsT
       "..",
       std::string("nul\0.mcaddon", 12),
       std::string(256, 'n'),
+      // The data folder's own files: a download must not replace the settings store or the
+      // crash reports (with their journals and trims), nor take a hidden name.
+      "prefs.sqlite",
+      "prefs.sqlite-journal",
+      "Prefs.SQLite.mcaddon",
+      "crash-reports.jsonl",
+      "crash-reports.jsonl.trim-a1B2c3",
+      ".hidden.mcaddon",
+      ".mcpack",
+      // Kinds the game does not import.
+      "cosy.zip",
+      "pack.mcaddon.zip",
+      "pack",
+      "pack.mcaddon.",
   };
   server.Route("/any.mcaddon", {.body = AddonArchiveBytes()});
+  // The fixture's real settings store stays one: no refused load replaces it.
+  const std::string kSqliteHeader("SQLite format 3\0", 16);
   for (bool fromServer : {true, false}) {
     for (const auto& name : cases) {
       SCOPED_TRACE((fromServer ? "server: " : "assets: ") + name);
@@ -396,6 +430,7 @@ TEST_F(AddonLoaderTest, ANameThatIsNotOnePlainFileNameIsRefusedBeforeAnythingIsT
   }
   EXPECT_EQ(server.RequestCount("/any.mcaddon"), 0);
   EXPECT_TRUE(DataFiles().empty());
+  EXPECT_EQ(tessary_test::ReadFile(DataFile("prefs.sqlite")).substr(0, 16), kSqliteHeader);
   EXPECT_TRUE(std::filesystem::is_empty(data.File("outside")));
   EXPECT_FALSE(std::filesystem::exists(
       std::filesystem::path(data.Path()).parent_path().parent_path() / "escape.mcaddon"));
@@ -403,18 +438,28 @@ TEST_F(AddonLoaderTest, ANameThatIsNotOnePlainFileNameIsRefusedBeforeAnythingIsT
   // Opening refuses the same names without looking outside.
   tessary_test::WriteFile(absolute, "x");
   std::filesystem::create_directories(data.File("game"));
-  events.clear();
-  loader->SetModName(absolute);
-  loader->OpenAddon();
-  EXPECT_EQ(Messages(), std::vector<std::string>{"unknown"});
-  EXPECT_TRUE(Events("open_file").empty());
+  for (const std::string& name : {absolute, std::string("prefs.sqlite")}) {
+    SCOPED_TRACE("open: " + name);
+    events.clear();
+    // Both files exist; neither goes to the game.
+    loader->SetModName(name);
+    loader->OpenAddon();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"unknown"});
+    EXPECT_TRUE(Events("open_file").empty());
+  }
 
-  // A plain name still loads.
+  // A plain name of each kind the game imports still loads, whatever the case of its extension.
   results.clear();
-  StartLoad(server.Url("/any.mcaddon"), "good.mcaddon");
-  RunUntilEnded(1);
-  EXPECT_EQ(results, std::vector<AddonLoadResult>{AddonLoadResult::Success});
-  EXPECT_EQ(DataFiles(), std::vector<std::string>{"good.mcaddon"});
+  const std::vector<std::string> good = {"Cosy.MCADDON",  "good.mcaddon", "p.mcpack",
+                                         "prefs.mcaddon", "t.McTemplate", "w.mcworld"};
+  for (size_t i = 0; i < good.size(); ++i) {
+    StartLoad(server.Url("/any.mcaddon"), good[i]);
+    RunUntilEnded(i + 1);
+  }
+  EXPECT_EQ(results, std::vector<AddonLoadResult>(good.size(), AddonLoadResult::Success));
+  std::vector<std::string> expected = good;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(DataFiles(), expected);
 }
 
 TEST_F(AddonLoaderTest, LoadsThatFailBeforeTheSceneStartedShowTheirMessagesOnceItStarts) {

@@ -140,6 +140,8 @@ TEST_F(AdsControllerTest, EachFormatHasItsOwnCoolDown) {
   EXPECT_EQ(Shows(AdNetwork::Admob, AdFormat::Rewarded), 1u);
   ASSERT_TRUE(fake->Reward(AdNetwork::Admob, AdFormat::Rewarded));
   Frames(1);
+  ASSERT_TRUE(fake->Close(AdNetwork::Admob, AdFormat::Rewarded));
+  Frames(1);
 
   // Now both cool down, each by its own flag.
   Complete(AdNetwork::Admob, AdFormat::Rewarded);
@@ -285,7 +287,9 @@ TEST_F(AdsControllerTest, AdmobRewardedClosedBeforeItsRewardReportsNothingAndSta
   EXPECT_EQ(Loads(AdNetwork::Admob, AdFormat::Rewarded), 2u);
 }
 
-TEST_F(AdsControllerTest, AdmobRewardedEarnedReportsWatchedOnceInTheNextFrame) {
+// The reward is reported at once; the ad stays on screen until the user closes it, and only then
+// does the next one load (a load before would destroy the ad on screen).
+TEST_F(AdsControllerTest, AdmobRewardedEarnedReportsWatchedOnceInTheNextFrameAndStaysUntilClosed) {
   BuildScene();
   StartAds();
   Complete(AdNetwork::Admob, AdFormat::Rewarded);
@@ -297,9 +301,11 @@ TEST_F(AdsControllerTest, AdmobRewardedEarnedReportsWatchedOnceInTheNextFrame) {
   Frames(1);
   EXPECT_EQ(log.results, std::vector<AdsResult>{AdsResult::Watched});
   EXPECT_EQ(log.frames, std::vector<int64_t>{rewardFrame + 1});
-  EXPECT_EQ(Loads(AdNetwork::Admob, AdFormat::Rewarded), 2u);
-  ASSERT_FALSE(fake->Close(AdNetwork::Admob, AdFormat::Rewarded))
-      << "the next load destroyed the shown ad";
+  Frames(60 * 10);
+  EXPECT_EQ(Loads(AdNetwork::Admob, AdFormat::Rewarded), 1u) << "none while the ad shows";
+  ASSERT_TRUE(fake->Close(AdNetwork::Admob, AdFormat::Rewarded)) << "still on screen";
+  Frames(1);
+  EXPECT_EQ(Loads(AdNetwork::Admob, AdFormat::Rewarded), 2u) << "the next one, after the close";
   Frames(5);
   EXPECT_EQ(log.results.size(), 1u);
 }

@@ -89,9 +89,11 @@ class MuteTest : public tessary_test::AppFixture {
     runtime.reset();
     runtime = std::make_unique<platform::Runtime>(*clock);
     platform::EventSystem::Install(*runtime);
-    // The folders and the device settings are the run's: set again as at the first launch.
+    // The folders, the device settings and the asset folder are the run's: set again as at the
+    // first launch.
     platform::AppFolders::Set(data.File("data"), assets);
     platform::Device::Configure({"", data.File("game"), "en"});
+    platform::SceneLoader::SetAssetRoot(assets);
     Relaunch();
     events.clear();
   }

@@ -8,6 +8,9 @@
 #include "app/language/text_localization.h"
 #include "platform/core/errors.h"
 #include "platform/core/scene_loader.h"
+#include "platform/device/device.h"
+#include "platform/files/app_folders.h"
+#include "platform/storage/key_value_store.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -105,12 +108,16 @@ class LocalizationTest : public tessary_test::AppFixture {
       if (e["level"] == "error") out.push_back(e["text"]);
     return out;
   }
-  // A new runtime, as a second scene in the same process: the store is the run's, set anew.
-  void NewRuntime() {
+  // A new runtime, as a second scene in the same process: the folders, the device settings, the
+  // asset folder and the store are the run's, set and opened anew.
+  void NewRuntime(const std::string& dataFolder = "data") {
     runtime.reset();
     runtime = std::make_unique<platform::Runtime>(*clock);
     platform::EventSystem::Install(*runtime);
-    platform::KeyValueStore::SetInstance(prefs.get());
+    platform::AppFolders::Set(data.File(dataFolder), assets);
+    platform::Device::Configure({"", data.File("game"), "en"});
+    platform::SceneLoader::SetAssetRoot(assets);
+    prefs = &platform::KeyValueStore::OpenForRun(data.File(dataFolder + "/prefs.sqlite"));
   }
   void SetStoredLanguage(LanguageId language) {
     prefs->SetInt("Language", static_cast<int>(language));
@@ -174,7 +181,12 @@ TEST_F(LocalizationTest, DropdownPickStoresOnceAndSwitchesEverything) {
   Load();
   ASSERT_EQ(Choice()->Options().size(), 6u);
   const char* order[] = {"en", "ru", "de", "id", "pt", "es"};
-  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Choice()->Options()[i].image, Sprite(order[i])) << i;
+  const char* names[] = {"English",          "Русский",   "Deutsch",
+                         "Bahasa Indonesia", "Português", "Español"};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(Choice()->Options()[i].image, Sprite(order[i])) << i;
+    EXPECT_EQ(Choice()->Options()[i].text, names[i]) << i;
+  }
   EXPECT_EQ(Choice()->Value(), 1);
   EXPECT_EQ(SpriteOf("Flag"), Sprite("ru"));
   EXPECT_EQ(SpriteOf("GermanOnly"), nullptr);
@@ -233,6 +245,21 @@ TEST_F(LocalizationTest, ComponentsOfAGoneSceneAreNotCalledOnALanguageChange) {
   NowLanguage::Instance().SetLanguage(LanguageId::Russian);
   EXPECT_EQ(TextOf("Label"), "Привет");
   EXPECT_EQ(NowLanguage::Instance().OnLanguageChange.Count(), 7u);  // 3 texts, 3 pictures, 1 choice
+}
+
+// The store is the run's: a second run in the same process on another data folder starts from
+// that folder's settings, and a run on the first folder finds what was stored there.
+TEST_F(LocalizationTest, ASecondRunOnAnotherDataFolderHasItsOwnLanguage) {
+  NowLanguage::Instance().SetLanguage(LanguageId::Russian);
+  NewRuntime("other");
+  EXPECT_EQ(NowLanguage::Instance().Language(), LanguageId::English);  // the device's
+  NowLanguage::Instance().SetLanguage(LanguageId::German);
+  Load();
+  EXPECT_EQ(TextOf("OnlyRussian"), "kept");
+  NewRuntime();
+  EXPECT_EQ(NowLanguage::Instance().Language(), LanguageId::Russian);
+  Load();
+  EXPECT_EQ(TextOf("OnlyRussian"), "Только");
 }
 
 }  // namespace

@@ -100,6 +100,28 @@ TEST_F(ConsentPageTest, EveryShowingOpensInTheTextView) {
   EXPECT_EQ(View(), "text");
 }
 
+// The back key on the toggles view returns to the text view; on the text view it does nothing,
+// and neither takes the page off the stack.
+TEST_F(ConsentPageTest, TheBackKeyReturnsFromTheTogglesToTheTextAndNoFurther) {
+  Load({false});
+  consent->ShowToggles();
+  Back();
+  EXPECT_EQ(View(), "text");
+  EXPECT_EQ(Stack(), "Main Consent");
+  Back();
+  Frames(70);
+  EXPECT_EQ(View(), "text");
+  EXPECT_EQ(Stack(), "Main Consent");
+  // Once the page has gone, its toggles view no longer takes the key from the page below.
+  consent->ShowToggles();
+  pagesController->HideLastState();
+  Frames(70);
+  ASSERT_EQ(Stack(), "Main");
+  Back();
+  EXPECT_TRUE(Find("Consent/TogglesView")->ActiveSelf()) << "the hidden page did not act";
+  EXPECT_FALSE(prefs->HasKey("IsApplovinConsent"));
+}
+
 TEST_F(ConsentPageTest, UnknownMediatorStopsTheTogglesAfterIt) {
   Load({true, true});
   consent->toggleOnPage[0]->mediator = static_cast<AD::AdsMediator>(1);

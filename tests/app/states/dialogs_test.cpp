@@ -151,6 +151,35 @@ TEST_F(DialogsTest, YesWhileTheCloseWaitsForTheInterstitial) {
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "next"}));
 }
 
+// Yes starts a close that waits for the interstitial; a page pushed meanwhile drops that close.
+// The dialog's later close by the back key is then no button's: the actions a caller added for
+// the showing it ends (a reward) must not run on the next showing's yes.
+TEST_F(DialogsTest, DroppedCloseOfYesLeavesTheNextBackKeyCloseNoButtons) {
+  Load({{"showInterAdOnHide", true}});
+  StartAds();
+  Complete(ads_test::AdNetwork::Admob, ads_test::AdFormat::Interstitial);
+  Open("Dialog");
+  dialog->OnYesButtonClick.Add([this] { ran.push_back("first"); });
+  Tap("Dialog/Yes");
+  ASSERT_TRUE(pagesController->IsPopWaiting(dialog));
+  Open("Message");
+  ASSERT_TRUE(fake->Close(ads_test::AdNetwork::Admob, ads_test::AdFormat::Interstitial));
+  Frames(70);
+  ASSERT_FALSE(pagesController->IsPopWaiting(dialog));
+  EXPECT_EQ(Stack(), "A Dialog Message") << "the close was dropped";
+  Tap("Message/Ok");
+  Frames(70);
+  ASSERT_EQ(Stack(), "A Dialog");
+  dialog->OnYesButtonClick.Add([this] { ran.push_back("stale reward"); });
+  Back();  // the cooldown runs: this close completes at once
+  Frames(70);
+  ASSERT_EQ(Stack(), "A");
+  Open("Dialog");
+  dialog->OnYesButtonClick.Add([this] { ran.push_back("second"); });
+  Tap("Dialog/Yes");
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+}
+
 // A close refused while the page below still plays an animation: the answer still runs and is
 // forgotten, and the dialog stays open.
 TEST_F(DialogsTest, RefusedCloseStillRunsTheAnswer) {

@@ -124,15 +124,29 @@ TEST_F(LoadingScreenTest, ShortStepsOvershootTheBarAndEndAfterTheFourthStep) {
   ExpectStartAfter(1.2, 4);
 }
 
-TEST_F(LoadingScreenTest, ZeroStepIsAnErrorNamingTheField) {
+// A step of 0 is a scene error at load, naming the field. The page still opens whenever the
+// stack shows it, at start and when the full page above it closes: that pop completes, and the
+// wait ends at once with the bar full and the start button on, with no second error.
+TEST_F(LoadingScreenTest, ZeroStepIsAnErrorAtLoadAndThePageStillOpensWithItsStartButton) {
   Load({{"cyclesDelay", 0}});
-  ASSERT_FALSE(unhandled.empty());
+  ASSERT_EQ(unhandled.size(), 1u);
   EXPECT_NE(unhandled[0].find("cyclesDelay"), std::string::npos) << unhandled[0];
   EXPECT_NE(unhandled[0].find("/Canvas/Loading"), std::string::npos) << unhandled[0];
-  // The stack still shows it at start; the show refuses too, and no wait runs.
-  Frames(60 * 10);
-  EXPECT_FALSE(StartShown());
-  EXPECT_EQ(unhandled.size(), 2u);
+  EXPECT_TRUE(StartShown()) << "at start";
+  Frames(70);
+  EXPECT_FLOAT_EQ(Fill(), 1);
+
+  Open("C");
+  ASSERT_EQ(Stack(), "Main Loading C");
+  EXPECT_FALSE(Find("Loading")->ActiveInHierarchy());
+  Find("Loading/Start")->SetActive(false);
+  pagesController->HideLastState();
+  Frames(70);
+  EXPECT_EQ(Stack(), "Main Loading");
+  EXPECT_EQ(Active({"Main", "Loading", "C"}), "Loading");
+  EXPECT_TRUE(StartShown()) << "after the page above closed";
+  EXPECT_FLOAT_EQ(Fill(), 1);
+  EXPECT_EQ(unhandled.size(), 1u) << unhandled.back();
 }
 
 TEST_F(LoadingScreenTest, WithoutPercentTextNothingIsWrittenAndNothingFails) {

@@ -56,6 +56,12 @@ class OpenModPageTest : public pages_test::PagesFixture {
       children.push_back(
           {{"name", "Percent"}, {"rect", Box(kLabelWidth)}, {"components", {{{"type", "Text"}}}}});
     }
+    children.push_back({{"name", "Hint"},
+                        {"rect", Box(600)},
+                        {"components",
+                         {{{"type", "Text"}},
+                          {{"type", "Language.TextLocalization"},
+                           {"fields", {{"OnAwakeLocalizedTexts", English("loading")}}}}}}});
     children.push_back(
         {{"name", "Retry"},
          {"active", false},
@@ -82,8 +88,18 @@ class OpenModPageTest : public pages_test::PagesFixture {
              {"fileDeletedOrMovedMessageBoxLocalizedStrings", English("deleted")},
              {"unknownErrorMessageBoxLocalizedStrings", English("unknown")}}}},
           {{"type", "UI.UIStates.OpenAddonPageScripts.LoadRetryButton"},
+           {"fields", {{"addonLoader", "/Canvas/Loader"}, {"retryButton", "/Canvas/Open/Retry"}}}},
+          {{"type", "UI.UIStates.OpenAddonPageScripts.LoadResultHint"},
            {"fields",
-            {{"addonLoader", "/Canvas/Loader"}, {"retryButton", "/Canvas/Open/Retry"}}}}}}};
+            {{"addonLoader", "/Canvas/Loader"},
+             {"hint", "/Canvas/Open/Hint"},
+             {"bar", withBar ? json("/Canvas/Open/Bar") : json(nullptr)},
+             {"loadingTexts", English("loading")},
+             {"successTexts", English("ready")},
+             {"failureTexts", English("failed")},
+             {"loadingColor", "#0000FF"},
+             {"successColor", "#00FF00"},
+             {"failureColor", "#FF0000"}}}}}}};
     LoadPages({Page("Home", "UI.UIStates.UISimplePage"),
                Page("Open", "UI.UIStates.OpenAddonPageScripts.OpenModPage", fields, children),
                Page("Cover", "UI.UIStates.UISimplePage")},
@@ -103,6 +119,15 @@ class OpenModPageTest : public pages_test::PagesFixture {
   }
   platform::Text* Label() const { return Find("Open/Percent")->GetComponent<platform::Text>(); }
   float LabelWidth() const { return platform::RectTransforms::Size(*Find("Open/Percent")).x; }
+  // The hint's text and the bar's colour, such as "ready green".
+  std::string Hint() const {
+    const platform::Color c = Bar()->GetColor();
+    const char* colour = c == platform::Color{0, 0, 1, 1}   ? "blue"
+                         : c == platform::Color{0, 1, 0, 1} ? "green"
+                         : c == platform::Color{1, 0, 0, 1} ? "red"
+                                                            : "other";
+    return Find("Open/Hint")->GetComponent<platform::Text>()->GetText() + " " + colour;
+  }
   bool OpenShown() const {
     return Find("Open/OpenMod")->ActiveSelf() &&
            Find("Open/OpenMod/Button")->GetComponent<platform::Button>()->Interactable();
@@ -278,6 +303,49 @@ TEST_F(OpenModPageTest, TheRetryButtonLoadsAgain) {
   EXPECT_FALSE(Find("Open/Retry")->ActiveSelf());
   EXPECT_TRUE(OpenShown());
   EXPECT_TRUE(InDataFolder("r.mcaddon"));
+}
+
+// The hint and the bar's colour follow the load: loading at a start, ready on success, failed on
+// a failure. An Abort changes nothing: leaving the page keeps what the start set, and an earlier
+// load's Abort that arrives after the next load started must not end that one's "loading".
+TEST_F(OpenModPageTest, TheHintAndTheBarColourFollowTheResultAndAnAbortChangesNothing) {
+  Load();
+  const std::string body = tessary_test::AddonArchiveBytes(100000);
+  const HttpRoute stall{.kind = Kind::Stall, .body = body, .sendBytes = (body.size() + 1) / 2};
+  for (const char* path : {"/left.mcaddon", "/first.mcaddon", "/second.mcaddon"})
+    server.Route(path, stall);
+  server.Route("/gone.mcaddon", {.kind = Kind::Status, .status = 404});
+  auto start = [&](const std::string& name) {
+    loader->SetModName(name);
+    loader->AddonLoad(server.Url("/" + name));
+  };
+  auto halfway = [&] { return FramesUntil([&] { return Label()->GetText() == "50 %"; }, 20); };
+
+  start("left.mcaddon");
+  EXPECT_EQ(Hint(), "loading blue");
+  ASSERT_TRUE(halfway());
+  Back();
+  RunUntilEnded(1);
+  ASSERT_EQ(results.back(), AddonLoadResult::Abort);
+  EXPECT_EQ(Hint(), "loading blue") << "the page was left";
+  Open("Open");
+
+  start("first.mcaddon");
+  ASSERT_TRUE(halfway());
+  start("second.mcaddon");
+  RunUntilEnded(2);
+  ASSERT_EQ(results.back(), AddonLoadResult::Abort);
+  EXPECT_EQ(Hint(), "loading blue") << "the first load's Abort came after the second's start";
+  server.ReleaseStalls();
+  RunUntilEnded(3);
+  ASSERT_EQ(results.back(), AddonLoadResult::Success);
+  EXPECT_EQ(Hint(), "ready green");
+
+  start("gone.mcaddon");
+  EXPECT_EQ(Hint(), "loading blue");
+  RunUntilEnded(4);
+  EXPECT_EQ(Hint(), "failed red");
+  EXPECT_TRUE(unhandled.empty());
 }
 
 }  // namespace

@@ -75,6 +75,13 @@ class SideMenuTest : public pages_test::PagesFixture {
              Rect({0, 0.5}, {0, 0.5}, {1, 0.5}, {60, 200})),
         Menu("TopMenu", "Top", Rect({0, 1}, {1, 1}, {0.5, 0}, {0, kTopMenuHeight}),
              Rect({0.5, 0}, {0.5, 0}, {0.5, 1}, {200, 60})),
+        {{"name", "GripSwitch"},
+         {"components",
+          {{{"type", "UI.UIStates.SideAndSlideMenu.MenuGripOnPages"},
+            {"fields",
+             {{"pagesController", "/Canvas/Pages"},
+              {"grip", "/Canvas/RightMenu/Grip"},
+              {"pages", {"/Canvas/Main"}}}}}}}},
         Full("FlatOverlay", {{"color", {0, 0, 0, kOverlayAlpha}}, {"raycastTarget", false}}),
         Full("FlatFrost", {{"raycastTarget", false}}),
         Menu("FlatMenu", "Left", Rect({0, 0}, {0, 1}, {1, 0.5}, {0, 0}),
@@ -312,6 +319,38 @@ TEST_F(SideMenuTest, StartsClosedWhereTheScenePutItAndOpenTwiceGlidesOnce) {
   Frames(5);
   EXPECT_EQ(moves, 0) << "no glide is started for the state it has";
   EXPECT_EQ(changes, 0);
+}
+
+// onOpen runs each time the state becomes Open, and only then.
+TEST_F(SideMenuTest, OnOpenRunsEachTimeTheMenuOpens) {
+  auto* menu = MenuOf("Menu");
+  int opened = 0;
+  menu->onOpen.AddListener([&] { ++opened; });
+  menu->Open();
+  menu->Open();
+  Frames(120);
+  EXPECT_EQ(opened, 1) << "opening an open menu is no opening";
+  menu->Close();
+  Frames(120);
+  EXPECT_EQ(opened, 1);
+  menu->SetState(State::Open);
+  EXPECT_EQ(opened, 2);
+}
+
+// The grip is there only while a listed page is the current one: off from the frame after
+// another page is pushed over it, on again once that page has closed.
+TEST_F(SideMenuTest, TheGripIsOnOnlyOverTheListedPages) {
+  auto* grip = Find("RightMenu/Grip");
+  EXPECT_TRUE(grip->ActiveSelf()) << "Main is current";
+  PageOf("Second")->Show();
+  Frames(1);
+  EXPECT_FALSE(grip->ActiveSelf());
+  Frames(90);
+  EXPECT_FALSE(grip->ActiveSelf());
+  Back();
+  Frames(90);
+  ASSERT_EQ(Stack(), "Main");
+  EXPECT_TRUE(grip->ActiveSelf());
 }
 
 TEST_F(SideMenuTest, AMenuOfNoSizeReportsZeroAndItsBlurImageGetsAMaterialOfItsOwn) {

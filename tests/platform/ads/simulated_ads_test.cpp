@@ -404,10 +404,17 @@ TEST_F(SimulatedAdsTest, TheScriptDrivesLoadsShowsAndRewards) {
   EXPECT_EQ(displayFailures, (std::vector<std::string>{"DisplayFailed", "DisplayFailed"}));
   EXPECT_FALSE(ads->FullScreenObject()->ActiveInHierarchy());
 
-  // A close with nothing showing is a logged mistake of the script, not an error.
-  ads->ScriptCommand("admob", "interstitial", "close");
-  EXPECT_EQ(Texts("log", "text").back(),
-            "ad admob interstitial close: no admob interstitial ad is showing");
+  // A close or a reward with nothing showing is a mistake of the script: it changes nothing.
+  for (const char* action : {"close", "reward"}) {
+    const char* format = action == std::string("close") ? "interstitial" : "rewarded";
+    try {
+      ads->ScriptCommand("admob", format, action);
+      ADD_FAILURE() << action << " with nothing showing did not throw";
+    } catch (const InvalidOperationError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("ad admob ") + format + " " + action +
+                                           ": no admob " + format + " ad is showing");
+    }
+  }
 
   struct Bad {
     const char *network, *format, *action;

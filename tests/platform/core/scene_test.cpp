@@ -234,6 +234,43 @@ TEST_F(SceneTest, InstantiateRemapsReferencesInsideTheTemplateOnly) {
             scene.Find("/Template/Inner")->GetComponent<Probe>());
 }
 
+// A copy is named apart from its new siblings, so each copy has a path of its own; below the
+// copy the template's names stay, under the copy's own path.
+TEST_F(SceneTest, InstantiateNamesEachCopyUniquelyAmongItsSiblings) {
+  Load(Json::array(
+      {{{"name", "Pool"},
+        {"children",
+         Json::array({Object("Item", {{"tag", "i"}}, Json::array({Object("Label")})),
+                      Object("Tile (1)", {{"tag", "t"}}), Object("Tile (x)", {{"tag", "x"}})})}},
+       {{"name", "Other"}}}));
+  auto* item = scene.Find("/Pool/Item");
+  struct Case {
+    const char* original;
+    const char* into;  // null: the original's parent
+    const char* path;
+  } cases[] = {
+      {"/Pool/Item", nullptr, "/Pool/Item (1)"},
+      {"/Pool/Item", nullptr, "/Pool/Item (2)"},
+      {"/Pool/Item", "/Other", "/Other/Item"},  // free there: the template's own name
+      {"/Pool/Item", "/Other", "/Other/Item (1)"},
+      {"/Pool/Item (1)", nullptr, "/Pool/Item (3)"},  // not "Item (1) (1)"
+      {"/Pool/Tile (1)", nullptr, "/Pool/Tile (2)"},
+      {"/Pool/Tile (x)", nullptr, "/Pool/Tile (x) (1)"},  // no number: not a suffix of ours
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto* original = scene.Find(c.original);
+    ASSERT_TRUE(original);
+    auto* copy = scene.Instantiate(original, c.into ? scene.Find(c.into) : nullptr);
+    EXPECT_EQ(copy->Path(), c.path);
+    EXPECT_EQ(scene.Find(c.path), copy);
+  }
+  EXPECT_EQ(scene.Find("/Pool/Item"), item) << "the template keeps its path";
+  auto* label = scene.Find("/Pool/Item (2)/Label");
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->Parent(), scene.Find("/Pool/Item (2)"));
+}
+
 TEST(EventTest, ListenersAddedOrRemovedDuringARaiseDoNotChangeIt) {
   platform::Event<int> event;
   std::vector<std::string> calls;

@@ -79,6 +79,13 @@ std::string Nested(const std::string& name, const std::string& inner) {
   return ZipArchiveBytes({{"manifest.json", kManifest}, {name, inner}});
 }
 
+// Every occurrence of the name `from` (local and central) becomes `to`, of the same length.
+std::string Renamed(std::string b, const std::string& from, const std::string& to) {
+  for (size_t at = b.find(from); at != std::string::npos; at = b.find(from, at + 1))
+    b.replace(at, from.size(), to);
+  return b;
+}
+
 struct Case {
   const char* name;
   std::function<std::string()> bytes;
@@ -209,6 +216,48 @@ const Case kCases[] = {
        return b;
      },
      "overlapping entries", ""},
+    // What libzip's consistency check refuses too.
+    {"LocalModificationTime",
+     [] {
+       std::string b = AddonArchiveBytes();
+       b[10] ^= 1;
+       return b;
+     },
+     "local header", ""},
+    {"LocalNeedsALaterVersion",
+     [] {
+       std::string b = AddonArchiveBytes();
+       Put16(b, 4, static_cast<uint16_t>(Get16(b, CentralAt(b) + 6) + 1));
+       return b;
+     },
+     "local header", ""},
+    {"ForcedZip64LocalSizeNotSaturated",
+     [] {
+       // Found by the zip_libzip target: the local zip64 field's size (always present there)
+       // stood in for a local size that was not saturated, and that wrong size passed.
+       std::string b = InfoZipArchive("-fz out.zip manifest.json pack.mcpack");
+       Put32(b, 22, 0x17FFFFFF);
+       return b;
+     },
+     "local header", ""},
+    {"TwoEntriesOfOneName",
+     [] {
+       return Renamed(ZipArchiveBytes({{"a.json", "1"}, {"b.json", "2"}}), "b.json", "a.json");
+     },
+     "entry names", ""},
+    {"NulInAName",
+     [] {
+       return Renamed(ZipArchiveBytes({{"a.json", "1"}}), "a.json", std::string("a\0json", 6));
+     },
+     "entry names", ""},
+    {"Utf8FlagOnALatin1Name",
+     [] {
+       std::string b = Renamed(ZipArchiveBytes({{"cafe.json", "1"}}), "cafe.json", "caf\xE9.json");
+       Put16(b, 6, Get16(b, 6) | 0x0800);
+       Put16(b, CentralAt(b) + 8, Get16(b, CentralAt(b) + 8) | 0x0800);
+       return b;
+     },
+     "entry names", ""},
     // Nested archives.
     {"NestedHtml", [] { return Nested("pack.mcpack", "<html>portal</html>"); }, "end record",
      "pack.mcpack"},

@@ -1,6 +1,8 @@
 // Crash reports as JSON lines in a real file, and their events.
 #include "platform/services/crash_reporter.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -213,6 +215,45 @@ TEST_F(CrashReporterTest, TheFileKeepsTheNewestWholeReportsWithinItsLimit) {
   EXPECT_LT(last["message"].get<std::string>().size(), CrashReporter::kMaxReportFieldBytes + 16);
   for (auto& entry : fs::directory_iterator(_folder))
     EXPECT_EQ(entry.path().filename(), "crash-reports.jsonl") << "no temporary file is left";
+}
+
+TEST_F(CrashReporterTest, ATrimCutShortByAKillIsRemovedAtTheNextStart) {
+  auto write = [](const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  };
+  const std::string leftover = _reportFile + ".trim-a1B2c3";
+  const std::string kept[] = {_reportFile + ".trim-longer1", _folder + "/other.jsonl.trim-abcdef",
+                              _folder + "/crash-reports.jsonl.bak"};
+  const std::string line = R"({"kind":"message","message":"before the kill"})";
+  auto stage = [&] {
+    write(_reportFile, line + "\n");
+    write(leftover, R"({"kind":"mess)");  // what the killed trim had written
+    for (const auto& name : kept) write(name, "x");
+  };
+
+  // Another process holds the file's lock (a trim of its own may be under way): nothing goes.
+  stage();
+  int other = ::open(_reportFile.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  CrashReporter::Instance().SetReportFile(_reportFile);
+  EXPECT_TRUE(fs::exists(leftover));
+  ::close(other);
+
+  // The next start, with nobody writing: the leftover goes, the reports and neighbours stay.
+  CrashReporter::Instance().SetReportFile(_reportFile);
+  EXPECT_FALSE(fs::exists(leftover));
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
+  EXPECT_EQ(Lines(), std::vector<std::string>{line});
+  CrashReporter::Instance().ReportMessage("after the start", "");
+  EXPECT_EQ(Lines().size(), 2u);
+
+  // A leftover without its report file goes too, and no report file is made for it.
+  fs::remove(_reportFile);
+  write(leftover, "x");
+  CrashReporter::Instance().SetReportFile(_reportFile);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_FALSE(fs::exists(_reportFile));
 }
 
 TEST_F(CrashReporterTest, ReportsFromTwoThreadsStayWholeLines) {

@@ -107,6 +107,18 @@ std::string MakeReadOnly(const std::string& folder) {
   return "";
 }
 
+// How many of this process's open files are `path`.
+int OpenHandles(const std::string& path) {
+  int count = 0;
+  std::error_code error;
+  const fs::path file = fs::canonical(path);
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd", error)) {
+    std::error_code readError;
+    if (fs::read_symlink(fd.path(), readError) == file) ++count;
+  }
+  return count;
+}
+
 class KeyValueStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -208,28 +220,38 @@ TEST_F(KeyValueStoreTest, EverySetIsInTheEventLogWithItsType) {
   EXPECT_EQ(sets[2]["value"], json("1"));  // a string, not the number 1
 }
 
-TEST_F(KeyValueStoreTest, InstanceIsTheRunsInstalledStoreWhileBothLive) {
-  KeyValueStore store(_path);
-  // With no runtime there is no run for the store to belong to.
-  EXPECT_THROW(KeyValueStore::SetInstance(&store), std::logic_error);
+TEST_F(KeyValueStoreTest, EachRunOwnsItsStoreAndASecondRunOnAnotherFolderSeesItsOwn) {
+  const std::string first = _path;
+  const std::string second = _folder.File("other-prefs.sqlite");
+  // With no runtime there is no run for a store to belong to.
+  EXPECT_THROW(KeyValueStore::OpenForRun(first), std::logic_error);
   EXPECT_THROW(KeyValueStore::Instance(), InvalidOperationError);
   ManualClock clock{60};
   {
     Runtime run(clock);
     EXPECT_THROW(KeyValueStore::Instance(), InvalidOperationError);
-    {
-      KeyValueStore inner(_path);
-      KeyValueStore::SetInstance(&inner);
-      EXPECT_EQ(&KeyValueStore::Instance(), &inner);
-    }
-    // A destroyed store must not stay reachable.
-    EXPECT_THROW(KeyValueStore::Instance(), InvalidOperationError);
-    KeyValueStore::SetInstance(&store);
+    KeyValueStore& store = KeyValueStore::OpenForRun(first);
     EXPECT_EQ(&KeyValueStore::Instance(), &store);
+    store.SetInt("Language", 30);
   }
-  // Nor one of a run that has ended, from the next run.
-  Runtime next(clock);
-  EXPECT_THROW(KeyValueStore::Instance(), InvalidOperationError);
+  {
+    // The next run in the same process, on another data folder: nothing of the first run's.
+    Runtime run(clock);
+    EXPECT_THROW(KeyValueStore::Instance(), InvalidOperationError);
+    KeyValueStore::OpenForRun(second);
+    EXPECT_FALSE(KeyValueStore::Instance().HasKey("Language"));
+    KeyValueStore::Instance().SetInt("Language", 10);
+    // Reopened within the run (a relaunch): the run's store is the new one, on the first file.
+    KeyValueStore::OpenForRun(first);
+    EXPECT_EQ(KeyValueStore::Instance().GetInt("Language"), 30);
+    EXPECT_GT(OpenHandles(first), 0);
+    EXPECT_EQ(OpenHandles(second), 0);  // the store it replaced is closed
+  }
+  // Each file holds what its own run wrote, and the runs closed them.
+  EXPECT_EQ(KeyValueStore(first).GetInt("Language"), 30);
+  EXPECT_EQ(KeyValueStore(second).GetInt("Language"), 10);
+  EXPECT_EQ(OpenHandles(first), 0);
+  EXPECT_EQ(OpenHandles(second), 0);
 }
 
 TEST_F(KeyValueStoreTest, TwoThreadsDoNotDisturbEachOther) {

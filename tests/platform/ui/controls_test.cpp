@@ -165,5 +165,43 @@ TEST_F(Controls, DumpShowsOpacityFillTextAndInteractability) {
   EXPECT_EQ(bar["worldRect"], Json::parse("[490, 310, 100, 100]"));
 }
 
+// Items made from a template with a toggle show the selected option through its checkmark, and
+// the mark follows the choice to the next opening.
+TEST(DropdownItems, ATemplateTogglesCheckmarkMarksTheSelectedItem) {
+  RegisterUiTypes(TypeRegistry::Instance());
+  Scene scene;
+  EventSystem system{scene};
+  SceneLoader::LoadJson(Json::parse(R"({"format": 1, "objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Choice", "rect": {"anchoredPosition": [0, 600], "sizeDelta": [600, 100]},
+       "components": [{"type": "Image"},
+         {"type": "Dropdown", "fields": {
+           "options": [{"text": "English"}, {"text": "Deutsch"}, {"text": "Español"}],
+           "value": 1, "itemTemplate": "/Canvas/Choice/Item"}}],
+       "children": [
+         {"name": "Item", "active": false, "rect": {"sizeDelta": [0, 90]},
+          "components": [{"type": "Image"},
+                         {"type": "Toggle", "fields": {"graphic": "/Canvas/Choice/Item/Mark"}}],
+          "children": [{"name": "Mark", "components": [{"type": "Image"}]},
+                       {"name": "Label", "components": [{"type": "Text"}]}]}]}]}]})"),
+                        "items.json", scene);
+  scene.RunPendingStarts();
+  auto* dropdown = scene.Find("/Canvas/Choice")->GetComponent<Dropdown>();
+  auto marks = [&] {
+    std::vector<bool> on;
+    for (size_t i = 0; i < dropdown->ListObject()->ChildCount(); ++i)
+      on.push_back(dropdown->ListObject()->Child(i)->Find("Mark")->ActiveSelf());
+    return on;
+  };
+  dropdown->Show();
+  EXPECT_EQ(marks(), (std::vector<bool>{false, true, false}));
+  Vector2 third = RectTransforms::WorldRect(*dropdown->ListObject()->Child(2)).Center();
+  system.PointerDown(third);
+  system.PointerUp(third);
+  EXPECT_EQ(dropdown->Value(), 2);
+  dropdown->Show();
+  EXPECT_EQ(marks(), (std::vector<bool>{false, false, true}));
+}
+
 }  // namespace
 }  // namespace platform

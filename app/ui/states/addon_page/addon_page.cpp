@@ -84,7 +84,10 @@ void AddonPage::SetImages(const std::vector<platform::Sprite*>& images) {
   while (existingImages.size() < images.size()) {
     auto& templateImage =
         Require(imageTemplateForFixedScrollRect, *this, "imageTemplateForFixedScrollRect");
-    auto* copy = Object()->GetScene()->Instantiate(templateImage.Object());
+    // Made in the carousel's content, where it stays: a copy is named among its siblings.
+    auto& content = Require(Require(imageScrollRect, *this, "imageScrollRect").Content(), *this,
+                            "imageScrollRect's content");
+    auto* copy = Object()->GetScene()->Instantiate(templateImage.Object(), &content);
     auto* holder = copy->GetComponent<ImageController>();
     holder->Initialize();
     existingImages.push_back(holder);

@@ -57,8 +57,6 @@ void FakeLoadingScreen::Update() {
 }
 
 void FakeLoadingScreen::PlayShowAnimation() {
-  // The stack may still show a page whose creation refused the field: it must not wait forever.
-  CheckCyclesDelay();
   UISimplePage::PlayShowAnimation();
   try {
     if (!adsController)
@@ -85,10 +83,15 @@ bool FakeLoadingScreen::IsAppOpenAdLoaded() {
 platform::Task<> FakeLoadingScreen::WaitInterAd() {
   auto link = _handOff.GetLink();
   float secondsPassed = 0;
+  // A step that would not advance was refused when the page was created; the stack may still
+  // show the page, which then ends its wait at once rather than never.
+  bool stepsAdvance = cyclesDelay > 0;
   // A step never outlasts the whole wait.
-  int delayMilliseconds = static_cast<int>(std::min(cyclesDelay, waitingTimeout) * 1000.0f);
+  int delayMilliseconds =
+      stepsAdvance ? static_cast<int>(std::min(cyclesDelay, waitingTimeout) * 1000.0f) : 0;
   while (true) {
-    if ((secondsPassed >= waitingTimeout || IsAppOpenAdLoaded()) && CanPlayAnimation()) {
+    if ((!stepsAdvance || secondsPassed >= waitingTimeout || IsAppOpenAdLoaded()) &&
+        CanPlayAnimation()) {
       UpdateLoadingBar(1);
       if (startButton) startButton->SetActive(true);
       co_return;

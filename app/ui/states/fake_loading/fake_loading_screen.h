@@ -4,8 +4,9 @@
 // passed, and switches the start button on. Closing it shows the app-open ad. The wait has no
 // cancel: once started it runs to its end even if the page has been closed meanwhile.
 //
-// It never waits forever: a `cyclesDelay` of 0 or less is an error when the page is created, and
-// one step's delay is at most `waitingTimeout`. A failure while starting the ads (or a missing
+// It never waits forever: a `cyclesDelay` of 0 or less is an error when the page is created (a
+// page the stack shows anyway ends its wait at once: the bar full, the start button on), and one
+// step's delay is at most `waitingTimeout`. A failure while starting the ads (or a missing
 // ad controller) is logged and the wait still runs, so the start button still appears.
 #include <memory>
 
@@ -41,7 +42,8 @@ class FakeLoadingScreen : public UISimplePage {
 
   // Always true, also while its own animation runs.
   bool CanPlayAnimation() const override { return true; }
-  // Starts the show, the ads and the wait; returns at the wait's first step.
+  // Starts the show, the ads and the wait; returns at the wait's first step. A bad cyclesDelay
+  // does not make it throw, so the pop of the page above, which calls it, completes.
   void PlayShowAnimation() override;
   void CurrentPageShow(UIBasePage* previousPage) override;
   void CurrentPageHide(UIBasePage* previousPage) override;

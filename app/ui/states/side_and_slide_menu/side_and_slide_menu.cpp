@@ -28,6 +28,7 @@ void SideAndSlideMenu::Describe(platform::Describer& d) {
   d.Field("overlayImage", overlayImage);
   d.Field("blurImage", blurImage);
   d.Field("maxBlur", maxBlur);
+  d.Field("onOpen", onOpen);
   d.Property("State", &SideAndSlideMenu::State, &SideAndSlideMenu::SetState);
   d.Method("Open", &SideAndSlideMenu::Open);
   d.Method("Close", &SideAndSlideMenu::Close);
@@ -91,6 +92,8 @@ void SideAndSlideMenu::SetState(Enums::State value) {
   if (value == _nowState) return;
   _nowState = value;
   OnStateChange.Invoke(value);
+  // Not when a state listener has closed it again meanwhile.
+  if (value == Enums::State::Open && _nowState == Enums::State::Open) onOpen.Invoke();
   _needLerp = true;
   // Read again: a listener may have changed the state.
   _lerpTo = _nowState == Enums::State::Open ? _openPosition : _closedPosition;

@@ -4,7 +4,8 @@
 // the closed position, slowing as it nears it. After every move it reports how far open it is
 // (OnLerpProgress: 0 closed, 1 open), which the dimming overlay and the blurred backdrop follow;
 // the close area takes taps only while the state is Open. While open, the back key closes it
-// instead of reaching the page stack.
+// instead of reaching the page stack. onOpen (scene bindings) runs each time the state becomes
+// Open, so what the menu shows can be brought up to date as it comes in.
 //
 // A drag, event by event (pixels are converted to UI units through the canvas scale):
 //
@@ -23,6 +24,7 @@
 #include "app/ui/states/side_and_slide_menu/enums/state.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/scene_event.h"
 #include "platform/core/vector2.h"
 #include "platform/input/pointer.h"
 
@@ -58,6 +60,9 @@ class SideAndSlideMenu : public platform::Component,
   platform::Event<float> OnLerpProgress;
   // The new state, on every change.
   platform::Event<Enums::State> OnStateChange;
+  // Scene field: raised after OnStateChange whenever the state becomes Open (a call or a drag's
+  // start).
+  platform::SceneEvent<> onOpen;
 
   SideAndSlideMenu();
   ~SideAndSlideMenu() override;
