@@ -4,10 +4,12 @@
 #include "platform/async/scheduler.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "platform/files/paths.h"
 #include "platform/files/zip_check.h"
 #include "platform/net/http_transfer.h"
+#include "platform/net/url_redaction.h"
 #include "platform/services/crash_reporter.h"
 
 namespace AddonLoad {
@@ -70,6 +72,8 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingContent(
   // Only an archive whose structure holds is handed to the game: a captive portal's page or a
   // file cut short would otherwise end as Success and meet the game's import error.
   request->transfer->SetFileCheck(&platform::ZipCheck::FailureText);
+  request->transfer->SetMaxBytes(platform::Device::MaxAddonBytes());
+  request->transfer->SetCaFile(platform::Device::CaFile());
   request->transfer->Send();
 
   auto& transfer = *request->transfer;
@@ -84,8 +88,8 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingContent(
   std::string checkFailure = transfer.CheckFailure();
   if (!checkFailure.empty()) {
     platform::Log::Error(checkFailure);
-    platform::CrashReporter::Instance().ReportMessage(checkFailure + " (" + urlToDownloadFrom + ")",
-                                                      kArchiveCheckReport);
+    platform::CrashReporter::Instance().ReportMessage(
+        checkFailure + " (" + platform::RedactedUrl(urlToDownloadFrom) + ")", kArchiveCheckReport);
     // A server's body was spoilt on its way (a portal, a proxy), so retrying can help; a packaged
     // asset that fails is no fault of the connection.
     co_return IsServerAddress(urlToDownloadFrom) ? AddonLoadResult::ConnectionError

@@ -241,6 +241,14 @@ std::string Device::ContentServer() {
   return server;
 }
 
+std::string Device::CaFile() {
+  return GetSettings().caFile;
+}
+
+uint64_t Device::MaxAddonBytes() {
+  return GetSettings().maxAddonBytes;
+}
+
 std::string Device::StoreWebHost() {
   return TESSARY_STORE_WEB_HOST;
 }

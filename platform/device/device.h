@@ -47,6 +47,9 @@ class Device {
   static std::string StoreWebHost();
   // The publisher's content server (no trailing slash); empty when none is set.
   static std::string ContentServer();
+  // The run's extra CA file for HTTPS (empty: the system's store alone).
+  static std::string CaFile();
+  static uint64_t MaxAddonBytes();
 
   // Whether the app with `packageId` is installed. The desktop tests the configured game folder
   // (default `androidDataFolder`); see docs/device.md for what Android must do instead.

@@ -10,12 +10,10 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
-#include "platform/net/curl_library.h"
 #include "platform/net/download_file.h"
 #include "platform/net/http_worker.h"
-#include "platform/net/plain_http_url.h"
-#include "platform/net/plain_http_worker.h"
 #include "platform/net/run_transfers.h"
+#include "platform/net/url_redaction.h"
 
 namespace platform {
 
@@ -98,6 +96,25 @@ void HttpTransfer::SetStallTimeout(std::chrono::seconds timeout) {
   _stallTimeout = std::max(timeout, std::chrono::seconds{1});
 }
 
+void HttpTransfer::SetMaxBytes(uint64_t maxBytes) {
+  std::lock_guard lock(_mutex);
+  if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
+  _maxBytes = maxBytes;
+}
+
+void HttpTransfer::SetLowSpeedLimit(long bytesPerSecond, std::chrono::seconds seconds) {
+  std::lock_guard lock(_mutex);
+  if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
+  _lowSpeedBytes = std::max(bytesPerSecond, 1L);
+  _lowSpeedTime = std::max(seconds, std::chrono::seconds{1});
+}
+
+void HttpTransfer::SetCaFile(const std::string& path) {
+  std::lock_guard lock(_mutex);
+  if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
+  _caFile = path;
+}
+
 void HttpTransfer::Send() {
   std::unique_lock lock(_mutex);
   if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
@@ -116,21 +133,7 @@ void HttpTransfer::Send() {
   lock.unlock();
   LogState(HttpResult::InProgress, {}, 0);
   RunTransfers::Track(shared_from_this());
-  // Constructing HttpWorker opens libcurl: a transfer to an address must not.
-  if (PlainHttpUrl::Parse(_url)) {
-    _onPlainWorker.store(true, std::memory_order_release);
-    PlainHttpWorker::Instance().Start(shared_from_this());
-  } else {
-    HttpWorker::Instance().Start(shared_from_this());
-  }
-}
-
-void HttpTransfer::StartWorker() {
-  PlainHttpWorker::Instance();
-}
-
-void HttpTransfer::MapLibrary() {
-  CurlLibrary::Map();
+  HttpWorker::Instance().Start(shared_from_this());
 }
 
 HttpResult HttpTransfer::Result() const {
@@ -157,7 +160,7 @@ std::string HttpTransfer::Error() const {
 }
 
 std::string HttpTransfer::Redacted(std::string text) const {
-  if (_logLabel.empty()) return text;
+  if (_logLabel.empty()) return RedactUrlIn(std::move(text), _url);
   // The library's messages may name the address or its host ("Could not resolve host: ...").
   std::vector<std::string> secrets{_url};
   auto scheme = _url.find("://");
@@ -223,10 +226,7 @@ bool HttpTransfer::RequestAbort() {
     // wins over a completion racing with it.
     if (_abortRequested.exchange(true, std::memory_order_acq_rel)) return true;
   }
-  if (_onPlainWorker.load(std::memory_order_acquire))
-    PlainHttpWorker::Instance().Wake();
-  else
-    HttpWorker::Instance().Wake();
+  HttpWorker::Instance().Wake();
   return true;
 }
 
@@ -262,7 +262,12 @@ void HttpTransfer::OnBodyStart(long responseCode, int64_t libraryLength) {
 
 bool HttpTransfer::OnBody(const char* data, size_t size) {
   if (AbortRequested() || _statusRefused) return false;
-  _received.fetch_add(size, std::memory_order_relaxed);
+  uint64_t before = _received.fetch_add(size, std::memory_order_relaxed);
+  // An endless or understated body stops where it passes the cap, before it fills the disk.
+  if (_maxBytes > 0 && before + size > _maxBytes) {
+    _overCap = true;
+    return false;
+  }
   if (_file) return _file->Write(data, size);
   if (_text.size() + size > _textLimit) {
     _textOverflow = true;
@@ -286,6 +291,10 @@ HttpResult HttpTransfer::Outcome(const Completion& completion, std::string& erro
   }
   if (_file && _file->Error()) {
     error = MessageOf(_file->Error());
+    return HttpResult::DataProcessingError;
+  }
+  if (_overCap || completion.overCap) {
+    error = "Response body larger than the cap of " + std::to_string(_maxBytes) + " bytes";
     return HttpResult::DataProcessingError;
   }
   if (_textOverflow) {
@@ -378,7 +387,7 @@ void HttpTransfer::FinishLocked(HttpResult result, std::string error, bool log) 
 }
 
 std::string HttpTransfer::LogName() const {
-  return _logLabel.empty() ? _url : _logLabel;
+  return _logLabel.empty() ? RedactedUrl(_url) : _logLabel;
 }
 
 void HttpTransfer::LogState(HttpResult result, const std::string& error, long code) const {

@@ -1,11 +1,10 @@
 #pragma once
-// One GET of an http://, https:// or file:// location, run on a process-wide worker thread: the
-// plain client's for http:// to an IP literal, libcurl's for everything else (docs/http.md). The
-// main thread creates, sends and polls it (once per frame); it never blocks on the network, and the
-// worker keeps the connection drained between frames. Always held as a std::shared_ptr: the worker
-// keeps the transfer alive while it runs. The end is logged (an `http` event) under the transfer's
-// lock, before anyone can see it done: an event-log observer must not call back into the transfer
-// it is told about.
+// One GET of an http://, https:// or file:// location, run by libcurl on the process-wide worker
+// thread (docs/http.md). The main thread creates, sends and polls it (once per frame); it never
+// blocks on the network, and the worker keeps the connection drained between frames. Always held as
+// a std::shared_ptr: the worker keeps the transfer alive while it runs. The end is logged (an
+// `http` event) under the transfer's lock, before anyone can see it done: an event-log observer
+// must not call back into the transfer it is told about.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -22,7 +21,6 @@ namespace platform {
 
 class DownloadFile;
 class HttpWorker;
-class PlainHttpWorker;
 
 class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   struct PrivateTag {
@@ -32,19 +30,14 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
  public:
   // Longest time a running transfer may go without receiving a byte.
   static constexpr std::chrono::seconds kDefaultStallTimeout{30};
+  // Below kDefaultLowSpeedBytes a second for kDefaultLowSpeedTime ends a transfer.
+  static constexpr long kDefaultLowSpeedBytes = 1024;
+  static constexpr std::chrono::seconds kDefaultLowSpeedTime{60};
   // Body limit of a text target when none is given.
   static constexpr size_t kDefaultTextBytes = size_t{1} << 20;
 
   // A GET, not yet sent.
   static std::shared_ptr<HttpTransfer> Get(const std::string& url);
-  // Starts the plain client's thread, so that a transfer to an address sent in the first frames
-  // waits for nothing. Optional: the first such Send() starts it anyway. Creating a thread waits
-  // for any library being mapped meanwhile (glibc holds its TLS lock through dlopen): call it
-  // before start-up maps any.
-  static void StartWorker();
-  // Maps the HTTP library (libcurl) on the calling thread without starting it, so that the first
-  // https:// or file:// Send() finds it loaded: for the thread that maps libraries at start.
-  static void MapLibrary();
   HttpTransfer(PrivateTag, const std::string& url);
   ~HttpTransfer();
   HttpTransfer(const HttpTransfer&) = delete;
@@ -68,10 +61,21 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   // Keeps a small body in memory (the default target); a longer body is a DataProcessingError.
   void SetTextTarget(size_t maxBytes = kDefaultTextBytes);
   // Shown instead of the URL in the event log (addresses that are account settings); with a
-  // label, Error() and the log name neither the address nor its host either.
+  // label, Error() and the log name neither the address nor its host either. Without one the
+  // log and Error() show the address without its user info and query (url_redaction.h).
   void SetLogLabel(const std::string& label);
   // A stall shorter than this is waited out; a longer one ends as ConnectionError.
   void SetStallTimeout(std::chrono::seconds timeout);
+  // The largest body accepted, in bytes (0: no cap). A declared length above it fails before a
+  // byte is written, a body that grows past it fails as it passes: DataProcessingError with an
+  // error that names the cap.
+  void SetMaxBytes(uint64_t maxBytes);
+  // A transfer slower than `bytesPerSecond` for `seconds` on end is a ConnectionError (a server
+  // that trickles); the stall timeout covers one that sends nothing at all.
+  void SetLowSpeedLimit(long bytesPerSecond, std::chrono::seconds seconds);
+  // Trusts the CAs of the PEM file `path` in addition to the system's store (a staging server);
+  // empty: the system's store alone. A certificate that neither holds is a ConnectionError.
+  void SetCaFile(const std::string& path);
 
   // Starts the transfer on the worker. Creates the temporary file first and throws
   // DirectoryNotFoundError, AccessDeniedError, DiskFullError, PathTooLongError or IOError when
@@ -104,7 +108,6 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
 
  private:
   friend class HttpWorker;
-  friend class PlainHttpWorker;
 
   // What the worker learnt from the library when a transfer ended.
   struct Completion {
@@ -113,6 +116,7 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
     std::string message;  // the library's text when it failed
     long responseCode = 0;
     int64_t declaredLength = -1;  // the library's view of the body length, -1 unknown
+    bool overCap = false;         // the library refused a declared length above the cap
   };
 
   // Worker side: called only on the worker thread while the transfer runs.
@@ -145,12 +149,17 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   size_t _textLimit = kDefaultTextBytes;
   std::string _logLabel;
   std::chrono::seconds _stallTimeout = kDefaultStallTimeout;
+  std::string _caFile;
+  uint64_t _maxBytes = 0;
+  long _lowSpeedBytes = kDefaultLowSpeedBytes;
+  std::chrono::seconds _lowSpeedTime = kDefaultLowSpeedTime;
   FileCheck _fileCheck;
 
   // Worker-only state while running; read by others only after `_done` is published.
   std::unique_ptr<DownloadFile> _file;
   std::string _text;
   bool _textOverflow = false;
+  bool _overCap = false;
   bool _statusRefused = false;
   std::string _statusLine;
   int64_t _headerLength = -1;
@@ -164,9 +173,6 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   std::exception_ptr _fileError;
   std::string _checkFailure;
   std::atomic<bool> _abortRequested{false};
-  // Which worker runs it, for the abort's wakeup: the plain client's until it hands a redirect
-  // to libcurl's.
-  std::atomic<bool> _onPlainWorker{false};
   std::atomic<long> _responseCode{0};
   std::atomic<uint64_t> _received{0};
   std::atomic<int64_t> _total{-1};
