@@ -31,6 +31,8 @@ void AddonLoader::Describe(platform::Describer& d) {
   d.Field("IsLoadFromServer", IsLoadFromServer);
   d.Field("ServerPathToMod", ServerPathToMod);
   d.Property("ModName", &AddonLoader::ModName, &AddonLoader::SetModName);
+  d.Field("ModSize", ModSize);
+  d.Field("ModSha256", ModSha256);
   // Without an argument from the configured source, with a string from that location.
   d.MethodJson<AddonLoader>("AddonLoad", [](AddonLoader& self, const platform::Json& arg) {
     if (arg.is_string())
@@ -85,8 +87,9 @@ platform::Task<void> AddonLoader::AddonLoadAsync(std::string path) {
   AddonLoadResult result = AddonLoadResult::ConnectionError;
   if (ResolveContentServer(path)) {
     // Progress of this load goes only to the listeners registered now.
-    result = co_await _addonLoaderOnDevice->BeginDownloadingAddon(std::move(path), _modName,
-                                                                  OnModProgressUpdate.Snapshot());
+    result = co_await _addonLoaderOnDevice->BeginDownloadingAddon(
+        std::move(path), _modName, OnModProgressUpdate.Snapshot(),
+        {ModSize, ModSha256 ? ModSha256->digits : std::string()});
   }
   OnModLoadEnd.Invoke(result);
   if (!_started) _endedBeforeStart.push_back(result);

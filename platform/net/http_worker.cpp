@@ -48,6 +48,10 @@ std::string ToLibraryUrl(const std::string& url) {
 
 }  // namespace
 
+void HttpWorker::HeaderListFree::operator()(curl_slist* list) const {
+  curl_slist_free_all(list);
+}
+
 HttpWorker& HttpWorker::Instance() {
   static HttpWorker worker;
   return worker;
@@ -174,6 +178,14 @@ void HttpWorker::Add(std::shared_ptr<HttpTransfer> transfer) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+  // The rest of a kept partial file, only if it is still the same file (not RESUME_FROM, which
+  // fails when the server sends the whole file instead).
+  std::string range, ifRange;
+  if (running.transfer->ResumeRequest(range, ifRange)) {
+    curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
+    running.headers.reset(curl_slist_append(nullptr, ("If-Range: " + ifRange).c_str()));
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, running.headers.get());
+  }
 
   if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
     auto failedTransfer = running.transfer;
@@ -251,8 +263,13 @@ void HttpWorker::ReadCompletions() {
 
     auto transfer = std::move(it->second.transfer);
     curl_multi_remove_handle(_multi, easy);
-    _running.erase(it);
     curl_easy_cleanup(easy);
+    _running.erase(it);
+    // A resume the server could not serve: the whole body, on a new handle.
+    if (transfer->TakeRestart()) {
+      Add(std::move(transfer));
+      continue;
+    }
     transfer->Complete(completion);
   }
 }
