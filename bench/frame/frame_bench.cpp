@@ -3,6 +3,7 @@
 //   UpdateAndLayout  a frame's update steps and the layout of every rectangle, nothing drawn
 //   WholeFrame       the same plus drawing it all with the software renderer offscreen
 //   StillFrame       a frame in which nothing changed: the renderer lists and draws nothing
+//   StillFrameIdleScrollViews/N  the same with N more scroll views at rest on the page
 //   WholeFrameBlurred  WholeFrame under a full-screen blurred backdrop ("_Size" 5, the side
 //                    menu's), element 301
 //   ...WithPages     UpdateAndLayout and WholeFrame with a page stack of six pages (each a slide
@@ -154,7 +155,34 @@ void AddSideMenu(Json& children) {
                       {"children", items}});
 }
 
-Json Scene(bool blurred, bool paged = false, bool menu = false) {
+// `count` small scroll views at rest, each with a few rows, as a page of cards would have them.
+void AddIdleScrollViews(Json& children, int count) {
+  for (int v = 0; v < count; ++v) {
+    const std::string name = "Idle" + std::to_string(v);
+    Json rows = Json::array();
+    for (int i = 0; i < 4; ++i)
+      rows.push_back({{"name", "Row" + std::to_string(i)},
+                      {"rect", Rect(0, static_cast<float>(i) * 60, 200, 55)},
+                      {"components", {Image("#F0F0F0")}}});
+    children.push_back(
+        {{"name", name},
+         {"rect",
+          Rect(static_cast<float>(v % 5) * 210, 180 + static_cast<float>(v / 5) * 150, 200, 140)},
+         {"components",
+          {{{"type", "ScrollRect"},
+            {"fields",
+             {{"content", "/Canvas/" + name + "/Viewport/Content"},
+              {"viewport", "/Canvas/" + name + "/Viewport"},
+              {"horizontal", false}}}}}},
+         {"children",
+          {{{"name", "Viewport"},
+            {"rect", Stretch()},
+            {"children",
+             {{{"name", "Content"}, {"rect", Rect(0, 0, 200, 240)}, {"children", rows}}}}}}}});
+  }
+}
+
+Json Scene(bool blurred, bool paged = false, bool menu = false, int idleScrollViews = 0) {
   Json list = Json::array();
   for (int i = 0; i < kListItems; ++i)
     list.push_back(
@@ -224,6 +252,7 @@ Json Scene(bool blurred, bool paged = false, bool menu = false) {
   Json assets = Json::object();
   if (paged) AddPages(children, assets);
   if (menu) AddSideMenu(children);
+  AddIdleScrollViews(children, idleScrollViews);
   return {{"format", 1},
           {"canvas", {{"referenceResolution", {kWidth, kHeight}}}},
           {"assets", assets},
@@ -245,12 +274,13 @@ struct World {
   platform::ScreenObject* content = nullptr;
   float scroll = 0;
 
-  explicit World(bool draw, bool blurred = false, bool paged = false, bool menu = false) {
+  explicit World(bool draw, bool blurred = false, bool paged = false, bool menu = false,
+                 int idleScrollViews = 0) {
     bench::RegisterAppTypesOnce();
     runtime = std::make_unique<platform::Runtime>(clock);
     platform::Screen::SetSize(kWidth, kHeight);
     if (menu) platform::EventSystem::Install(*runtime);
-    platform::SceneLoader::LoadJson(Scene(blurred, paged, menu), "frame bench",
+    platform::SceneLoader::LoadJson(Scene(blurred, paged, menu, idleScrollViews), "frame bench",
                                     runtime->GetScene());
     content = runtime->GetScene().Find("/Canvas/List/Viewport/Content");
     if (draw) {
@@ -350,6 +380,15 @@ void StillFrame(benchmark::State& state) {
                                      static_cast<double>(state.iterations());
 }
 BENCHMARK(StillFrame)->Unit(benchmark::kMicrosecond);
+
+// A still frame beside N more scroll views at rest: with each view idle until a rectangle
+// changes, ten of them cost what none do.
+void StillFrameIdleScrollViews(benchmark::State& state) {
+  World world(true, false, false, false, static_cast<int>(state.range(0)));
+  world.Frame(false);
+  for (auto _ : state) world.Frame(false);
+}
+BENCHMARK(StillFrameIdleScrollViews)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #include "platform/ui/event_system.h"
 
+#include <algorithm>
 #include <memory>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/core/scene.h"
 #include "platform/input/frame_input.h"
@@ -30,15 +31,30 @@ bool TakesInput(const ScreenObject& object, Vector2 point) {
 
 struct RaycastWalk {
   Vector2 point;
-  std::unordered_set<const ScreenObject*> viewports;
+  // The viewports of the scroll views met on the way down: a view's viewport is its own object
+  // or inside it, so it is known before the walk reaches it.
+  std::vector<const ScreenObject*> viewports;
 
   // Topmost first: later children over earlier ones, children over their parent.
   ScreenObject* Hit(ScreenObject& object, bool blocks) {
     if (!object.ActiveSelf()) return nullptr;
-    for (auto* group : object.GetComponents<CanvasGroup>())
-      blocks = (group->IgnoreParentGroups() || blocks) && group->BlocksRaycasts();
+    const size_t known = viewports.size();
+    for (auto& c : object.Components()) {
+      if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
+        blocks = (group->IgnoreParentGroups() || blocks) && group->BlocksRaycasts();
+      } else if (auto* scroll = dynamic_cast<ScrollRect*>(c.get())) {
+        if (ScreenObject* view = scroll->ViewportObject()) viewports.push_back(view);
+      }
+    }
+    ScreenObject* hit = Below(object, blocks);
+    viewports.resize(known);
+    return hit;
+  }
+
+  ScreenObject* Below(ScreenObject& object, bool blocks) {
     // Content of a scroll view is cut off at its viewport, for input as for drawing.
-    if (viewports.count(&object) && !RectTransforms::ContainsScreenPoint(object, point))
+    if (std::find(viewports.begin(), viewports.end(), &object) != viewports.end() &&
+        !RectTransforms::ContainsScreenPoint(object, point))
       return nullptr;
     const auto& children = object.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -67,9 +83,6 @@ EventSystem* EventSystem::Current() {
 
 ScreenObject* EventSystem::RaycastIn(const Scene& scene, Vector2 screenPoint) {
   RaycastWalk walk{screenPoint, {}};
-  for (Component* c : scene.AllComponents())
-    if (auto* scroll = dynamic_cast<ScrollRect*>(c))
-      if (ScreenObject* view = scroll->ViewportObject()) walk.viewports.insert(view);
   return walk.Hit(*scene.Root(), true);
 }
 

@@ -74,6 +74,7 @@ void ScrollRect::Describe(Describer& d) {
 
 void ScrollRect::OnEnable() {
   _hasPrevPosition = false;
+  _resting = {};
 }
 
 void ScrollRect::OnDisable() {
@@ -135,12 +136,14 @@ Vector2 ScrollRect::LocalCursor(const PointerEventData& eventData) const {
 void ScrollRect::SetContent(ScreenObject* value) {
   if (_content == value) return;
   _content = value;
+  _resting = {};
   Graphic::MarkChanged();
 }
 
 void ScrollRect::SetViewport(ScreenObject* value) {
   if (_viewport == value) return;
   _viewport = value;
+  _resting = {};
   Graphic::MarkChanged();
 }
 
@@ -185,13 +188,21 @@ void ScrollRect::OnEndDrag(PointerEventData&) {
   _dragging = false;
 }
 
+bool ScrollRect::IsIdle() const {
+  return !_dragging && _velocity == Vector2{} && _resting.IsSet() &&
+         _resting == LayoutStamp::Of(Object());
+}
+
 void ScrollRect::LateUpdate() {
-  if (!_content) return;
+  if (!_content || IsIdle()) return;
   float dt = Time::UnscaledDeltaTime();
   Vector2 offset = CalculateOffset({});
   // Rounding in the layout leaves crumbs of an offset at rest; they are no reason to move.
   if (std::fabs(offset.x) < kSnapDistance) offset.x = 0;
   if (std::fabs(offset.y) < kSnapDistance) offset.y = 0;
+  // Nothing moves this frame, and nothing will until a rectangle changes (every change of one
+  // bumps the scene's layout version) or the view is dragged or given a velocity.
+  const bool atRest = !_dragging && offset == Vector2{} && _velocity == Vector2{};
   if (dt > 0 && !_dragging && (offset != Vector2{} || _velocity != Vector2{})) {
     Vector2 position = _content->Rect().anchoredPosition;
     for (int axis = 0; axis < 2; ++axis) {
@@ -227,6 +238,7 @@ void ScrollRect::LateUpdate() {
   if (!_vertical) _velocity.y = 0;
   _prevPosition = _content->Rect().anchoredPosition;
   _hasPrevPosition = true;
+  _resting = atRest ? LayoutStamp::Of(Object()) : LayoutStamp{};
 }
 
 float ScrollRect::HorizontalNormalizedPosition() const {

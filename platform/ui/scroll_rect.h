@@ -5,12 +5,15 @@
 // a clamped one stops, an unrestricted one goes anywhere. On release the content keeps its
 // velocity (inertia), decaying by decelerationRate per second. The drag handlers and LateUpdate
 // are virtual so that derived views can take over, calling these for the view's own part; this
-// LateUpdate runs on unscaled time, since the content follows the finger, not the game.
+// LateUpdate runs on unscaled time, since the content follows the finger, not the game. A view
+// at rest (not dragged, no velocity, inside its bounds) does no work in LateUpdate until some
+// rectangle of the scene changes: a still frame costs nothing per idle view.
 #include <array>
 
 #include "platform/core/component.h"
 #include "platform/core/scene_event.h"
 #include "platform/input/pointer.h"
+#include "platform/ui/layout_stamp.h"
 #include "platform/ui/rect_layout.h"
 
 namespace platform {
@@ -47,11 +50,20 @@ class ScrollRect : public Component,
   ScreenObject* Viewport() const { return _viewport; }
   void SetViewport(ScreenObject* value);
   bool Horizontal() const { return _horizontal; }
-  void SetHorizontal(bool value) { _horizontal = value; }
+  void SetHorizontal(bool value) {
+    _horizontal = value;
+    _resting = {};
+  }
   bool Vertical() const { return _vertical; }
-  void SetVertical(bool value) { _vertical = value; }
+  void SetVertical(bool value) {
+    _vertical = value;
+    _resting = {};
+  }
   MovementType GetMovementType() const { return _movementType; }
-  void SetMovementType(MovementType value) { _movementType = value; }
+  void SetMovementType(MovementType value) {
+    _movementType = value;
+    _resting = {};
+  }
   float Elasticity() const { return _elasticity; }
   void SetElasticity(float value) { _elasticity = value; }
   bool Inertia() const { return _inertia; }
@@ -62,6 +74,9 @@ class ScrollRect : public Component,
   void SetScrollSensitivity(float value) { _scrollSensitivity = value; }
 
   void StopMovement() { _velocity = {}; }
+  // True while the view is at rest and no rectangle of the scene has changed since it came to
+  // rest, so its LateUpdate has nothing to do.
+  bool IsIdle() const;
   bool IsDragging() const { return _dragging; }
   // UI units per second.
   Vector2 Velocity() const { return _velocity; }
@@ -105,6 +120,8 @@ class ScrollRect : public Component,
   Vector2 _contentStartPosition;
   Vector2 _prevPosition;
   bool _hasPrevPosition = false;
+  // The layout when the view was last found at rest; unset while it moves.
+  LayoutStamp _resting;
 };
 
 }  // namespace platform

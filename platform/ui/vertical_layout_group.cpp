@@ -14,7 +14,9 @@ void VerticalLayoutGroup::Describe(Describer& d) {
 }
 
 void VerticalLayoutGroup::LateUpdate() {
+  if (_arranged.IsSet() && _arranged == LayoutStamp::Of(Object())) return;
   Arrange();
+  _arranged = LayoutStamp::Of(Object());
 }
 
 void VerticalLayoutGroup::Arrange() {

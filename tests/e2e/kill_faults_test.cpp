@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/storage/key_value_store.h"
@@ -68,15 +69,29 @@ std::vector<std::string> PartFiles(const std::string& folder) {
   return names;
 }
 
+// SQLite's own check of the store file, read-only, through the library the app links: "ok",
+// or what it found.
 std::string IntegrityCheck(const std::string& store) {
-  std::string command = "sqlite3 '" + store + "' 'pragma integrity_check' 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return "cannot run sqlite3";
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    std::string error = db ? sqlite3_errmsg(db) : "cannot open";
+    sqlite3_close(db);
+    return error;
+  }
   std::string out;
-  char buffer[256];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  ::pclose(pipe);
-  while (!out.empty() && out.back() == '\n') out.pop_back();
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK) {
+    out = sqlite3_errmsg(db);
+  } else {
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+      if (!out.empty()) out += '\n';
+      out += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    if (step != SQLITE_DONE) out += (out.empty() ? "" : "\n") + std::string(sqlite3_errmsg(db));
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
   return out;
 }
 

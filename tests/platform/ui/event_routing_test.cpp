@@ -323,6 +323,28 @@ TEST_F(EventRouting, ScrollContentIsCutOffAtTheViewport) {
   EXPECT_EQ(log, (Log{"inside clicked", "below clicked"}));
 }
 
+// A viewport of its own inside the view cuts off only that view's content; content of a view
+// without clipping beside it stays reachable.
+TEST_F(EventRouting, AViewportInsideItsViewCutsOffOnlyItsContent) {
+  ScreenObject* view = Box("View", nullptr, {300, 960}, {400, 1000});
+  auto* scroll = scene.AddComponent<ScrollRect>(view);
+  ScreenObject* port = Box("Port", view, {200, 500}, {400, 400});
+  ScreenObject* content = Box("Content", port, {200, 200}, {400, 2000}, false);
+  scroll->SetContent(content);
+  scroll->SetViewport(port);
+  // Inside the view's rectangle, but above its viewport.
+  ScreenObject* cut = Box("Cut", content, {200, 1300}, {100, 100});
+  AddButton(cut, "cut");
+  ScreenObject* other = Box("Other", nullptr, {800, 960}, {200, 200});
+  ScreenObject* loose = Box("Loose", other, {100, 400}, {100, 100});
+  AddButton(loose, "loose");
+
+  ASSERT_TRUE(RectTransforms::WorldRect(*view).Contains(RectTransforms::WorldRect(*cut).Center()));
+  Tap(RectTransforms::WorldRect(*cut).Center());
+  Tap(RectTransforms::WorldRect(*loose).Center());
+  EXPECT_EQ(log, (Log{"loose clicked"}));
+}
+
 TEST_F(EventRouting, AHandlerThatSwitchesItselfOffEndsItsPressSafely) {
   ScreenObject* popup = Box("Popup", nullptr, {540, 960}, {400, 400});
   auto* hides = Add<HidesOnDown>(popup);

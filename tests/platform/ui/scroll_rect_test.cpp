@@ -1,5 +1,9 @@
 // The scroll view: drags in screen pixels move the content in UI units, the three movement
 // types at the content's edges, inertia, and derived views taking over the handlers.
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/type_registry.h"
@@ -136,6 +140,47 @@ TEST_F(ScrollView, ElasticResistsPastTheEdgeAndSpringsBack) {
   for (int i = 0; i < 60; ++i) runtime->RunFrame();
   EXPECT_NEAR(Y(), 0, 0.01);
   EXPECT_EQ(scroll->Velocity(), (Vector2{0, 0}));
+}
+
+// A view at rest does nothing per frame until something could have moved it; each of these
+// wakes it, and it then does what a view that never slept would.
+TEST_F(ScrollView, AViewAtRestWakesForWhateverCouldMoveIt) {
+  struct Case {
+    const char* name;
+    std::function<void(ScrollRect&)> wake;
+    std::function<bool(float)> settled;  // on the content's y once it has rested again
+  };
+  const std::vector<Case> cases{
+      {"content moved past its top edge by other code",
+       [this](ScrollRect&) {
+         content->SetAnchoredPosition({0, -150});
+       },
+       [](float y) { return std::fabs(y) < 0.01f; }},
+      {"a velocity given",
+       [](ScrollRect& s) {
+         s.SetVelocity({0, 900});
+       },
+       [](float y) { return y > 100; }},
+      {"a drag", [this](ScrollRect&) { Drag(50); }, [](float y) { return y > 70; }},
+      {"the content shrunk below the view's height while scrolled",
+       [this](ScrollRect&) {
+         content->SetAnchoredPosition({0, 1000});
+         content->SetSizeDelta({0, 300});
+       },
+       [](float y) { return std::fabs(y) < 0.01f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    auto* scroll = MakeScroll(MovementType::Elastic, true);
+    for (int i = 0; i < 3; ++i) runtime->RunFrame();
+    ASSERT_TRUE(scroll->IsIdle());
+    c.wake(*scroll);
+    for (int i = 0; i < 240 && !scroll->IsIdle(); ++i) runtime->RunFrame();
+    EXPECT_TRUE(scroll->IsIdle());
+    EXPECT_TRUE(c.settled(Y())) << Y();
+  }
 }
 
 TEST_F(ScrollView, InertiaCarriesOnAndDecays) {
