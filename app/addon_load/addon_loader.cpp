@@ -87,9 +87,11 @@ platform::Task<void> AddonLoader::AddonLoadAsync(std::string path) {
   AddonLoadResult result = AddonLoadResult::ConnectionError;
   if (ResolveContentServer(path)) {
     // Progress of this load goes only to the listeners registered now.
+    // Named, not a temporary inside the co_await (GCC 12 destroys those too early).
+    AddonLoaderOnDevice::Expected expected{ModSize,
+                                           ModSha256 ? ModSha256->digits : std::string()};
     result = co_await _addonLoaderOnDevice->BeginDownloadingAddon(
-        std::move(path), _modName, OnModProgressUpdate.Snapshot(),
-        {ModSize, ModSha256 ? ModSha256->digits : std::string()});
+        std::move(path), _modName, OnModProgressUpdate.Snapshot(), std::move(expected));
   }
   OnModLoadEnd.Invoke(result);
   if (!_started) _endedBeforeStart.push_back(result);
