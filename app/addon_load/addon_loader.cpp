@@ -88,8 +88,7 @@ platform::Task<void> AddonLoader::AddonLoadAsync(std::string path) {
   if (ResolveContentServer(path)) {
     // Progress of this load goes only to the listeners registered now.
     // Named, not a temporary inside the co_await (GCC 12 destroys those too early).
-    AddonLoaderOnDevice::Expected expected{ModSize,
-                                           ModSha256 ? ModSha256->digits : std::string()};
+    AddonLoaderOnDevice::Expected expected{ModSize, ModSha256 ? ModSha256->digits : std::string()};
     result = co_await _addonLoaderOnDevice->BeginDownloadingAddon(
         std::move(path), _modName, OnModProgressUpdate.Snapshot(), std::move(expected));
   }

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -291,7 +291,8 @@ bool DownloadFile::Restart() {
   _offset = 0;
   _written = 0;
   if (_digest) _digest->Reset();
-  if (::ftruncate(_fd, 0) != 0 || ::lseek(_fd, 0, SEEK_SET) != 0) return Fail(errno, "Cannot write");
+  if (::ftruncate(_fd, 0) != 0 || ::lseek(_fd, 0, SEEK_SET) != 0)
+    return Fail(errno, "Cannot write");
   return true;
 }
 

@@ -83,7 +83,8 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   float DownloadProgress() const;  // 0..1; 0 while the length is unknown, 1 on Success
   std::string Error() const;       // empty on Success ("HTTP/1.1 404 Not Found", ...)
   long ResponseCode() const;       // HTTP status of the final response; 0 before or for file://
-  uint64_t BytesReceived() const;  // body bytes so far (of this transfer: a resumed part not counted)
+  uint64_t BytesReceived()
+      const;  // body bytes so far (of this transfer: a resumed part not counted)
   // A file-system failure of the target while running (DiskFullError, IOError, ...); the
   // result is then DataProcessingError. Null otherwise.
   std::exception_ptr FileError() const;

@@ -47,8 +47,8 @@ std::optional<ResumeState> ResumeState::Read(const std::string& path) {
   } catch (const nlohmann::json::exception&) {
     return std::nullopt;
   }
-  if (state.url.empty() || state.validator.empty() || state.total <= 0 ||
-      state.partName.empty() || state.partName.find('/') != std::string::npos)
+  if (state.url.empty() || state.validator.empty() || state.total <= 0 || state.partName.empty() ||
+      state.partName.find('/') != std::string::npos)
     return std::nullopt;
   return state;
 }

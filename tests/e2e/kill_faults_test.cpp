@@ -280,9 +280,8 @@ TEST_F(KillFaultsTest, AKilledLoadIsResumedAndAKillDuringTheResumedPartResumesAg
     host.Start(load);
     ASSERT_TRUE(host.WaitFor(sent)) << host.Said();
     // The file takes the body in 1 MiB writes: past one of them, so the kill leaves bytes.
-    ASSERT_TRUE(host.WaitFor([&](const json&) {
-      return server.BodyBytesSent("/pack.mcaddon") > before + (5u << 18);
-    }));
+    ASSERT_TRUE(host.WaitFor(
+        [&](const json&) { return server.BodyBytesSent("/pack.mcaddon") > before + (5u << 18); }));
     host.Kill();
     EXPECT_FALSE(fs::exists(host.Data("pack.mcaddon"))) << "the final name holds no partial file";
     EXPECT_EQ(PartFiles(host.File("data")).size(), 2u) << "a partial file and its resume state";
@@ -328,24 +327,38 @@ TEST_F(KillFaultsTest, AKilledLoadFromNginxIsResumed) {
     port = probe.Port();
   }
   WriteFile(work + "/nginx.conf", "daemon off;\nmaster_process on;\nworker_processes 1;\npid " +
-                                      work + "/nginx.pid;\nerror_log stderr warn;\n"
+                                      work +
+                                      "/nginx.pid;\nerror_log stderr warn;\n"
                                       "events { worker_connections 16; }\nhttp {\n"
                                       "  log_format sent '$status $body_bytes_sent';\n"
-                                      "  access_log " + work + "/logs/access.log sent;\n"
-                                      "  client_body_temp_path " + work + "/temp/body;\n"
-                                      "  proxy_temp_path " + work + "/temp/proxy;\n"
-                                      "  fastcgi_temp_path " + work + "/temp/fastcgi;\n"
-                                      "  uwsgi_temp_path " + work + "/temp/uwsgi;\n"
-                                      "  scgi_temp_path " + work + "/temp/scgi;\n"
-                                      "  server {\n    listen 127.0.0.1:" + std::to_string(port) +
-                                      ";\n    root " + work + "/www;\n    limit_rate 4m;\n  }\n}\n");
+                                      "  access_log " +
+                                      work +
+                                      "/logs/access.log sent;\n"
+                                      "  client_body_temp_path " +
+                                      work +
+                                      "/temp/body;\n"
+                                      "  proxy_temp_path " +
+                                      work +
+                                      "/temp/proxy;\n"
+                                      "  fastcgi_temp_path " +
+                                      work +
+                                      "/temp/fastcgi;\n"
+                                      "  uwsgi_temp_path " +
+                                      work +
+                                      "/temp/uwsgi;\n"
+                                      "  scgi_temp_path " +
+                                      work +
+                                      "/temp/scgi;\n"
+                                      "  server {\n    listen 127.0.0.1:" +
+                                      std::to_string(port) + ";\n    root " + work +
+                                      "/www;\n    limit_rate 4m;\n  }\n}\n");
   pid_t server = ::fork();
   if (server == 0) {
     int fd = ::open((work + "/logs/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(fd, 1);
     ::dup2(fd, 2);
-    ::execl(nginx, nginx, "-p", work.c_str(), "-c", (work + "/nginx.conf").c_str(), "-e",
-            "stderr", static_cast<char*>(nullptr));
+    ::execl(nginx, nginx, "-p", work.c_str(), "-c", (work + "/nginx.conf").c_str(), "-e", "stderr",
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   struct Stop {

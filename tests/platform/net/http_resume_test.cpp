@@ -139,9 +139,7 @@ TEST_F(HttpResumeTest, WhatTheServerAnswersDecidesBetweenAppendingAndStartingOve
       {"the file changed (new ETag, new bytes): the whole new file",
        {.size = kSize, .seed = 5, .etag = "\"v2\"", .ranges = true},
        false},
-      {"the server ignores ranges: the whole file",
-       {.size = kSize, .etag = "\"v1\""},
-       false},
+      {"the server ignores ranges: the whole file", {.size = kSize, .etag = "\"v1\""}, false},
       {"the file shrank under the same ETag (416): the whole file",
        {.size = 1000, .seed = 3, .etag = "\"v1\"", .ranges = true},
        false},
@@ -157,7 +155,8 @@ TEST_F(HttpResumeTest, WhatTheServerAnswersDecidesBetweenAppendingAndStartingOve
     ASSERT_EQ(Load("/pack.mcaddon", "pack.mcaddon")->Result(), HttpResult::ConnectionError);
     server.Route("/pack.mcaddon", c.retry);
     size_t before = server.BodyBytesSent("/pack.mcaddon");
-    auto retry = Load("/pack.mcaddon", "pack.mcaddon", {}, DigestOf(HttpTestServer::FullBody(c.retry)));
+    auto retry =
+        Load("/pack.mcaddon", "pack.mcaddon", {}, DigestOf(HttpTestServer::FullBody(c.retry)));
     size_t sent = server.BodyBytesSent("/pack.mcaddon") - before;
     ASSERT_EQ(retry->Result(), HttpResult::Success) << retry->Error();
     EXPECT_TRUE(ReadAll(Target("pack.mcaddon")) == HttpTestServer::FullBody(c.retry));
@@ -256,7 +255,7 @@ TEST_F(HttpResumeTest, TheStartUpTidyKeepsOnlyFreshResumablePartials) {
 
   DownloadFile::RemoveStaleTemporaryFiles(dir.Path());
   EXPECT_EQ(Shapes(dir.Path()), (std::set<std::string>{".fresh.mcaddon.part-*",
-                                                         ".fresh.mcaddon.resume", "fresh.mcaddon"}));
+                                                       ".fresh.mcaddon.resume", "fresh.mcaddon"}));
   // And what was kept is resumed.
   server.Route("/a.mcaddon", {.size = 100000, .etag = "\"v1\"", .ranges = true});
   auto resumed = Load("/a.mcaddon", "fresh.mcaddon");
@@ -322,10 +321,9 @@ TEST_F(HttpResumeTest, AFolderWhereTheFileGoesIsToldApart) {
   transfer->SetFileTarget(Target("pack.mcaddon"), true);
   EXPECT_THROW(transfer->Send(), IsDirectoryError);
   // Made while the body came: the rename fails the same way.
-  server.Route("/slow.mcaddon", {.kind = HttpRoute::Kind::Slow,
-                                 .size = 20000,
-                                 .sendBytes = 1000,
-                                 .pauseMilliseconds = 5});
+  server.Route(
+      "/slow.mcaddon",
+      {.kind = HttpRoute::Kind::Slow, .size = 20000, .sendBytes = 1000, .pauseMilliseconds = 5});
   auto late = HttpTransfer::Get(server.Url("/slow.mcaddon"));
   late->SetFileTarget(Target("late.mcaddon"), true);
   late->Send();
