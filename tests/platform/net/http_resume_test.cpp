@@ -162,7 +162,9 @@ TEST_F(HttpResumeTest, WhatTheServerAnswersDecidesBetweenAppendingAndStartingOve
     EXPECT_TRUE(ReadAll(Target("pack.mcaddon")) == HttpTestServer::FullBody(c.retry));
     // The server counts what it meant to send; the client, what the file took.
     EXPECT_EQ(retry->BytesReceived(), c.appends ? kSize / 2 : c.retry.size);
-    if (c.appends) EXPECT_EQ(sent, kSize / 2);
+    if (c.appends) {
+      EXPECT_EQ(sent, kSize / 2);
+    }
     EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"pack.mcaddon"});
   }
 }
