@@ -39,7 +39,8 @@ void AddonLoaderOnDevice::AbortRequest() {
 }
 
 platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingAddon(
-    std::string pathToLoadFrom, std::string addonFileName, platform::Event<float> progressUpdate) {
+    std::string pathToLoadFrom, std::string addonFileName, platform::Event<float> progressUpdate,
+    Expected expected) {
   auto& crashes = platform::CrashReporter::Instance();
   try {
     // A name that is not one plain file name would put the file outside the data folder (or
@@ -49,7 +50,11 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingAddon(
     std::string destination =
         platform::Paths::Combine(platform::AppFolders::PersistentDataPath(), addonFileName);
     co_return co_await BeginDownloadingContent(std::move(pathToLoadFrom), destination,
-                                               std::move(progressUpdate));
+                                               std::move(progressUpdate), std::move(expected));
+  } catch (const platform::IsDirectoryError& e) {
+    // A folder where the add-on goes: neither free space nor a retry helps.
+    crashes.ReportError(e);
+    co_return AddonLoadResult::UnknownError;
   } catch (const platform::IOError& e) {
     crashes.ReportError(e);
     co_return AddonLoadResult::DiskIsFull;
@@ -64,7 +69,7 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingAddon(
 
 platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingContent(
     std::string urlToDownloadFrom, std::string urlToDownloadTo,
-    platform::Event<float> progressUpdate) {
+    platform::Event<float> progressUpdate, Expected expected) {
   auto request = std::make_shared<WebRequest>();
   request->transfer = platform::HttpTransfer::Get(urlToDownloadFrom);
   _webRequest = request;
@@ -74,6 +79,9 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingContent(
   request->transfer->SetFileCheck(&platform::ZipCheck::FailureText);
   request->transfer->SetMaxBytes(platform::Device::MaxAddonBytes());
   request->transfer->SetCaFile(platform::Device::CaFile());
+  // A sound archive may still be the wrong file (mostly a stale record).
+  if (expected.size || !expected.sha256.empty())
+    request->transfer->SetExpectedContent(expected.size, std::move(expected.sha256));
   request->transfer->Send();
 
   auto& transfer = *request->transfer;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,7 +48,10 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
 
   // Streams the body into `path` through a temporary file in the same folder, renamed over
   // `path` only on Success; on any failure or abort the temporary file is removed and an
-  // earlier file at `path` is untouched. `removeFileOnAbort` is kept as given (see
+  // earlier file at `path` is untouched. An http(s) body that ends short (a connection error,
+  // a stall, the process's exit) keeps its temporary file when the server gave a strong
+  // validator and a length, and the next transfer of the same URL to `path` asks for the rest
+  // (docs/http.md, "Resume"); Abort() always removes it. `removeFileOnAbort` is kept as given (see
   // RemoveFileOnAbort); the destination is never written unless the transfer succeeds.
   void SetFileTarget(const std::string& path, bool removeFileOnAbort);
   // Checks the complete body of a file target before it is renamed onto the destination, on
@@ -58,6 +62,11 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   // the check still wins. `check` must be safe to run on another thread (no app state).
   using FileCheck = std::function<std::string(const std::string& path)>;
   void SetFileCheck(FileCheck check);
+  // What the whole file of a file target must be: its length in bytes and its SHA-256 (64
+  // lower-case hexadecimal digits), each when given. Checked after the file check and before the
+  // rename; a mismatch ends the transfer as DataProcessingError naming both lengths or both
+  // digests' first 12 digits, the destination untouched.
+  void SetExpectedContent(std::optional<uint64_t> size, std::string sha256);
   // Keeps a small body in memory (the default target); a longer body is a DataProcessingError.
   void SetTextTarget(size_t maxBytes = kDefaultTextBytes);
   // Shown instead of the URL in the event log (addresses that are account settings); with a
@@ -88,7 +97,8 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   float DownloadProgress() const;  // 0..1; 0 while the length is unknown, 1 on Success
   std::string Error() const;       // empty on Success ("HTTP/1.1 404 Not Found", ...)
   long ResponseCode() const;       // HTTP status of the final response; 0 before or for file://
-  uint64_t BytesReceived() const;  // body bytes so far
+  uint64_t BytesReceived()
+      const;  // body bytes so far (of this transfer: a resumed part not counted)
   // A file-system failure of the target while running (DiskFullError, IOError, ...); the
   // result is then DataProcessingError. Null otherwise.
   std::exception_ptr FileError() const;
@@ -120,6 +130,13 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   };
 
   // Worker side: called only on the worker thread while the transfer runs.
+  // The range and If-Range value that ask for the rest of a kept partial file; false when the
+  // whole body is asked for.
+  bool ResumeRequest(std::string& range, std::string& ifRange) const;
+  // True once when the answer to a resume request cannot be appended (a 416, a Content-Range
+  // that does not match): the file is empty again and the worker asks for the whole body.
+  bool TakeRestart();
+  void OnHeadersEnd();
   void OnBodyStart(long responseCode, int64_t libraryLength);
   bool OnBody(const char* data, size_t size);  // false stops the transfer
   void OnHeader(std::string_view line);
@@ -133,6 +150,8 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   HttpResult Outcome(const Completion& completion, std::string& error) const;
   // Runs the file check of a body that is otherwise complete; what it found, or "".
   std::string RunFileCheck();
+  // What differs from SetExpectedContent's length and digest, or "".
+  std::string IntegrityFailure() const;
 
   // Publishes the end state and logs it when `log`; `_mutex` is held by the caller.
   void FinishLocked(HttpResult result, std::string error, bool log);
@@ -154,6 +173,8 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   long _lowSpeedBytes = kDefaultLowSpeedBytes;
   std::chrono::seconds _lowSpeedTime = kDefaultLowSpeedTime;
   FileCheck _fileCheck;
+  std::optional<uint64_t> _expectedSize;
+  std::string _expectedSha256;
 
   // Worker-only state while running; read by others only after `_done` is published.
   std::unique_ptr<DownloadFile> _file;
@@ -163,6 +184,12 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   bool _statusRefused = false;
   std::string _statusLine;
   int64_t _headerLength = -1;
+  // Of the latest response: what a resume needs to know.
+  std::string _etag;
+  std::string _lastModified;
+  std::string _contentRange;
+  bool _restartWhole = false;
+  bool _restarted = false;
 
   // Shared state.
   mutable std::mutex _mutex;
@@ -175,6 +202,7 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   std::atomic<bool> _abortRequested{false};
   std::atomic<long> _responseCode{0};
   std::atomic<uint64_t> _received{0};
+  std::atomic<uint64_t> _resumed{0};  // bytes kept from an earlier transfer and appended to
   std::atomic<int64_t> _total{-1};
 };
 

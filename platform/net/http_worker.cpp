@@ -59,6 +59,10 @@ CURLcode AddCaFile(CURL*, void* sslContext, void* user) {
 
 }  // namespace
 
+void HttpWorker::HeaderListFree::operator()(curl_slist* list) const {
+  curl_slist_free_all(list);
+}
+
 HttpWorker& HttpWorker::Instance() {
   static HttpWorker worker;
   return worker;
@@ -197,6 +201,14 @@ void HttpWorker::Add(std::shared_ptr<HttpTransfer> transfer) {
     // A store with extra CAs must not be cached for the transfers that trust the system's alone.
     curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   }
+  // The rest of a kept partial file, only if it is still the same file (not RESUME_FROM, which
+  // fails when the server sends the whole file instead).
+  std::string range, ifRange;
+  if (running.transfer->ResumeRequest(range, ifRange)) {
+    curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
+    running.headers.reset(curl_slist_append(nullptr, ("If-Range: " + ifRange).c_str()));
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, running.headers.get());
+  }
 
   if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
     auto failedTransfer = running.transfer;
@@ -275,8 +287,13 @@ void HttpWorker::ReadCompletions() {
 
     auto transfer = std::move(it->second.transfer);
     curl_multi_remove_handle(_multi, easy);
-    _running.erase(it);
     curl_easy_cleanup(easy);
+    _running.erase(it);
+    // A resume the server could not serve: the whole body, on a new handle.
+    if (transfer->TakeRestart()) {
+      Add(std::move(transfer));
+      continue;
+    }
     transfer->Complete(completion);
   }
 }

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct curl_slist;
+
 namespace platform {
 
 class HttpTransfer;
@@ -42,11 +44,15 @@ class HttpWorker {
   void Drop(void* easy, bool log = true);  // ends a running transfer as aborted
   static void Fail(HttpTransfer& transfer, const std::string& message);
 
+  struct HeaderListFree {
+    void operator()(curl_slist* list) const;
+  };
   // One transfer in the library's hands.
   struct Running {
     std::shared_ptr<HttpTransfer> transfer;
     void* easy = nullptr;  // CURL*
     std::unique_ptr<char[]> errorBuffer;
+    std::unique_ptr<curl_slist, HeaderListFree> headers;  // a resume's If-Range
     const std::atomic<bool>* stopping = nullptr;  // the worker's, so exit needs no full read
     bool sawBody = false;
     size_t headerBytes = 0;
