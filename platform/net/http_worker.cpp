@@ -1,5 +1,7 @@
 #include "platform/net/http_worker.h"
 
+#include <unistd.h>
+
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -55,6 +57,16 @@ CURLcode AddCaFile(CURL*, void* sslContext, void* user) {
   X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
   return store && X509_STORE_load_file(store, path.c_str()) == 1 ? CURLE_OK
                                                                  : CURLE_SSL_CACERT_BADFILE;
+}
+
+// Whether the CA bundle libcurl was built to read is there. A minimal system may lack it (no
+// ca-certificates package); libcurl then fails every TLS transfer on the missing file.
+bool SystemCaBundleExists() {
+  static const bool exists = [] {
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info && info->cainfo && ::access(info->cainfo, R_OK) == 0;
+  }();
+  return exists;
 }
 
 }  // namespace
@@ -200,6 +212,11 @@ void HttpWorker::Add(std::shared_ptr<HttpTransfer> transfer) {
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &running.transfer->_caFile);
     // A store with extra CAs must not be cached for the transfers that trust the system's alone.
     curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    // Without a system bundle the store starts empty and holds the file's CAs alone.
+    if (!SystemCaBundleExists()) {
+      curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+      curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
   }
   // The rest of a kept partial file, only if it is still the same file (not RESUME_FROM, which
   // fails when the server sends the whole file instead).

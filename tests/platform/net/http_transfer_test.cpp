@@ -24,10 +24,12 @@
 #include <thread>
 #include <vector>
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/fixtures/mount_namespace.h"
 #include "tests/fixtures/temp_dir.h"
 
 #include "platform/core/errors.h"
@@ -279,6 +281,29 @@ INSTANTIATE_TEST_SUITE_P(Schemes, ServerBehaviourTest,
 
 // Without the test CA the server's certificate is refused, with curl's reason in the log; with it
 // the same server is trusted, and the CA file only adds to what is trusted.
+// A minimal system without the CA bundle libcurl was built to read (no ca-certificates) still
+// trusts the CA file: the bundle's folder is hidden under an empty tmpfs here.
+TEST(HttpsTrustTest, WithoutASystemBundleTheCaFileAloneIsTrusted) {
+  if (!tessary_test::InPrivateMountNamespace()) {
+    tessary_test::RerunInPrivateMountNamespace();
+    return;
+  }
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  if (!info || !info->cainfo) GTEST_SKIP() << "libcurl has no default CA bundle";
+  const std::string bundle = info->cainfo;
+  HttpTestServer server(Scheme::Https);  // its CA is made before the bundle's folder is hidden
+  server.Route("/doc", {.body = "trusted"});
+  const std::string caFile = HttpTestServer::CaFile();
+  tessary_test::MountTmpfs(bundle.substr(0, bundle.rfind('/')), "64k", true);
+  ASSERT_NE(::access(bundle.c_str(), R_OK), 0);
+  auto trusted = HttpTransfer::Get(server.Url("/doc"));
+  trusted->SetCaFile(caFile);
+  trusted->Send();
+  WaitDone(*trusted);
+  EXPECT_EQ(trusted->Result(), HttpResult::Success) << trusted->Error();
+  EXPECT_EQ(trusted->Text(), "trusted");
+}
+
 TEST(HttpsTrustTest, TheServerIsTrustedOnlyThroughTheCaFile) {
   HttpTestServer server(Scheme::Https);
   server.Route("/doc", {.body = "trusted"});
