@@ -26,8 +26,10 @@ class Sha256;
 
 class DownloadFile {
  public:
-  // Bytes collected before one write() to the file; large writes beat small ones by far.
-  static constexpr size_t kWriteBufferBytes = size_t{1} << 20;
+  // Bytes collected before one write() to the file. 256 KiB took the least CPU and wall time in
+  // a sweep of 16 KiB to 1 MiB over http and https (docs/benchmarks.md, "Downloads"): smaller
+  // pieces cost more calls, 1 MiB ones more in the kernel's copy into the page cache.
+  static constexpr size_t kWriteBufferBytes = size_t{256} << 10;
 
   // Removes the stale temporary files of every destination directly inside `folder` (only names
   // of the form above, regular files, not in use), keeping the partial files that a resume state

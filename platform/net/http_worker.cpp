@@ -17,8 +17,9 @@ namespace platform {
 
 namespace {
 
-// A large receive buffer means few, large reads from the socket and few callbacks.
-constexpr long kReceiveBufferBytes = 1L << 20;
+// Few, large reads from the socket and few callbacks; the size of the file's pieces
+// (DownloadFile::kWriteBufferBytes), so a plain http body is written in pieces of that size too.
+constexpr long kReceiveBufferBytes = 256L << 10;
 constexpr long kConnectTimeoutSeconds = 30;
 // Longest sleep of the worker: with no transfers, and between stall checks while some run.
 // curl's own timers are honoured inside the poll, and wakeups cut it short.
