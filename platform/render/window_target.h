@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/render/letterbox.h"
 #include "platform/render/render_target.h"
+#include "platform/window/letterbox.h"
 
 struct SDL_Window;
 struct SDL_Texture;
