@@ -29,6 +29,7 @@
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "platform/files/paths.h"
+#include "platform/input/window_input.h"
 #include "platform/net/download_file.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
@@ -42,6 +43,7 @@
 #include "platform/ui/font_cache.h"
 #include "platform/ui/message_dialog.h"
 #include "platform/ui/screen.h"
+#include "platform/window/window.h"
 
 namespace {
 
@@ -62,7 +64,10 @@ struct RunPaths {
 
 // Where frames go: an offscreen surface (headless) or a window.
 struct Display {
-  std::unique_ptr<platform::WindowTarget> window;
+  // The window, what draws into it and what reads its input; the last two go first.
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<platform::WindowTarget> windowTarget;
+  std::unique_ptr<platform::WindowInput> windowInput;
   std::unique_ptr<platform::OffscreenTarget> offscreen;
   std::unique_ptr<platform::Renderer> renderer;
 };
@@ -142,18 +147,20 @@ Display OpenDisplay(const HostOptions& options) {
     d.renderer = std::make_unique<platform::Renderer>(*d.offscreen);
     d.renderer->SetOnDemand(true);
   } else {
-    platform::WindowTarget::Options window;
+    platform::Window::Options window;
     window.width = options.screenWidth > 0 ? options.screenWidth : kWindowWidth;
     window.height = options.screenHeight > 0 ? options.screenHeight : kWindowHeight;
-    window.markFirstFrame = options.markFirstFrame;
-    d.window = std::make_unique<platform::WindowTarget>(window);
+    d.window = std::make_unique<platform::Window>(window);
     // The usual shape already while the scene loads, so components that read the screen as they
     // wake see the frame; a scene of another shape corrects it before the first frame.
     d.window->SetFrameShape(platform::Canvas::kDefaultReferenceResolution);
     double density = options.density;
     SetScreen(d.window->Frame().width, d.window->Frame().height, density);
     d.window->onResize = [density](int width, int height) { SetScreen(width, height, density); };
-    d.renderer = std::make_unique<platform::Renderer>(*d.window);
+    d.windowTarget = std::make_unique<platform::WindowTarget>(
+        *d.window, platform::WindowTarget::Options{options.markFirstFrame});
+    d.windowInput = std::make_unique<platform::WindowInput>(*d.window);
+    d.renderer = std::make_unique<platform::Renderer>(*d.windowTarget);
   }
   const float* a = options.safeArea;
   if (a[2] > 0) platform::Screen::SetSafeArea({a[0], a[1], a[2], a[3]});
@@ -293,6 +300,8 @@ int RunScene(const RunPaths& paths, const HostOptions& options, Display& display
 
 void CloseDisplay(Display& display) {
   display.renderer.reset();
+  display.windowInput.reset();
+  display.windowTarget.reset();
   display.window.reset();
   display.offscreen.reset();
 }

@@ -10,7 +10,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/errors.h"
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 #include "tests/fixtures/temp_dir.h"
 
 namespace {
