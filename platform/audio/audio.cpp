@@ -4,7 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include "platform/core/log.h"
 
@@ -17,6 +21,15 @@ constexpr int kChunkSize = 1024;
 constexpr int kStartChannels = 16;
 constexpr int kMaxChannels = 256;
 
+// What the opening thread found; read by the main thread once `done` is set.
+struct Opening {
+  std::thread thread;
+  std::atomic<bool> done{false};
+  bool ok = false;
+  std::string fellBack;  // why the real device did not open, when the dummy one did
+  std::string error;
+};
+
 struct Device {
   float volume = 1;
   bool wantDummy = false;
@@ -24,6 +37,7 @@ struct Device {
   bool failed = false;  // tried and failed: do not retry every play
   int channels = 0;
   std::string driver;
+  std::unique_ptr<Opening> opening;
 };
 
 Device& State() {
@@ -48,6 +62,41 @@ bool OpenWith(const char* driver) {
   return true;
 }
 
+// The slow part, safe off the main thread: nothing else in the process touches SDL's audio
+// subsystem or the mixer until Finish has run.
+void Open(Opening& o, bool wantDummy) {
+  o.ok = OpenWith(wantDummy ? "dummy" : nullptr);
+  if (!o.ok && !wantDummy) {
+    o.fellBack = SDL_GetError();
+    o.ok = OpenWith("dummy");
+  }
+  if (!o.ok) o.error = SDL_GetError();
+}
+
+// Main thread: takes over what Open did.
+void Finish(Device& s, Opening& o) {
+  if (!o.fellBack.empty())
+    Log::Info("no sound device (" + o.fellBack + "); sound goes to the dummy driver");
+  if (!o.ok) {
+    Log::Error("cannot open any sound device: " + o.error);
+    s.failed = true;
+    return;
+  }
+  s.open = true;
+  const char* name = SDL_GetCurrentAudioDriver();
+  s.driver = name ? name : "";
+  s.channels = Mix_AllocateChannels(kStartChannels);
+  Mix_MasterVolume(MixVolume(s.volume));
+}
+
+// Waits for an opening under way and takes it over.
+void JoinOpening(Device& s) {
+  if (!s.opening) return;
+  s.opening->thread.join();
+  std::unique_ptr<Opening> o = std::move(s.opening);
+  Finish(s, *o);
+}
+
 }  // namespace
 
 void Audio::SetVolume(float volume) {
@@ -69,25 +118,30 @@ void Audio::UseDummyDriver(bool dummy) {
 
 bool Audio::EnsureOpen() {
   auto& s = State();
+  JoinOpening(s);
   if (s.open) return true;
   if (s.failed) return false;
-  bool ok = OpenWith(s.wantDummy ? "dummy" : nullptr);
-  if (!ok && !s.wantDummy) {
-    Log::Info(std::string("no sound device (") + SDL_GetError() +
-              "); sound goes to the dummy driver");
-    ok = OpenWith("dummy");
-  }
-  if (!ok) {
-    Log::Error(std::string("cannot open any sound device: ") + SDL_GetError());
-    s.failed = true;
-    return false;
-  }
-  s.open = true;
-  const char* name = SDL_GetCurrentAudioDriver();
-  s.driver = name ? name : "";
-  s.channels = Mix_AllocateChannels(kStartChannels);
-  Mix_MasterVolume(MixVolume(s.volume));
-  return true;
+  Opening o;
+  Open(o, s.wantDummy);
+  Finish(s, o);
+  return s.open;
+}
+
+void Audio::OpenInBackground() {
+  auto& s = State();
+  if (s.open || s.failed || s.opening) return;
+  s.opening = std::make_unique<Opening>();
+  Opening* o = s.opening.get();
+  o->thread = std::thread([o, dummy = s.wantDummy] {
+    Open(*o, dummy);
+    o->done.store(true, std::memory_order_release);
+  });
+}
+
+bool Audio::Poll() {
+  auto& s = State();
+  if (s.opening && s.opening->done.load(std::memory_order_acquire)) JoinOpening(s);
+  return s.open;
 }
 
 bool Audio::IsOpen() {
@@ -100,6 +154,8 @@ std::string Audio::DriverName() {
 
 void Audio::Close() {
   auto& s = State();
+  JoinOpening(s);
+  s.failed = false;
   if (!s.open) return;
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
@@ -112,7 +168,7 @@ void Audio::Close() {
 
 int Audio::PlayChunk(void* chunk, float volume) {
   auto& s = State();
-  if (!chunk || !EnsureOpen()) return 0;
+  if (!chunk || !Poll()) return 0;
   int channel = Mix_PlayChannelTimed(-1, static_cast<Mix_Chunk*>(chunk), 0, -1);
   if (channel < 0 && s.channels < kMaxChannels) {
     s.channels = Mix_AllocateChannels(std::min(s.channels * 2, kMaxChannels));
@@ -127,7 +183,7 @@ int Audio::PlayChunk(void* chunk, float volume) {
 }
 
 int Audio::PlayingCount() {
-  return State().open ? Mix_Playing(-1) : 0;
+  return Poll() ? Mix_Playing(-1) : 0;
 }
 
 }  // namespace platform

@@ -32,6 +32,7 @@ class MuteTest : public tessary_test::AppFixture {
     AppFixture::SetUp();
     platform::Audio::UseDummyDriver(true);
     platform::Audio::SetVolume(1);
+    ASSERT_TRUE(platform::Audio::EnsureOpen());
     std::filesystem::create_directories(assets + "/images");
     std::filesystem::copy_file(TESSARY_SOURCE_DIR "/content/assets/images/preview.png",
                                assets + "/images/p.png");
