@@ -1,9 +1,13 @@
 #pragma once
 // A decoded sound (WAV, OGG, MP3, FLAC: whatever SDL_mixer reads). Scene files name clips in
 // the "sounds" asset table: "sounds": {"tap": {"file": "sounds/tap.wav"}}, the file relative
-// to the run's asset folder (SceneSettings::assetRoot).
+// to the run's asset folder (SceneSettings::assetRoot). Decoding needs the open sound device (the
+// samples are converted to its format), so a clip loaded before the device is open keeps the
+// checked file's bytes and decodes them on first use once it is.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/named_asset.h"
 
