@@ -98,12 +98,20 @@ void Blur::BoxBlur(Image& image, int radius) {
 }
 
 void Blur::Shrink(const Image& image, int factor, Image& out) {
+  Shrink(image.rgba.data(), image.width * 4, image.width, image.height, factor, out);
+}
+
+void Blur::Shrink(const uint8_t* pixels, int pitch, int width, int height, int factor, Image& out) {
+  const struct { int width, height; } image{std::max(width, 0), std::max(height, 0)};
   factor = std::max(factor, 1);
   out.width = (image.width + factor - 1) / factor;
   out.height = (image.height + factor - 1) / factor;
   out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  const size_t rowBytes = static_cast<size_t>(image.width) * 4;
   if (factor == 1) {
-    std::copy(image.rgba.begin(), image.rgba.end(), out.rgba.begin());
+    for (int y = 0; y < image.height; ++y)
+      std::memcpy(out.rgba.data() + static_cast<size_t>(y) * rowBytes,
+                  pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch), rowBytes);
     return;
   }
   // Row by row, so the source is read once, in order. Two channels add up at once in the 16-bit
@@ -114,7 +122,7 @@ void Blur::Shrink(const Image& image, int factor, Image& out) {
     std::fill(odd.begin(), odd.end(), 0);
     const int y0 = oy * factor, y1 = std::min(y0 + factor, image.height);
     for (int y = y0; y < y1; ++y) {
-      const uint8_t* row = image.rgba.data() + static_cast<size_t>(y) * image.width * 4;
+      const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
       for (int ox = 0; ox < out.width; ++ox) {
         const int x0 = ox * factor, columns = std::min(factor, image.width - x0);
         uint32_t e = 0, o = 0;
