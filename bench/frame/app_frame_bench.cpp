@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -341,17 +343,40 @@ void CompareWithReference(benchmark::State& state, AppWorld& world, float percen
     state.SkipWithError("the frame's size differs from the reference picture");
     return;
   }
-  uint64_t total = 0, off = 0;
+  uint64_t total = 0, off = 0, compared = 0;
+  // The banner's test creative counts its refreshes ("banner #2"), which the real clock of the
+  // SDK threads paces: its rows are left out.
+  int skipFrom = 0, skipTo = 0;
+  if (auto* banner = world.runtime->GetScene().Find("/SimulatedAds/AdmobBanner");
+      banner && banner->ActiveInHierarchy()) {
+    auto r = platform::RectTransforms::WorldRect(*banner);
+    skipFrom = frame.height - static_cast<int>(std::ceil(r.YMax()));
+    skipTo = frame.height - static_cast<int>(std::floor(r.y));
+  }
+  // Where the pixels that are off lie, to tell the blur from a changed picture behind it.
+  int x0 = frame.width, y0 = frame.height, x1 = -1, y1 = -1;
   for (size_t i = 0; i < frame.rgba.size(); i += 4) {
+    const int row = static_cast<int>(i / 4) / frame.width;
+    if (row >= skipFrom && row < skipTo) continue;
+    ++compared;
     int worst = 0;
     for (size_t c = 0; c < 4; ++c) {
       int d = std::abs(int{frame.rgba[i + c]} - int{reference->rgba[i + c]});
       total += static_cast<uint64_t>(d);
       worst = std::max(worst, d);
     }
-    if (worst > 16) ++off;
+    if (worst > 16) {
+      ++off;
+      const int x = static_cast<int>(i / 4) % frame.width,
+                y = static_cast<int>(i / 4) / frame.width;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
   }
-  const double pixels = static_cast<double>(frame.rgba.size() / 4);
+  if (off > 0)
+    std::fprintf(stderr,
+                 "%s: %llu pixels off by more than 16 within x %d-%d, y %d-%d (from the top)\n",
+                 file.filename().c_str(), static_cast<unsigned long long>(off), x0, x1, y0, y1);
+  const double pixels = static_cast<double>(std::max<uint64_t>(compared, 1));
   const double mean = static_cast<double>(total) / (pixels * 4);
   const double offShare = static_cast<double>(off) / pixels;
   state.counters["ref_mean"] = mean;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/core/log.h"
 
@@ -23,8 +22,10 @@ constexpr int kMaxChannels = 256;
 
 // What the opening thread found; read by the main thread once `done` is set.
 struct Opening {
-  std::thread thread;
+  // An SDL thread: SDL frees what it keeps per thread (its error text) when one of its own ends.
+  SDL_Thread* thread = nullptr;
   std::atomic<bool> done{false};
+  bool wantDummy = false;
   bool ok = false;
   std::string fellBack;  // why the real device did not open, when the dummy one did
   std::string error;
@@ -92,7 +93,7 @@ void Finish(Device& s, Opening& o) {
 // Waits for an opening under way and takes it over.
 void JoinOpening(Device& s) {
   if (!s.opening) return;
-  s.opening->thread.join();
+  SDL_WaitThread(s.opening->thread, nullptr);
   std::unique_ptr<Opening> o = std::move(s.opening);
   Finish(s, *o);
 }
@@ -132,10 +133,20 @@ void Audio::OpenInBackground() {
   if (s.open || s.failed || s.opening) return;
   s.opening = std::make_unique<Opening>();
   Opening* o = s.opening.get();
-  o->thread = std::thread([o, dummy = s.wantDummy] {
-    Open(*o, dummy);
-    o->done.store(true, std::memory_order_release);
-  });
+  o->wantDummy = s.wantDummy;
+  o->thread = SDL_CreateThread(
+      [](void* data) {
+        auto* opening = static_cast<Opening*>(data);
+        Open(*opening, opening->wantDummy);
+        opening->done.store(true, std::memory_order_release);
+        return 0;
+      },
+      "sound device", o);
+  if (!o->thread) {
+    // No thread to spare: open it here and now.
+    s.opening.reset();
+    EnsureOpen();
+  }
 }
 
 bool Audio::Poll() {

@@ -200,6 +200,8 @@ TEST_F(MuteTest, EveryTapPlaysOneOverlappingClipHeardAtTheGlobalVolume) {
     SCOPED_TRACE(muted ? "muted" : "sound on");
     prefs->SetInt("IsMute", muted ? 1 : 0);
     Restart();
+    // Open again after the last round closed it, as the host has it by the time of a tap.
+    ASSERT_TRUE(platform::Audio::EnsureOpen());
     Load();
     Tap();
     Tap();

@@ -35,7 +35,9 @@ class AudioTest : public tessary_test::AppFixture {
 
   // With the device open first, as after the first frame; or `closed`, as a scene loads.
   platform::AudioSource* Load(json fields, bool closed = false) {
-    if (!closed) EXPECT_TRUE(platform::Audio::EnsureOpen());
+    if (!closed) {
+      EXPECT_TRUE(platform::Audio::EnsureOpen());
+    }
     json scene = {
         {"format", 1},
         {"assets", {{"sounds", {{"tone", {{"file", "tone.wav"}}}}}}},
