@@ -330,7 +330,9 @@ void CompareWithReference(benchmark::State& state, AppWorld& world, float percen
                     ("app_menu_drag_" + std::to_string(static_cast<int>(percent)) + ".png");
   if (percent != 25 && percent != 50) return;
   world.HoldMenuOpen(percent);
-  world.runtime->RunFrame();
+  // A second of frames, so whatever eases after the finger (the blur's strength, the overlay) has
+  // settled whatever the measured frames left.
+  for (int i = 0; i < 60; ++i) world.runtime->RunFrame();
   platform::Texture frame = world.target->Capture();
   if (const char* write = std::getenv("TESSARY_WRITE_REFERENCE"); write && *write == '1') {
     std::filesystem::create_directories(file.parent_path());
