@@ -39,6 +39,9 @@ struct Device {
   int channels = 0;
   std::string driver;
   std::unique_ptr<Opening> opening;
+  // SDL's event subsystem, which the audio one needs, started here on the main thread so that
+  // the opening thread makes none of what the main thread's SDL calls use.
+  bool holdsEvents = false;
 };
 
 Device& State() {
@@ -131,6 +134,7 @@ bool Audio::EnsureOpen() {
 void Audio::OpenInBackground() {
   auto& s = State();
   if (s.open || s.failed || s.opening) return;
+  if (!s.holdsEvents) s.holdsEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
   s.opening = std::make_unique<Opening>();
   Opening* o = s.opening.get();
   o->wantDummy = s.wantDummy;
@@ -167,11 +171,15 @@ void Audio::Close() {
   auto& s = State();
   JoinOpening(s);
   s.failed = false;
-  if (!s.open) return;
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  const bool held = s.open || s.holdsEvents;
+  if (s.open) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (s.holdsEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  if (held && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  s.holdsEvents = false;
   s.open = false;
   s.channels = 0;
   s.driver.clear();
