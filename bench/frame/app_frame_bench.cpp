@@ -401,7 +401,11 @@ void Measure(benchmark::State& state, Stage stage, const char* nudged) {
   int64_t drawn = world.renderer->FramesDrawn();
   if (nudged) {
     auto& o = world.Find(nudged);
+    const auto start = o.Rect().anchoredPosition;
     for (auto _ : state) world.NudgeFrame(o);
+    // Back where it was whatever the count of frames, so the pages after look the same each run.
+    o.SetAnchoredPosition(start);
+    world.runtime->RunFrame();
   } else {
     const auto percent = static_cast<float>(state.range(0));
     world.HoldMenuOpen(percent);
