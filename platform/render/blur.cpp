@@ -20,16 +20,17 @@ constexpr int kMinFactor = 4;
 // Fixed-point weights of the stretch: 8 bits a direction.
 constexpr uint32_t kWeightOne = 256;
 
-// Rounds sum / window as sum * reciprocal, exact for these sums.
+// Rounds sum / window: a table of every sum a window of bytes can make, filled by
+// sum * reciprocal (exact for these sums), so each pixel's division is one lookup.
 struct Divider {
-  explicit Divider(int radius)
-      : window(static_cast<uint32_t>(2 * radius + 1)),
-        reciprocal(((uint64_t{1} << 32) + window - 1) / window) {}
-  uint8_t operator()(uint32_t sum) const {
-    return static_cast<uint8_t>(((sum + window / 2) * reciprocal) >> 32);
+  explicit Divider(int radius) : quotients(static_cast<size_t>(255 * (2 * radius + 1) + 1)) {
+    const uint32_t window = static_cast<uint32_t>(2 * radius + 1);
+    const uint64_t reciprocal = ((uint64_t{1} << 32) + window - 1) / window;
+    for (size_t sum = 0; sum < quotients.size(); ++sum)
+      quotients[sum] = static_cast<uint8_t>(((sum + window / 2) * reciprocal) >> 32);
   }
-  uint32_t window;
-  uint64_t reciprocal;
+  uint8_t operator()(uint32_t sum) const { return quotients[sum]; }
+  std::vector<uint8_t> quotients;
 };
 
 // One box pass along each row, edges clamped. `line` holds a copy of the row being written.
