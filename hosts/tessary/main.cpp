@@ -242,6 +242,12 @@ class MessagePresenter {
   MessagePresenter& operator=(const MessagePresenter&) = delete;
 };
 
+// The sound device opens on a thread once the first frame is out, so the window does not wait
+// for it (a tenth of a second where there is none); a tap before then plays nothing.
+void OpenSoundAfterFirstFrame(platform::Runtime& runtime) {
+  runtime.AddStepHook(platform::Runtime::Step::Render, [] { platform::Audio::OpenInBackground(); });
+}
+
 // Headless start-up measurements: every frame is drawn, and the first one drawn is marked after
 // the renderer's own step, as the window marks its first present.
 void MarkFirstDrawnFrame(platform::Runtime& runtime, Display& display) {
@@ -284,6 +290,7 @@ int RunScene(const RunPaths& paths, const HostOptions& options, Display& display
       platform::MessageDialog messages(runtime);
       MessagePresenter presenter(messages);
       if (options.headless && options.markFirstFrame) MarkFirstDrawnFrame(runtime, display);
+      OpenSoundAfterFirstFrame(runtime);
       RunFrames(runtime, display, script);
       if (script.Errors() > 0 && !options.keepGoing) exitCode = kExitScriptError;
     } else {
