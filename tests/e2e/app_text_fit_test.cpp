@@ -6,7 +6,9 @@
 // dump's `lines`, placed as the renderer places them) lie inside the text's rectangle and across
 // its clip (the scroll view's viewport around it; a scroll view moves its content up and down,
 // so there only the sides count), within 1 px; and no two texts of the frontmost page or overlay
-// overlap. The ads network fills nothing, so no ad stands between the states.
+// overlap; a label keeps clear of its button's or row's top and bottom edges. The same runs
+// check that the card, the addon page and the open-mod page name the add-on in the language.
+// The ads network fills nothing, so no ad stands between the states.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -325,55 +327,89 @@ struct NoListener {
   int port = 0;
 };
 
-TEST(AppTextFit, EveryTextFitsInEveryLanguage) {
-  tessary_test::TempDir dir;
-  tessary_test::HttpTestServer server;
-  server.Route("/stall.mcaddon",
-               {.kind = tessary_test::HttpRoute::Kind::Stall, .size = 400000, .sendBytes = 150000});
-  server.Route("/ok.mcaddon",
-               {.body = tessary_test::ReadFile(kBuilt + "/assets/sky-islet.mcaddon")});
-  // A port that is bound but never listens refuses every connection.
-  NoListener closed;
-  // No ad fills: nothing stands between the states.
-  tessary_test::WriteFile(dir.File("ads.json"),
-                          json{{"content", kSource + "/content/ads"},
-                               {"admob", {{"startLatency", 0.3}, {"latency", 0.2}, {"fill", 0}}},
-                               {"applovin", {{"startLatency", 0.3}, {"latency", 0.2}, {"fill", 0}}}}
-                              .dump());
-  Tour tour = MakeTour(server.Url("/stall.mcaddon"), server.Url("/ok.mcaddon"),
-                       "http://127.0.0.1:" + std::to_string(closed.port) + "/gone.mcaddon");
-  std::vector<std::unique_ptr<Immutable>> locked;
-  std::vector<std::future<tessary_test::HostRun>> runs;
-  for (const Language& language : kLanguages) {
-    std::string folder = dir.File(language.code);
-    std::filesystem::create_directories(folder + "/data/blocked.mcaddon");
-    tessary_test::WriteFile(folder + "/data/denied.mcaddon", "kept");
-    locked.push_back(std::make_unique<Immutable>(folder + "/data/denied.mcaddon"));
-    runs.push_back(std::async(std::launch::async, [&, folder, code = language.code] {
-      return tessary_test::RunHeadlessScript(
-          kSource + "/content/scenes/app.json", tour.script, folder,
-          std::string("--device-language ") + code + " --assets-dir " + kBuilt +
-              "/assets --game-dir " + dir.File("no-game") + " --open-with '' --ads " +
-              dir.File("ads.json"));
-    }));
+class AppTextFit : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::make_unique<tessary_test::TempDir>();
+    tessary_test::TempDir& dir = *dir_;
+    tessary_test::HttpTestServer server;
+    server.Route(
+        "/stall.mcaddon",
+        {.kind = tessary_test::HttpRoute::Kind::Stall, .size = 400000, .sendBytes = 150000});
+    server.Route("/ok.mcaddon",
+                 {.body = tessary_test::ReadFile(kBuilt + "/assets/sky-islet.mcaddon")});
+    // A port that is bound but never listens refuses every connection.
+    NoListener closed;
+    // No ad fills: nothing stands between the states.
+    tessary_test::WriteFile(
+        dir.File("ads.json"),
+        json{{"content", kSource + "/content/ads"},
+             {"admob", {{"startLatency", 0.3}, {"latency", 0.2}, {"fill", 0}}},
+             {"applovin", {{"startLatency", 0.3}, {"latency", 0.2}, {"fill", 0}}}}
+            .dump());
+    tour_ = MakeTour(server.Url("/stall.mcaddon"), server.Url("/ok.mcaddon"),
+                     "http://127.0.0.1:" + std::to_string(closed.port) + "/gone.mcaddon");
+    std::vector<std::unique_ptr<Immutable>> locked;
+    std::vector<std::future<tessary_test::HostRun>> runs;
+    for (const Language& language : kLanguages) {
+      std::string folder = dir.File(language.code);
+      std::filesystem::create_directories(folder + "/data/blocked.mcaddon");
+      tessary_test::WriteFile(folder + "/data/denied.mcaddon", "kept");
+      locked.push_back(std::make_unique<Immutable>(folder + "/data/denied.mcaddon"));
+      runs.push_back(std::async(std::launch::async, [&dir, folder, code = language.code] {
+        return tessary_test::RunHeadlessScript(
+            kSource + "/content/scenes/app.json", tour_.script, folder,
+            std::string("--device-language ") + code + " --assets-dir " + kBuilt +
+                "/assets --game-dir " + dir.File("no-game") + " --open-with '' --ads " +
+                dir.File("ads.json"));
+      }));
+    }
+    for (auto& run : runs) runs_.push_back(run.get());
   }
+  static void TearDownTestSuite() {
+    runs_.clear();
+    dir_.reset();
+  }
+
+  // The dumps of one language's run, after checking that it ran its whole walk.
+  static std::vector<json> Dumps(size_t language) {
+    const tessary_test::HostRun& run = runs_[language];
+    const char* name = kLanguages[language].name;
+    EXPECT_EQ(run.exitCode, 0) << name << ": " << run.stderrText;
+    for (auto& error : run.Of("error")) ADD_FAILURE() << name << ": " << error.dump();
+    std::vector<json> dumps;
+    for (auto& d : run.Of("dump")) dumps.push_back(d["state"]);
+    EXPECT_EQ(dumps.size(), tour_.states.size()) << name << ": the walk stopped early";
+    dumps.resize(std::min(dumps.size(), tour_.states.size()));
+    return dumps;
+  }
+
+  static void EveryTextFits();
+  static void TheAddonsNameShowsInTheUsersLanguage();
+
+  static std::unique_ptr<tessary_test::TempDir> dir_;
+  static Tour tour_;
+  static std::vector<tessary_test::HostRun> runs_;
+};
+
+std::unique_ptr<tessary_test::TempDir> AppTextFit::dir_;
+Tour AppTextFit::tour_;
+std::vector<tessary_test::HostRun> AppTextFit::runs_;
+
+void AppTextFit::EveryTextFits() {
   for (size_t l = 0; l < kLanguages.size(); ++l) {
     const Language& language = kLanguages[l];
-    tessary_test::HostRun run = runs[l].get();
-    EXPECT_EQ(run.exitCode, 0) << language.name << ": " << run.stderrText;
-    for (auto& error : run.Of("error")) ADD_FAILURE() << language.name << ": " << error.dump();
-    auto dumps = run.Of("dump");
-    ASSERT_EQ(dumps.size(), tour.states.size()) << language.name << ": the walk stopped early";
+    auto dumps = Dumps(l);
     // Each fault once, with the first state it was seen in and how many more showed it.
     std::vector<std::pair<std::string, std::vector<std::string>>> faults;
     for (size_t i = 0; i < dumps.size(); ++i)
-      for (auto& fault : Faults(dumps[i]["state"], tour.states[i].front)) {
+      for (auto& fault : Faults(dumps[i], tour_.states[i].front)) {
         auto seen = std::find_if(faults.begin(), faults.end(),
                                  [&](const auto& f) { return f.first == fault; });
         if (seen == faults.end())
-          faults.push_back({fault, {tour.states[i].name}});
+          faults.push_back({fault, {tour_.states[i].name}});
         else
-          seen->second.push_back(tour.states[i].name);
+          seen->second.push_back(tour_.states[i].name);
       }
     for (auto& [fault, states] : faults)
       ADD_FAILURE() << language.name << ": " << fault << " (" << states.front()
@@ -381,6 +417,70 @@ TEST(AppTextFit, EveryTextFitsInEveryLanguage) {
                                           : std::string())
                     << ")";
   }
+}
+
+const json& Scene() {
+  static const json scene =
+      json::parse(tessary_test::ReadFile(kSource + "/content/scenes/app.json"));
+  return scene;
+}
+
+// The add-on's name in `language` from its catalogue entry ("$cosyCabin" -> cosyCabinEntry).
+std::string Title(const std::string& record, const std::string& language) {
+  for (auto& e : Scene()["assets"]["objects"][record.substr(1) + "Entry"]["fields"]["Title"])
+    if (e["Language"] == language) return e["Item"];
+  return "";
+}
+
+std::string TextAt(const json& dump, const std::string& path) {
+  std::string text = "(missing)";
+  Walk(dump, [&](const json& node) {
+    if (node["path"] == path) text = node.value("text", "");
+  });
+  return text;
+}
+
+// The card, the addon page and the open-mod page name the add-on in the user's language: the
+// card its own entry's, each page the one the loader held when the page started showing (the
+// open-mod page opened after the fourth card's page, whatever the loader took next).
+void AppTextFit::TheAddonsNameShowsInTheUsersLanguage() {
+  std::vector<std::string> records;  // by card
+  for (auto& root : Scene()["objects"])
+    if (root["name"] == "Canvas")
+      Walk(root, [&](const json& node) {
+        if (auto* f = Fields(node, "EditorScripts.AddonPageScripts.CardDataFillerInAddonPage"))
+          records.push_back((*f)["addonPageData"]);
+      });
+  ASSERT_EQ(records.size(), 4u);
+  for (size_t l = 0; l < kLanguages.size(); ++l) {
+    const std::string language = kLanguages[l].name;
+    auto dumps = Dumps(l);
+    for (size_t i = 0; i < dumps.size(); ++i) {
+      const std::string& state = tour_.states[i].name;
+      SCOPED_TRACE(language + ", " + state);
+      if (state == "catalogue") {
+        for (size_t card = 0; card < records.size(); ++card) {
+          EXPECT_EQ(TextAt(dumps[i],
+                           "/Canvas/Catalogue/List/Content/Card" + std::to_string(card) + "/Name"),
+                    Title(records[card], language));
+        }
+      }
+      for (size_t card = 0; card < records.size(); ++card) {
+        if (state == "Card" + std::to_string(card) + "'s page") {
+          EXPECT_EQ(TextAt(dumps[i], "/Canvas/Addon/Header/Title"), Title(records[card], language));
+        }
+      }
+      if (state.starts_with("open-mod")) {
+        EXPECT_EQ(TextAt(dumps[i], "/Canvas/OpenMod/Header/Title"), Title(records[3], language));
+      }
+    }
+  }
+}
+
+// One run a language serves both checks (ctest runs each test in a process of its own).
+TEST_F(AppTextFit, EveryTextFitsAndEachAddonIsNamedInEveryLanguage) {
+  EveryTextFits();
+  TheAddonsNameShowsInTheUsersLanguage();
 }
 
 }  // namespace
