@@ -36,6 +36,7 @@
 
 #include "tests/fixtures/host_run.h"
 #include "tests/fixtures/http_test_server.h"
+#include "tests/fixtures/mount_namespace.h"
 #include "tests/fixtures/temp_dir.h"
 
 namespace {
@@ -241,6 +242,9 @@ Tour MakeTour(const std::string& stallUrl, const std::string& okUrl, const std::
   // The open-mod page: a load that the server holds, a packaged add-on, a missing one.
   t.script +=
       "call /Canvas/OpenMod UI.UIStates.UISimplePage.Show\n"
+      // These loads are not the page's add-on: nothing to check them against.
+      "set /Canvas/Loader ModSize null\n"
+      "set /Canvas/Loader ModSha256 null\n"
       "set /Canvas/Loader IsLoadFromServer true\n"
       "set /Canvas/Loader ServerPathToMod " +
       stallUrl +
@@ -277,11 +281,9 @@ Tour MakeTour(const std::string& stallUrl, const std::string& okUrl, const std::
               closedUrl +
               "\n"
               "set /Canvas/Loader ModName gone.mcaddon\ncall /Canvas/Loader AddonLoad\n");
-  message("disk full", "set /Canvas/Loader ServerPathToMod " + okUrl +
-                           "\nset /Canvas/Loader ModName blocked.mcaddon\n"
+  message("no access", "set /Canvas/Loader ServerPathToMod " + okUrl +
+                           "\nset /Canvas/Loader ModName denied.mcaddon\n"
                            "call /Canvas/Loader AddonLoad\n");
-  message("no access",
-          "set /Canvas/Loader ModName denied.mcaddon\ncall /Canvas/Loader AddonLoad\n");
   t.Dump("open-mod failed", "/Canvas/OpenMod", "/Canvas");
   t.script += "back\nwait 1.2\nback\n";
   t.Page("/Canvas/ExitDialog/Panel");
@@ -327,6 +329,15 @@ struct NoListener {
   int port = 0;
 };
 
+// Settings of an ad network that fills nothing, so that no ad stands between the states.
+void WriteNoAds(const std::string& file) {
+  tessary_test::WriteFile(file,
+                          json{{"content", kSource + "/content/ads"},
+                               {"admob", {{"startLatency", 0.3}, {"latency", 0.2}, {"fill", 0}}},
+                               {"applovin", {{"startLatency", 0.3}, {"latency", 0.2}, {"fill", 0}}}}
+                              .dump());
+}
+
 class AppTextFit : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -340,20 +351,14 @@ class AppTextFit : public testing::Test {
                  {.body = tessary_test::ReadFile(kBuilt + "/assets/sky-islet.mcaddon")});
     // A port that is bound but never listens refuses every connection.
     NoListener closed;
-    // No ad fills: nothing stands between the states.
-    tessary_test::WriteFile(
-        dir.File("ads.json"),
-        json{{"content", kSource + "/content/ads"},
-             {"admob", {{"startLatency", 0.3}, {"latency", 0.2}, {"fill", 0}}},
-             {"applovin", {{"startLatency", 0.3}, {"latency", 0.2}, {"fill", 0}}}}
-            .dump());
+    WriteNoAds(dir.File("ads.json"));
     tour_ = MakeTour(server.Url("/stall.mcaddon"), server.Url("/ok.mcaddon"),
                      "http://127.0.0.1:" + std::to_string(closed.port) + "/gone.mcaddon");
     std::vector<std::unique_ptr<Immutable>> locked;
     std::vector<std::future<tessary_test::HostRun>> runs;
     for (const Language& language : kLanguages) {
       std::string folder = dir.File(language.code);
-      std::filesystem::create_directories(folder + "/data/blocked.mcaddon");
+      std::filesystem::create_directories(folder + "/data");
       tessary_test::WriteFile(folder + "/data/denied.mcaddon", "kept");
       locked.push_back(std::make_unique<Immutable>(folder + "/data/denied.mcaddon"));
       runs.push_back(std::async(std::launch::async, [&dir, folder, code = language.code] {
@@ -481,6 +486,67 @@ void AppTextFit::TheAddonsNameShowsInTheUsersLanguage() {
 TEST_F(AppTextFit, EveryTextFitsAndEachAddonIsNamedInEveryLanguage) {
   EveryTextFits();
   TheAddonsNameShowsInTheUsersLanguage();
+}
+
+// The sixth device message, "not enough space", needs a full disk: each language's data folder
+// is a tiny tmpfs in a private mount namespace (the test is skipped where the machine cannot
+// make one), and the served file does not fit in it.
+TEST(AppTextFitFullDisk, TheFullDiskMessageFitsInEveryLanguage) {
+  if (!tessary_test::InPrivateMountNamespace()) {
+    tessary_test::RerunInPrivateMountNamespace();
+    return;
+  }
+  tessary_test::TempDir dir;
+  tessary_test::HttpTestServer server;
+  server.Route("/big.mcaddon", {.size = 2000000});
+  WriteNoAds(dir.File("ads.json"));
+  const std::string script =
+      "wait 0.5\n"
+      "set /Canvas/Loader IsLoadFromServer true\n"
+      "set /Canvas/Loader ServerPathToMod " +
+      server.Url("/big.mcaddon") +
+      "\n"
+      "set /Canvas/Loader ModName big.mcaddon\n"
+      "set /Canvas/Loader ModSize null\n"
+      "set /Canvas/Loader ModSha256 null\n"
+      "call /Canvas/Loader AddonLoad\n"
+      "wait-for 20s native_message\n"
+      "wait 0.5\n"
+      "dump /MessageBox\n";
+  std::vector<std::future<tessary_test::HostRun>> runs;
+  for (const Language& language : kLanguages) {
+    std::string folder = dir.File(language.code);
+    std::filesystem::create_directories(folder + "/data");
+    tessary_test::MountTmpfs(folder + "/data", "512k", false);
+    runs.push_back(std::async(std::launch::async, [&, folder, code = language.code] {
+      return tessary_test::RunHeadlessScript(kSource + "/content/scenes/app.json", script, folder,
+                                             std::string("--device-language ") + code +
+                                                 " --assets-dir " + kBuilt + "/assets --game-dir " +
+                                                 dir.File("no-game") + " --open-with '' --ads " +
+                                                 dir.File("ads.json"));
+    }));
+  }
+  json messages;
+  for (auto& root : Scene()["objects"])
+    if (root["name"] == "Canvas")
+      Walk(root, [&](const json& node) {
+        if (auto* f = Fields(node, "AddonLoad.AddonLoader"))
+          messages = (*f)["diskIsFullMessageBoxLocalizedStrings"];
+      });
+  for (size_t l = 0; l < kLanguages.size(); ++l) {
+    const Language& language = kLanguages[l];
+    tessary_test::HostRun run = runs[l].get();
+    EXPECT_EQ(run.exitCode, 0) << language.name << ": " << run.stderrText;
+    std::string expected;
+    for (auto& m : messages)
+      if (m["Language"] == language.name) expected = m["Item"];
+    EXPECT_EQ(run.Texts("native_message", "text"), std::vector<std::string>{json(expected).dump()})
+        << language.name;
+    auto dumps = run.Of("dump");
+    ASSERT_EQ(dumps.size(), 1u) << language.name;
+    for (auto& fault : Faults(dumps[0]["state"], "/MessageBox"))
+      ADD_FAILURE() << language.name << ": " << fault << " (device message: not enough space)";
+  }
 }
 
 }  // namespace
