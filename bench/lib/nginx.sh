@@ -12,19 +12,10 @@ free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# A CA and a server certificate for localhost, made as scripts/content_server/start.sh makes them.
+# A CA and a server certificate for localhost, as the content server of ./dev run has them.
 make_test_ca() {
-  local tls=$1/tls
-  local key=(-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes)
-  mkdir -p "$tls"
-  openssl req -x509 "${key[@]}" -keyout "$tls/ca.key" -out "$tls/ca.pem" -days 2 \
-    -subj "/CN=Tessary bench CA" -addext basicConstraints=critical,CA:TRUE \
-    -addext keyUsage=critical,keyCertSign 2>/dev/null
-  openssl req "${key[@]}" -keyout "$tls/server.key" -out "$tls/server.csr" -subj /CN=localhost 2>/dev/null
-  printf 'subjectAltName=DNS:localhost,IP:127.0.0.1,IP:::1\nextendedKeyUsage=serverAuth\n' >"$tls/server.ext"
-  openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" -CAcreateserial \
-    -days 2 -extfile "$tls/server.ext" -out "$tls/server.pem" 2>/dev/null
-  CA_FILE=$tls/ca.pem
+  "$(dirname "${BASH_SOURCE[0]}")/../../scripts/content_server/make_ca.sh" "$1/tls" 2 "Tessary bench CA"
+  CA_FILE=$1/tls/ca.pem
 }
 
 start_nginx() {

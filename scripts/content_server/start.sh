@@ -10,16 +10,7 @@ root=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$prefix/tls" "$prefix/temp"
 tls=$prefix/tls
-if [ ! -s "$tls/server.pem" ]; then
-  key=(-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes)
-  openssl req -x509 "${key[@]}" -keyout "$tls/ca.key" -out "$tls/ca.pem" -days 30 \
-    -subj "/CN=Tessary local CA" -addext basicConstraints=critical,CA:TRUE \
-    -addext keyUsage=critical,keyCertSign 2>/dev/null
-  openssl req "${key[@]}" -keyout "$tls/server.key" -out "$tls/server.csr" -subj /CN=localhost 2>/dev/null
-  printf 'subjectAltName=DNS:localhost,IP:127.0.0.1,IP:::1\nextendedKeyUsage=serverAuth\n' >"$tls/server.ext"
-  openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" -CAcreateserial \
-    -days 30 -extfile "$tls/server.ext" -out "$tls/server.pem" 2>/dev/null
-fi
+[ -s "$tls/server.pem" ] || "$here/make_ca.sh" "$tls"
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 sed -e "s|@PORT@|$port|g" -e "s|@ROOT@|$root|g" "$here/nginx.conf" >"$prefix/nginx.conf"
 # As root, nginx's workers run as nobody: the served files must be readable by them.
