@@ -17,6 +17,7 @@
 
 #include "platform/net/http_transfer.h"
 #include "tests/fixtures/http_test_server.h"
+#include "tests/fixtures/self_command.h"
 #include "tests/fixtures/temp_dir.h"
 
 namespace platform {
@@ -252,12 +253,8 @@ TEST_F(PlainHttpClientTest, TransfersToAnAddressNeverOpenLibcurl) {
     EXPECT_TRUE(CurlMapped());
     return;
   }
-  char self[4096];
-  ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(length, 0);
-  std::string command = std::string(kChildVariable) + "=1 '" +
-                        std::string(self, static_cast<size_t>(length)) +
-                        "' --gtest_filter=PlainHttpClientTest.TransfersToAnAddressNeverOpenLibcurl "
+  std::string command = std::string(kChildVariable) + "=1 " + tessary_test::SelfCommand() +
+                        " --gtest_filter=PlainHttpClientTest.TransfersToAnAddressNeverOpenLibcurl "
                         "2>&1";
   std::string output;
   FILE* child = ::popen(command.c_str(), "r");
