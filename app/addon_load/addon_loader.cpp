@@ -32,6 +32,8 @@ void AddonLoader::Describe(platform::Describer& d) {
   d.Field("IsLoadFromServer", IsLoadFromServer);
   d.Field("ServerPathToMod", ServerPathToMod);
   d.Property("ModName", &AddonLoader::ModName, &AddonLoader::SetModName);
+  d.Field("ModSize", ModSize);
+  d.Field("ModSha256", ModSha256);
   // Without an argument from the configured source, with a string from that location.
   d.MethodJson<AddonLoader>("AddonLoad", [](AddonLoader& self, const platform::Json& arg) {
     if (arg.is_string())
@@ -86,8 +88,10 @@ platform::Task<void> AddonLoader::AddonLoadAsync(std::string path) {
   AddonLoadResult result = AddonLoadResult::ConnectionError;
   if (ResolveContentServer(path)) {
     // Progress of this load goes only to the listeners registered now.
-    result = co_await _addonLoaderOnDevice->BeginDownloadingAddon(std::move(path), _modName,
-                                                                  OnModProgressUpdate.Snapshot());
+    // Named, not a temporary inside the co_await (GCC 12 destroys those too early).
+    AddonLoaderOnDevice::Expected expected{ModSize, ModSha256 ? ModSha256->digits : std::string()};
+    result = co_await _addonLoaderOnDevice->BeginDownloadingAddon(
+        std::move(path), _modName, OnModProgressUpdate.Snapshot(), std::move(expected));
   }
   OnModLoadEnd.Invoke(result);
   if (!_started) _endedBeforeStart.push_back(result);

@@ -2,12 +2,15 @@
 // Delivers the add-on file: fetches it from a server URL or the packaged assets into the
 // persistent data folder with start, progress and end events, tells failures in native message
 // boxes, and hands the loaded file to the game.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/addon_load/addon_load_result.h"
 #include "app/addon_load/addon_loader_on_device.h"
+#include "app/addon_load/sha256_hex.h"
 #include "app/language/localized_string.h"
 #include "app/ui/native_message_box/message_box.h"
 #include "platform/core/component.h"
@@ -28,6 +31,10 @@ class AddonLoader : public platform::Component {
   // True: fetch from ServerPathToMod; false: from the packaged assets.
   bool IsLoadFromServer = false;
   std::string ServerPathToMod;
+  // What the loaded file must be, when given (older scenes give neither): its length in bytes
+  // and its SHA-256. A file that differs is not handed over.
+  std::optional<uint64_t> ModSize;
+  std::optional<Sha256Hex> ModSha256;
 
   platform::Event<> OnModLoadStart;
   platform::Event<float> OnModProgressUpdate;

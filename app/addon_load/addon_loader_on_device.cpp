@@ -4,10 +4,12 @@
 #include "platform/async/scheduler.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "platform/files/paths.h"
 #include "platform/files/zip_check.h"
 #include "platform/net/http_transfer.h"
+#include "platform/net/url_redaction.h"
 #include "platform/services/crash_reporter.h"
 
 namespace AddonLoad {
@@ -37,7 +39,8 @@ void AddonLoaderOnDevice::AbortRequest() {
 }
 
 platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingAddon(
-    std::string pathToLoadFrom, std::string addonFileName, platform::Event<float> progressUpdate) {
+    std::string pathToLoadFrom, std::string addonFileName, platform::Event<float> progressUpdate,
+    Expected expected) {
   auto& crashes = platform::CrashReporter::Instance();
   try {
     // A name that is not one plain file name would put the file outside the data folder (or
@@ -47,7 +50,11 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingAddon(
     std::string destination =
         platform::Paths::Combine(platform::AppFolders::PersistentDataPath(), addonFileName);
     co_return co_await BeginDownloadingContent(std::move(pathToLoadFrom), destination,
-                                               std::move(progressUpdate));
+                                               std::move(progressUpdate), std::move(expected));
+  } catch (const platform::IsDirectoryError& e) {
+    // A folder where the add-on goes: neither free space nor a retry helps.
+    crashes.ReportError(e);
+    co_return AddonLoadResult::UnknownError;
   } catch (const platform::IOError& e) {
     crashes.ReportError(e);
     co_return AddonLoadResult::DiskIsFull;
@@ -62,7 +69,7 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingAddon(
 
 platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingContent(
     std::string urlToDownloadFrom, std::string urlToDownloadTo,
-    platform::Event<float> progressUpdate) {
+    platform::Event<float> progressUpdate, Expected expected) {
   auto request = std::make_shared<WebRequest>();
   request->transfer = platform::HttpTransfer::Get(urlToDownloadFrom);
   _webRequest = request;
@@ -70,6 +77,11 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingContent(
   // Only an archive whose structure holds is handed to the game: a captive portal's page or a
   // file cut short would otherwise end as Success and meet the game's import error.
   request->transfer->SetFileCheck(&platform::ZipCheck::FailureText);
+  request->transfer->SetMaxBytes(platform::Device::MaxAddonBytes());
+  request->transfer->SetCaFile(platform::Device::CaFile());
+  // A sound archive may still be the wrong file (mostly a stale record).
+  if (expected.size || !expected.sha256.empty())
+    request->transfer->SetExpectedContent(expected.size, std::move(expected.sha256));
   request->transfer->Send();
 
   auto& transfer = *request->transfer;
@@ -84,8 +96,8 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingContent(
   std::string checkFailure = transfer.CheckFailure();
   if (!checkFailure.empty()) {
     platform::Log::Error(checkFailure);
-    platform::CrashReporter::Instance().ReportMessage(checkFailure + " (" + urlToDownloadFrom + ")",
-                                                      kArchiveCheckReport);
+    platform::CrashReporter::Instance().ReportMessage(
+        checkFailure + " (" + platform::RedactedUrl(urlToDownloadFrom) + ")", kArchiveCheckReport);
     // A server's body was spoilt on its way (a portal, a proxy), so retrying can help; a packaged
     // asset that fails is no fault of the connection.
     co_return IsServerAddress(urlToDownloadFrom) ? AddonLoadResult::ConnectionError

@@ -1,6 +1,8 @@
 #pragma once
 // Performs one transfer at a time and turns its outcome into an AddonLoadResult.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/addon_load/addon_load_result.h"
@@ -15,14 +17,22 @@ namespace AddonLoad {
 
 class AddonLoaderOnDevice {
  public:
+  // What the loaded file must be, each when given.
+  struct Expected {
+    std::optional<uint64_t> size;
+    std::string sha256;  // 64 lower-case hexadecimal digits, or ""
+  };
+
   // True while there is a current transfer that has not finished.
   bool IsAddonLoading() const;
 
   // Fetches `pathToLoadFrom` into the persistent data folder under `addonFileName`, reporting
   // progress once per frame to `progressUpdate` (the listeners captured when the load started).
+  // A file that differs from `expected` is not handed over (UnknownError, with a crash report).
   platform::Task<AddonLoadResult> BeginDownloadingAddon(std::string pathToLoadFrom,
                                                         std::string addonFileName,
-                                                        platform::Event<float> progressUpdate);
+                                                        platform::Event<float> progressUpdate,
+                                                        Expected expected = {});
 
   // Aborts the current transfer if it is still running. An abort request only ever counts
   // against the transfer it met running, so a request that finds nothing to abort leaves no
@@ -38,7 +48,8 @@ class AddonLoaderOnDevice {
 
   platform::Task<AddonLoadResult> BeginDownloadingContent(std::string urlToDownloadFrom,
                                                           std::string urlToDownloadTo,
-                                                          platform::Event<float> progressUpdate);
+                                                          platform::Event<float> progressUpdate,
+                                                          Expected expected);
 
   // The most recently started transfer; kept after it ends until the next one replaces it.
   std::shared_ptr<WebRequest> _webRequest;

@@ -81,18 +81,25 @@ std::optional<std::string> McaddonCreator::PileUpAddonsInOneAddon(const std::str
            Paths::FileExists(Paths::Combine(path, name + std::string(kArchiveExtension))));
   std::string workingFolder = Paths::Combine(path, name);
   FileOps::CreateDirectory(workingFolder);
-
-  for (size_t i = 0; i < files.size(); ++i) {
-    FileOps::Copy(files[i], Paths::Combine(workingFolder, FileOps::FileName(files[i])));
-    if (progress) progress(Stage::Copying, i + 1, files.size());
-  }
-
   std::string target = options.target.empty()
                            ? Paths::Combine(path, name + std::string(kArchiveExtension))
                            : options.target;
-  platform::ZipWriter::WriteFolder(workingFolder, target, [&](size_t done, size_t total) {
-    if (progress) progress(Stage::Writing, done, total);
-  });
+  try {
+    for (size_t i = 0; i < files.size(); ++i) {
+      FileOps::Copy(files[i], Paths::Combine(workingFolder, FileOps::FileName(files[i])));
+      if (progress) progress(Stage::Copying, i + 1, files.size());
+    }
+    platform::ZipWriter::WriteFolder(workingFolder, target, [&](size_t done, size_t total) {
+      if (progress) progress(Stage::Writing, done, total);
+    });
+  } catch (...) {
+    // The copies are ours: a failed pack leaves the folder as it found it, as far as it can.
+    try {
+      FileOps::DeleteDirectoryRecursive(workingFolder);
+    } catch (...) {
+    }
+    throw;
+  }
   FileOps::DeleteDirectoryRecursive(workingFolder);
   return target;
 }

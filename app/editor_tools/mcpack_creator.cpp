@@ -1,5 +1,7 @@
 #include "app/editor_tools/mcpack_creator.h"
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/errors.h"
@@ -22,9 +24,14 @@ constexpr size_t kMaxManifestBytes = size_t{1} << 20;
 void McpackCreator::ZipPackFolder(const std::string& folder, const std::string& target,
                                   const SkippedLink& skipped) {
   std::string manifest = Paths::Combine(folder, kManifestName);
+  if (!Paths::DirectoryExists(folder)) {
+    struct stat info;
+    if (::lstat(folder.c_str(), &info) == 0)
+      throw platform::ArgumentError(folder + " is a file, not a pack folder");
+    throw platform::DirectoryNotFoundError("No such pack folder " + folder);
+  }
   // A linked manifest would be left out of the archive, so it counts as none.
-  if (!Paths::DirectoryExists(folder) || FileOps::IsSymbolicLink(manifest) ||
-      !Paths::FileExists(manifest)) {
+  if (FileOps::IsSymbolicLink(manifest) || !Paths::FileExists(manifest)) {
     throw platform::ArgumentError("No " + std::string(kManifestName) +
                                   " at the root of the pack folder " + folder);
   }

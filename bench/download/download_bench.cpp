@@ -1,7 +1,8 @@
 // Downloads one URL into a file while a 60 fps frame loop polls the transfer, the way the app
 // does, and prints throughput and memory, then the archive check's own time on the file it got
 // (the check runs inside the transfer too, before the rename, so its time is part of the
-// transfer's). bench/download/run.sh runs it against curl.
+// transfer's). bench/startup/run.sh times its start; bench/download/run.sh measures the
+// `tessary` host itself, as a whole process, against curl.
 //
 //   download_bench URL OUTPUT [--fps N]
 //

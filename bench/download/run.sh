@@ -1,40 +1,54 @@
 #!/usr/bin/env bash
-# Download benchmark: a 1 GiB add-on (a real ZIP archive holding two nested .mcpack archives, one
-# stored, one deflated) from a local nginx, fetched in interleaved rounds by the curl command line
-# and by us: download_bench (the AddonLoader driven by a 60 fps frame loop, its archive check
-# included) for the throughput and the check's own cost, and the `tessary` host itself, headless
-# on a one-object scene loading the file as a user runs it, for the memory. Odd rounds run curl
-# first, even rounds ours first, so neither always gets the warmer page cache or the quieter
-# machine.
+# Download benchmark (docs/benchmarks.md, "Downloads"): an add-on (a real ZIP archive holding two
+# nested .mcpack archives, one stored, one deflated) served by a local nginx over
+# https://localhost (a test CA made here with openssl) and over http://localhost, fetched as whole
+# processes by the curl command line and by the `tessary` host running the loader scene
+# (bench/download/loader_scene.json) as a user runs it: `call /Loader AddonLoad "URL"`, then
+# `wait-for 300s http state!=InProgress`, then `quit`. Both write to the same file system; the
+# ceiling is nginx -> `curl -o /dev/null` (nothing written). Every process is measured from
+# outside (bench/lib/proc_time.py: what /usr/bin/time -f '%e %U %S %M' gives, to the
+# microsecond): wall time, CPU (user + system) and peak RSS.
+# Rounds are interleaved, and every other round runs its commands in the reverse order, so
+# neither side always gets the warmer page cache or the quieter moment; before every command the
+# dirty pages of the one before are written out (`sync`, not timed).
 #
-#   bench/download/run.sh [ROUNDS]        (default 3; SIZE_MIB=1024 and BUILD_DIR can be set;
-#                                          HOST_WAIT=8s is how long the host's script waits)
+#   bench/download/run.sh [ROUNDS]   (default 5)
+#     SIZE_MIB=64        the add-on's size (64 by default; 1024 for a GiB)
+#     SCHEMES="https http"
+#     BUILD_DIR=...      the Release tree to build and run (build-bench/ by default)
+#     HOSTS="16k=PATH 1m=PATH ..."   several host binaries side by side instead (not built here)
+#     SCRATCH=/var/tmp   where the add-on and the downloads go (needs twice SIZE_MIB free)
+#     KEEP_RESULTS=FILE  also copy the raw lines (size scheme who round wall user sys rss_kib)
 #
-# Prints one line per run and a summary: median throughput of each, the ratio ours/curl, the
-# archive check's median time beside our transfer's, and the peak resident memory of curl and of
-# the tessary host (both through /usr/bin/time -f %M).
+# Prints a line per command and, per scheme, a row per command: median and range of wall time,
+# throughput and CPU seconds, the peak RSS, and the ratios to curl; the load average throughout.
 set -euo pipefail
 
-ROUNDS="${1:-3}"
-SIZE_MIB="${SIZE_MIB:-1024}"
+ROUNDS="${1:-5}"
+SIZE_MIB="${SIZE_MIB:-64}"
+SCHEMES="${SCHEMES:-https http}"
 SOURCE_DIR="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$SOURCE_DIR/build-bench}"
+SCRATCH="${SCRATCH:-/var/tmp}"
 
-command -v nginx >/dev/null || { echo "nginx is missing (apt-get install nginx-light)" >&2; exit 1; }
-command -v curl >/dev/null || { echo "curl is missing (apt-get install curl)" >&2; exit 1; }
-command -v zip >/dev/null || { echo "zip is missing (apt-get install zip)" >&2; exit 1; }
+for tool in nginx curl zip openssl python3; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (./dev installs it)" >&2; exit 1; }
+done
 [[ -x /usr/bin/time ]] || { echo "/usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
 
-if ! log="$(cmake -S "$SOURCE_DIR" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DTESSARY_BENCH=ON -DTESSARY_TESTS=OFF 2>&1 && ninja -C "$BUILD_DIR" download_bench tessary 2>&1)"; then
-  echo "$log" >&2
-  exit 1
+declare -a WHO_NAMES WHO_BINS
+if [[ -n "${HOSTS:-}" ]]; then
+  for entry in $HOSTS; do WHO_NAMES+=("${entry%%=*}"); WHO_BINS+=("${entry#*=}"); done
+else
+  if ! log="$(cmake -S "$SOURCE_DIR" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DTESSARY_BENCH=ON -DTESSARY_TESTS=OFF 2>&1 && ninja -C "$BUILD_DIR" tessary 2>&1)"; then
+    echo "$log" >&2
+    exit 1
+  fi
+  WHO_NAMES=(host); WHO_BINS=("$BUILD_DIR/hosts/tessary")
 fi
-BENCH="$BUILD_DIR/bench/download_bench"
-HOST="$BUILD_DIR/hosts/tessary"
-HOST_WAIT="${HOST_WAIT:-8s}"
 
-WORK="$(mktemp -d /tmp/tessary-download-bench-XXXXXX)"
+WORK="$(mktemp -d "$SCRATCH/tessary-download-bench-XXXXXX")"
 source "$(dirname "$0")/../lib/nginx.sh"
 cleanup() {
   stop_nginx
@@ -42,12 +56,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$WORK/www" "$WORK/logs" "$WORK/temp" "$WORK/out" "$WORK/host/assets" "$WORK/host/game"
-chmod 755 "$WORK" "$WORK/www"
+mkdir -p "$WORK/www" "$WORK/out" "$WORK/host/assets" "$WORK/host/game"
 # Random bytes, as pictures and sounds are to a compressor: half in a pack stored in the add-on,
-# half in a pack deflated into it (which the check inflates as it reads it, twice: for its tail
-# and for its local headers), each pack of eight files and a manifest.
-echo "making a $SIZE_MIB MiB add-on ..." >&2
+# half in a pack deflated into it (which the archive check inflates as it reads it), each pack of
+# eight files and a manifest.
+echo "making a $SIZE_MIB MiB add-on in $WORK ..." >&2
 PIECE_KIB=$((SIZE_MIB * 1024 / 16))
 for pack in behaviour resources; do
   mkdir -p "$WORK/make/$pack"
@@ -61,75 +74,130 @@ cp "$WORK/make/behaviour/manifest.json" "$WORK/make/manifest.json"
   zip -q -1 "$WORK/www/addon.mcaddon" resources.mcpack)
 rm -rf "$WORK/make"
 chmod 644 "$WORK/www/addon.mcaddon"
-
-start_nginx "$WORK" "access_log off;"
-URL="http://127.0.0.1:$PORT/addon.mcaddon"
-wait_for_url "$URL"
-
-TIME="/usr/bin/time -f %M"
 SIZE_BYTES=$(stat -c %s "$WORK/www/addon.mcaddon")
+
+make_test_ca "$WORK"
+start_nginx "$WORK" "access_log off;"
+declare -A URLS=([http]="http://localhost:$PORT/addon.mcaddon" [https]="https://localhost:$TLS_PORT/addon.mcaddon")
+for scheme in $SCHEMES; do
+  wait_for_url "${URLS[$scheme]}" --cacert "$CA_FILE" || { echo "nginx does not answer ${URLS[$scheme]}" >&2; exit 1; }
+  # nginx reads the add-on from the page cache from the first round on.
+  curl -s -o /dev/null --cacert "$CA_FILE" "${URLS[$scheme]}"
+done
+
+RESULTS="$WORK/results"
+: >"$RESULTS"
+# As /usr/bin/time -f '%e %U %S %M', to the microsecond.
+TIME=(python3 "$SOURCE_DIR/bench/lib/proc_time.py" "$WORK/time")
+
+# record SCHEME WHO: appends the last /usr/bin/time line and prints it.
+record() {
+  local wall user sys rss
+  read -r wall user sys rss <"$WORK/time"
+  echo "$SIZE_MIB $1 $2 $round $wall $user $sys $rss" >>"$RESULTS"
+  printf 'round %d %-5s %-8s wall %7.3f s  cpu %6.3f s (user %.3f, sys %.3f)  peak rss %6.1f MiB\n' \
+    "$round" "$1" "$2" "$wall" "$(awk -v u="$user" -v s="$sys" 'BEGIN {print u + s}')" \
+    "$user" "$sys" "$(awk -v r="$rss" 'BEGIN {print r / 1024}')"
+}
+
+run_ceiling() {
+  sync
+  "${TIME[@]}" curl -s -o /dev/null --cacert "$CA_FILE" "${URLS[$1]}"
+  record "$1" ceiling
+}
 
 run_curl() {
   rm -f "$WORK/out/"*
-  local line speed size rss
-  line="$( { $TIME curl -s -o "$WORK/out/curl.mcaddon" -w '%{speed_download} %{size_download}' "$URL"; } 2>"$WORK/curl.time")"
-  read -r speed size <<<"$line"
-  rss="$(tail -n1 "$WORK/curl.time")"
-  echo "round $round curl bytes=$size bytes_per_s=$speed peak_rss_kib=$rss"
-  CURL_SPEEDS+=("$speed"); CURL_RSS+=("$rss")
+  sync
+  local got
+  got="$("${TIME[@]}" curl -s -o "$WORK/out/curl.mcaddon" -w '%{http_code} %{size_download}' \
+    --cacert "$CA_FILE" "${URLS[$1]}")"
+  [[ "$got" == "200 $SIZE_BYTES" ]] || { echo "curl got '$got' from ${URLS[$1]}" >&2; exit 1; }
+  record "$1" curl
+  rm -f "$WORK/out/"*
 }
 
-run_ours() {
-  rm -f "$WORK/out/"*
-  local line
-  line="$("$BENCH" "$URL" "$WORK/out/ours.mcaddon")"
-  echo "round $round $line"
-  OURS_SPEEDS+=("$(sed -E 's/.*bytes_per_s=([0-9]+).*/\1/' <<<"$line")")
-  OURS_SECONDS+=("$(sed -E 's/.* seconds=([0-9.]+).*/\1/' <<<"$line")")
-  CHECK_SECONDS+=("$(sed -E 's/.*check_seconds=([0-9.]+).*/\1/' <<<"$line")")
-  AFTER_BODY_SECONDS+=("$(sed -E 's/.*after_body_seconds=([0-9.]+).*/\1/' <<<"$line")")
-  rm -f "$WORK/out/"*
-
-  # The host as a user runs it: its whole process, from start to quit, measured from outside.
-  rm -rf "$WORK/host/data"
-  printf 'call /Loader AddonLoad "%s"\nwait %s\nquit\n' "$URL" "$HOST_WAIT" >"$WORK/host/script"
-  $TIME -o "$WORK/host.time" "$HOST" --headless --scene "$SOURCE_DIR/bench/download/loader_scene.json" \
-    --script "$WORK/host/script" --events "$WORK/host/events.jsonl" --data-dir "$WORK/host/data" \
-    --assets-dir "$WORK/host/assets" --game-dir "$WORK/host/game" --open-with '' >/dev/null 2>"$WORK/host.err" \
-    || { cat "$WORK/host.err" >&2; exit 1; }
-  local got rss
-  got="$(stat -c %s "$WORK/host/data/addon.mcaddon" 2>/dev/null || echo 0)"
+# run_host SCHEME INDEX: the host as a user runs it, start to quit.
+run_host() {
+  local data="$WORK/host/data" bin="${WHO_BINS[$2]}"
+  rm -rf "$data"
+  printf 'call /Loader AddonLoad "%s"\nwait-for 300s http state!=InProgress\nquit\n' "${URLS[$1]}" \
+    >"$WORK/host/script"
+  sync
+  "${TIME[@]}" "$bin" --headless --scene "$SOURCE_DIR/bench/download/loader_scene.json" \
+    --script "$WORK/host/script" --events "$WORK/host/events.jsonl" --data-dir "$data" \
+    --assets-dir "$WORK/host/assets" --game-dir "$WORK/host/game" --open-with '' \
+    --ca-file "$CA_FILE" >/dev/null 2>"$WORK/host.err" || { cat "$WORK/host.err" >&2; exit 1; }
+  local got
+  got="$(stat -c %s "$data/addon.mcaddon" 2>/dev/null || echo 0)"
   if [[ "$got" != "$SIZE_BYTES" ]]; then
-    echo "the host loaded $got of $SIZE_BYTES bytes within $HOST_WAIT (raise HOST_WAIT)" >&2
+    echo "${WHO_NAMES[$2]} loaded $got of $SIZE_BYTES bytes from ${URLS[$1]}:" >&2
+    grep '"http"' "$WORK/host/events.jsonl" | tail -n 2 >&2
     exit 1
   fi
-  rss="$(tail -n1 "$WORK/host.time")"
-  echo "round $round host bytes=$got peak_rss_kib=$rss"
-  HOST_RSS+=("$rss")
-  rm -rf "$WORK/host/data"
+  record "$1" "${WHO_NAMES[$2]}"
+  rm -rf "$data"
 }
 
-declare -a CURL_SPEEDS OURS_SPEEDS OURS_SECONDS CHECK_SECONDS AFTER_BODY_SECONDS CURL_RSS HOST_RSS
-for round in $(seq "$ROUNDS"); do
-  if (( round % 2 )); then
-    run_curl; run_ours
+# One round's commands for one scheme, in order; reversed in every other round.
+commands_for() {
+  local scheme=$1 i
+  local list=("run_ceiling $scheme" "run_curl $scheme")
+  for i in "${!WHO_NAMES[@]}"; do list+=("run_host $scheme $i"); done
+  if (( round % 2 == 0 )); then
+    for ((i = ${#list[@]} - 1; i >= 0; i--)); do echo "${list[$i]}"; done
   else
-    run_ours; run_curl
+    printf '%s\n' "${list[@]}"
   fi
-done
+}
 
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-max() { printf '%s\n' "$@" | sort -g | tail -n1; }
-curl_median="$(median "${CURL_SPEEDS[@]}")"
-ours_median="$(median "${OURS_SPEEDS[@]}")"
-awk -v c="$curl_median" -v o="$ours_median" -v cr="$(max "${CURL_RSS[@]}")" \
-    -v hp="$(max "${HOST_RSS[@]}")" -v n="$ROUNDS" -v mib="$SIZE_MIB" \
-    -v ts="$(median "${OURS_SECONDS[@]}")" -v cs="$(median "${CHECK_SECONDS[@]}")" \
-    -v ab="$(median "${AFTER_BODY_SECONDS[@]}")" 'BEGIN {
-  printf "summary: %d rounds of a %d MiB add-on\n", n, mib
-  printf "  curl median %.0f MiB/s, peak RSS %.1f MiB\n", c / 1048576, cr / 1024
-  printf "  ours median %.0f MiB/s; tessary host peak RSS %.1f MiB (max over rounds)\n", o / 1048576, hp / 1024
-  printf "  ratio ours/curl %.2f\n", o / c
-  printf "  archive check median %.3f s on its own, beside our transfer median %.3f s (%.1f %%)\n", cs, ts, 100 * cs / ts
-  printf "  inside the transfer: whole body seen to the end (check, rename, frames) median %.3f s\n", ab
-}'
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) CPUs)"
+read -ra scheme_list <<<"$SCHEMES"
+for round in $(seq "$ROUNDS"); do
+  echo "round $round, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  order=("${scheme_list[@]}")
+  if (( round % 2 == 0 )); then
+    order=(); for ((i = ${#scheme_list[@]} - 1; i >= 0; i--)); do order+=("${scheme_list[$i]}"); done
+  fi
+  for scheme in "${order[@]}"; do
+    while read -r command; do $command; done < <(commands_for "$scheme")
+  done
+done
+echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
+[[ -n "${KEEP_RESULTS:-}" ]] && cp "$RESULTS" "$KEEP_RESULTS"
+
+# Per scheme and command: median (min-max) of wall s, MiB/s and CPU s; peak RSS (max of rounds);
+# the ratios of medians to curl's (throughput: ours/curl; CPU: ours/curl).
+echo "summary: $ROUNDS rounds, $SIZE_MIB MiB ($SIZE_BYTES bytes)"
+echo "| size | scheme | command | wall s | MiB/s | × curl | CPU s (user+sys) | × curl | peak RSS MiB |"
+echo "|---|---|---|---|---|---|---|---|---|"
+awk -v bytes="$SIZE_BYTES" '
+  function sortn(a, n,   i, j, t) {
+    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
+  }
+  function med(a, n) { return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
+  {
+    key = $2 SUBSEP $3
+    if (!(key in n)) { order[++keys] = key; size[key] = $1 }
+    k = ++n[key]
+    wall[key, k] = $5; mibs[key, k] = bytes / $5 / 1048576; cpu[key, k] = $6 + $7
+    if ($8 > rss[key]) rss[key] = $8
+  }
+  END {
+    for (o = 1; o <= keys; o++) {
+      key = order[o]; m = n[key]
+      for (i = 1; i <= m; i++) { w[i] = wall[key, i]; t[i] = mibs[key, i]; c[i] = cpu[key, i] }
+      sortn(w, m); sortn(t, m); sortn(c, m)
+      mw[key] = med(w, m); mt[key] = med(t, m); mc[key] = med(c, m)
+      rw[key] = sprintf("%.3f (%.3f–%.3f)", mw[key], w[1], w[m])
+      rt[key] = sprintf("%.0f (%.0f–%.0f)", mt[key], t[1], t[m])
+      rc[key] = sprintf("%.3f (%.3f–%.3f)", mc[key], c[1], c[m])
+    }
+    for (o = 1; o <= keys; o++) {
+      key = order[o]; split(key, part, SUBSEP); ck = part[1] SUBSEP "curl"
+      tr = (part[2] == "curl" || !(ck in mt)) ? "" : sprintf("%.2f", mt[key] / mt[ck])
+      cr = (part[2] == "curl" || !(ck in mc) || mc[ck] == 0) ? "" : sprintf("%.2f", mc[key] / mc[ck])
+      printf "| %d MiB | %s | %s | %s | %s | %s | %s | %s | %.1f |\n", size[key], part[1], part[2],
+        rw[key], rt[key], tr, rc[key], cr, rss[key] / 1024
+    }
+  }' "$RESULTS"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Start-up benchmark (docs/benchmarks.md, "Start-up"): exec -> first event of the headless host,
 # exec -> first frame of the window against a minimal SDL program under Xvfb, the same for the
-# app scene (content/scenes/app.json) headless and in a window, the loader's share,
-# and whole-process downloads against the curl command line from a local nginx.
+# app scene (content/scenes/app.json) headless and in a window, the loader's share, and exec ->
+# the request of a load reaching a local nginx. Download speed is bench/download's.
 #
 #   bench/startup/run.sh [RUNS]     (default 11; BUILD_DIR, BASELINE=an older tessary binary,
 #                                    APP_ONLY=1 for the app scene's rows alone)
@@ -77,15 +77,12 @@ xvfb-run -a -s '-screen 0 1280x1024x24' $TIMES "$RUNS" "${commands[@]}"
 
 mkdir -p "$WORK/www" "$WORK/logs" "$WORK/temp"
 chmod 755 "$WORK" "$WORK/www"
-# Real add-on archives (a manifest and a stored payload), so the app's archive check passes and the
-# exit figures are those of a whole, successful load.
+# A real add-on archive (a manifest and a stored payload), so the app's archive check passes.
 command -v zip >/dev/null || { echo "zip is missing (apt-get install zip)" >&2; exit 1; }
 mkdir -p "$WORK/make"
 echo '{"format_version": 2, "header": {"name": "bench"}}' >"$WORK/make/manifest.json"
-for mib in 64 1024; do
-  head -c "$((mib * 1024 * 1024))" /dev/urandom >"$WORK/make/payload.bin"
-  (cd "$WORK/make" && zip -q -0 "$WORK/www/$mib.bin" manifest.json payload.bin)
-done
+head -c "$((64 * 1024 * 1024))" /dev/urandom >"$WORK/make/payload.bin"
+(cd "$WORK/make" && zip -q -0 "$WORK/www/64.bin" manifest.json payload.bin)
 rm -f "$WORK/make/payload.bin"
 chmod 644 "$WORK/www/"*.bin
 start_nginx "$WORK" "log_format started '\$msec \$request_time \$status \$request'; access_log $WORK/logs/access.log started;"
@@ -110,8 +107,3 @@ if [[ -n "${BASELINE:-}" ]]; then
 fi
 $TIMES "$RUNS" "${commands[@]}"
 
-for mib in 64 1024; do
-  echo "== $mib MiB as a whole process: exec -> exit (speed ratio = curl's time / ours)"
-  $TIMES "$RUNS" "curl|exit|curl -s -o $WORK/out/curl.bin $BASE_URL/$mib.bin" \
-    "download_bench|exit|$DOWNLOAD $BASE_URL/$mib.bin $WORK/out/ours.bin"
-done

@@ -9,15 +9,19 @@ holds a description.txt it gets:
   LocalizedDescriptions  the paragraph lists of `tessary-tools describe NAME/description.txt`
   SupportedVersions      the text of NAME/versions.txt
   Images                 one sprite per picture NAME/pictures/*.png, in name order
+  ModSize, ModSha256     the length and SHA-256 of the built NAME.mcaddon (packaged or served),
+                         which a load checks the file against
 and the sprites table gets those pictures and NAME/icon.png. IsLoadFromServer and
 ServerPathToMod are the publisher's and stay as they are (a new record starts packaged).
 
-  update_records.py [--tools PATH] [--check] [FILE]
+  update_records.py [--tools PATH] [--built DIR] [--check] [FILE]
 
-FILE defaults to content/scenes/app.json; --tools to build/hosts/tessary-tools. With
+FILE defaults to content/scenes/app.json; --tools to build/hosts/tessary-tools; --built (the
+built content) to the content folder of the tools' build. With
 --check nothing is written: every difference is named on stderr and the exit status is 1.
 """
 import argparse
+import hashlib
 import json
 import subprocess
 import sys
@@ -29,7 +33,7 @@ ADDONS = CONTENT / "addons"
 PICTURES_IN_ASSETS = "images/addons"
 RECORD_TYPE = "UI.UIStates.AddonPageScripts.AddonPageData"
 # Record fields in the order an addon page record declares them.
-ORDER = ["ModName", "LocalizedDescriptions", "Images", "SupportedVersions", "IsLoadFromServer",
+ORDER = ["ModName", "ModSize", "ModSha256", "LocalizedDescriptions", "Images", "SupportedVersions", "IsLoadFromServer",
          "ServerPathToMod"]
 
 
@@ -47,7 +51,15 @@ def describe(tools, description):
     return {"LocalizedTexts": [{"LocalizedDescription": p} for p in paragraphs]}
 
 
-def expected_for(tools, folder):
+def built_addon(built, name):
+    """The built NAME.mcaddon, wherever the build put it (packaged or served)."""
+    for place in (built / "assets", built / "server/addons"):
+        if (place / f"{name}.mcaddon").is_file():
+            return place / f"{name}.mcaddon"
+    raise SystemExit(f"update_records: no built {name}.mcaddon under {built}; build first")
+
+
+def expected_for(tools, built, folder):
     """The generated fields of one add-on's record and the sprites it needs."""
     name = folder.name
     sprites = {}
@@ -58,8 +70,11 @@ def expected_for(tools, folder):
         images.append("$" + sprite)
     if (folder / "icon.png").exists():
         sprites[asset_name(name, "Icon")] = {"file": f"{PICTURES_IN_ASSETS}/{name}/icon.png"}
+    addon = built_addon(built, name).read_bytes()
     fields = {
         "ModName": f"{name}.mcaddon",
+        "ModSize": len(addon),
+        "ModSha256": hashlib.sha256(addon).hexdigest(),
         "LocalizedDescriptions": describe(tools, folder / "description.txt"),
         "Images": images,
         "SupportedVersions": (folder / "versions.txt").read_text(encoding="utf-8").strip(),
@@ -71,8 +86,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("file", nargs="?", default=str(CONTENT / "scenes/app.json"))
     parser.add_argument("--tools", default=str(CONTENT.parent / "build/hosts/tessary-tools"))
+    parser.add_argument("--built")
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
+    built = Path(args.built) if args.built else Path(args.tools).resolve().parent.parent / "content"
 
     path = Path(args.file)
     document = json.loads(path.read_text(encoding="utf-8"))
@@ -86,7 +103,7 @@ def main():
     differences = []
 
     for folder in folders:
-        fields, wanted_sprites = expected_for(args.tools, folder)
+        fields, wanted_sprites = expected_for(args.tools, built, folder)
         record = records.get(fields["ModName"])
         if record is None:
             differences.append(f"{folder.name}: no record with ModName {fields['ModName']}")

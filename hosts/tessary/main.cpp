@@ -29,9 +29,7 @@
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "platform/files/paths.h"
-#include "platform/media/sdl_library.h"
 #include "platform/net/download_file.h"
-#include "platform/net/http_transfer.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window_target.h"
@@ -124,7 +122,8 @@ void SetUpServices(platform::Runtime& run, RunPaths& paths, const HostOptions& o
 
   platform::Device::Configure({options.openWith, options.gameDir, options.deviceLanguage,
                                options.openUrlWith, options.packageId, options.review,
-                               options.reviewLatency, options.analytics, options.contentServer});
+                               options.reviewLatency, options.analytics, options.contentServer,
+                               options.caFile, options.maxAddonBytes});
   platform::Device::InstallDesktopClasses(nullptr);
 
   RegisterAppTypes(platform::TypeRegistry::Instance());
@@ -315,6 +314,7 @@ void SeedRun(platform::Runtime& running, const HostOptions& options) {
 int Run(const HostOptions& options) {
   RunPaths paths = ResolvePaths(options);
   RequireFile(paths.scene, "scene");
+  if (!options.caFile.empty()) RequireFile(options.caFile, "CA file");
   std::vector<ScriptCommand> commands = LoadScript(options);
 
   if (!options.events.empty()) platform::EventLog::Instance().Open(options.events);
@@ -324,18 +324,7 @@ int Run(const HostOptions& options) {
   auto clock = MakeClock(options);
   auto running = std::make_unique<platform::Runtime>(*clock);
   SeedRun(*running, options);
-  // The threads of start-up first (the ad SDKs', the plain HTTP client's), then one thread maps
-  // SDL, and headless also libcurl, while the services set up and the scene loads: a thread
-  // created while a library is being mapped waits for it. A window waits for SDL at its first
-  // call; a headless run only when it first draws or measures text, and a transfer to an
-  // address never. A window does not map libcurl ahead: its GL driver makes threads of its own
-  // for the first frame.
   auto ads = MakeAds(paths, options);
-  platform::HttpTransfer::StartWorker();
-  if (options.headless)
-    platform::SdlLibrary::OpenInBackground([] { platform::HttpTransfer::MapLibrary(); });
-  else
-    platform::SdlLibrary::OpenInBackground();
   SetUpServices(*running, paths, options);
 
   int exitCode = kExitFailure;

@@ -80,6 +80,9 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
                           the analytics dependency check's answer (default available)
   --content-server URL    the publisher's content server that "{server}" in an add-on's
                           address stands for (default none: such an add-on cannot load)
+  --ca-file FILE          trust the CAs of the PEM file FILE besides the system's (a staging
+                          server with its own CA)
+  --max-addon-bytes N     the largest add-on a load accepts, in bytes (default 4294967296)
   --game-dir DIR          folder whose presence means the game is installed
                           (default /storage/emulated/0/Android/data/com.mojang.minecraftpe)
   --device-language CODE  device language as an ISO code such as "de" (default: from
@@ -139,6 +142,7 @@ constexpr std::pair<std::string_view, std::string HostOptions::*> kTextOptions[]
     {"--package-id", &HostOptions::packageId},
     {"--analytics", &HostOptions::analytics},
     {"--content-server", &HostOptions::contentServer},
+    {"--ca-file", &HostOptions::caFile},
     {"--ads", &HostOptions::ads},
     {"--device-language", &HostOptions::deviceLanguage},
 };
@@ -207,6 +211,13 @@ bool ReadValue(std::string_view name, const std::string& value, HostOptions& opt
     options.manualClock = value == "manual";
     if (value == "real" || value == "manual") return true;
     error = "--clock is real or manual";
+  } else if (name == "--max-addon-bytes") {
+    std::optional<uint64_t> bytes;
+    if (ParseSeed(value, bytes) && *bytes > 0) {
+      options.maxAddonBytes = *bytes;
+      return true;
+    }
+    error = "--max-addon-bytes needs a whole number of bytes, 1 or more";
   } else if (name == "--seed") {
     if (ParseSeed(value, options.seed)) return true;
     error = "--seed needs a whole number from 0 to 18446744073709551615";
@@ -237,7 +248,7 @@ bool TakesValue(std::string_view name) {
     if (name == option) return true;
   return name == "--fps" || name == "--review" || name == "--review-latency" || name == "--clock" ||
          name == "--seed" || name == "--screen" || name == "--safe-area" || name == "--density" ||
-         name == "--picture-budget";
+         name == "--picture-budget" || name == "--max-addon-bytes";
 }
 
 }  // namespace

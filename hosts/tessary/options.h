@@ -22,6 +22,8 @@ struct HostOptions {
   double reviewLatency = 0;
   std::string analytics = "available";
   std::string contentServer;
+  std::string caFile;  // CAs trusted besides the system's (a staging server)
+  uint64_t maxAddonBytes = uint64_t{4} << 30;
   std::string deviceLanguage;
   std::string ads;
   // Bytes all of a scene's pictures may cost in memory (platform/core/scene_settings.h).

@@ -3,6 +3,7 @@
 //   tessary-tools describe FILE [--by-language]   paragraphs of a description file as JSON
 //   tessary-tools pack FOLDER [-o FILE]           the folder's add-on files in one .mcaddon
 //   tessary-tools zip-pack FOLDER [-o FILE]       one pack folder as a .mcpack
+//   tessary-tools import [--game-dir DIR] FILE    the game's import, stood in for on the desktop
 //
 // GNU conventions: options and operands in any order, "--" ends the options, --help and
 // --version anywhere.
@@ -21,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/editor_tools/addon_importer.h"
 #include "app/editor_tools/localized_texts_from_file.h"
 #include "app/editor_tools/mcaddon_creator.h"
 #include "app/editor_tools/mcpack_creator.h"
@@ -29,10 +31,12 @@
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/paths.h"
 #include "platform/files/zip_probe.h"
 
 namespace {
 
+using EditorScripts::AddonPageScripts::AddonImporter;
 using EditorScripts::AddonPageScripts::LocalizedTextsFromFile;
 using EditorScripts::AddonPageScripts::McaddonCreator;
 using EditorScripts::AddonPageScripts::McpackCreator;
@@ -44,7 +48,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kHelp = R"(Usage: tessary-tools COMMAND [OPTION]... OPERAND
-Prepare add-on content for Tessary.
+Prepare add-on content for Tessary, and stand in for the game's import.
 
 Commands:
   describe FILE      Print the paragraphs of the description file FILE as JSON
@@ -62,6 +66,26 @@ Commands:
                      its root) with everything under it into FOLDER.mcpack
                      beside it and print its full path. Symbolic links are
                      skipped with a warning.
+  import FILE        Stand in for the game's import of the add-on file FILE
+                     (.mcaddon, .mcpack, .mcworld, .mctemplate) on the desktop:
+                     check it, then unpack each pack into DIR/behavior_packs/,
+                     DIR/resource_packs/ or DIR/skin_packs/ as UUID_VERSION/
+                     and each world into DIR/worlds/NAME/, printing a line a
+                     pack or world. One already there is skipped. The check
+                     refuses, naming the rule, what the game is known to
+                     refuse: no manifest.json; a manifest that is not a JSON
+                     object; no header, header uuid or version; no modules; a
+                     uuid that is no UUID; a world without level.dat; an
+                     entry name that is absolute or climbs out with '..', a
+                     link, an entry of more than 512 MiB or a file of more
+                     than 4 GiB unpacked, archives nested more than two deep.
+                     A module type the game does not know is a warning. A
+                     refused file imports nothing, and nothing is ever
+                     written outside DIR. Passing the check does not prove
+                     that the game takes the file. The rules are listed in
+                     docs/content-tools.md.
+    --game-dir=DIR   import: the game folder, which must exist (default: the
+                     current folder).
 
 Options:
   -o, --output=FILE  pack, zip-pack: write the archive to FILE instead,
@@ -82,6 +106,7 @@ struct CommandLine {
   bool version = false;
   bool byLanguage = false;
   std::optional<std::string> output;
+  std::optional<std::string> gameDir;
   std::vector<std::string> operands;
 };
 
@@ -103,6 +128,11 @@ CommandLine Parse(int argc, char** argv) {
     } else if (arg == "-o" || arg == "--output") {
       if (i + 1 >= argc) throw UsageError{"option '" + arg + "' requires an argument"};
       line.output = argv[++i];
+    } else if (arg == "--game-dir") {
+      if (i + 1 >= argc) throw UsageError{"option '" + arg + "' requires an argument"};
+      line.gameDir = argv[++i];
+    } else if (arg.starts_with("--game-dir=")) {
+      line.gameDir = arg.substr(std::string("--game-dir=").size());
     } else if (arg.starts_with("--output=")) {
       line.output = arg.substr(std::string("--output=").size());
     } else if (arg.starts_with("-o")) {
@@ -175,6 +205,7 @@ int Describe(const CommandLine& line) {
     throw UsageError{"describe: extra operand '" + line.operands[2] + "'"};
   }
   if (line.output) throw UsageError{"option '-o' is only for pack and zip-pack"};
+  if (line.gameDir) throw UsageError{"option '--game-dir' is only for import"};
   const std::string& file = line.operands[1];
   OrderedJson output;
   try {
@@ -242,6 +273,15 @@ class OutputFile {
   const std::string& Target() const { return _target; }
   std::string Temporary() const { return _temporary.string(); }
 
+  // Before anything is made: the folder the archive goes into must be there.
+  void RequireFolder() const {
+    std::string folder = _temporary.parent_path().string();
+    if (!platform::Paths::DirectoryExists(folder)) {
+      throw platform::DirectoryNotFoundError("Could not write archive '" + _target +
+                                             "': there is no folder " + folder);
+    }
+  }
+
   void Commit() {
     std::error_code error;
     std::filesystem::rename(_temporary, _target, error);
@@ -267,6 +307,7 @@ class OutputFile {
 
 void RequireOperand(const CommandLine& line, const std::string& command) {
   if (line.byLanguage) throw UsageError{"option '--by-language' is only for describe"};
+  if (line.gameDir) throw UsageError{"option '--game-dir' is only for import"};
   if (line.operands.size() < 2) throw UsageError{command + ": missing FOLDER operand"};
   if (line.operands.size() > 2) {
     throw UsageError{command + ": extra operand '" + line.operands[2] + "'"};
@@ -303,6 +344,7 @@ int Pack(const CommandLine& line) {
 
   std::optional<std::string> archive;
   try {
+    if (output) output->RequireFolder();
     archive = McaddonCreator::PileUpAddonsInOneAddon(FullFolderPath(line.operands[1]), options);
     if (archive && output) {
       output->Commit();
@@ -324,6 +366,7 @@ int ZipPack(const CommandLine& line) {
   std::string folder = FullFolderPath(line.operands[1]);
   OutputFile output(line.output ? *line.output : folder + ".mcpack");
   try {
+    output.RequireFolder();
     McpackCreator::ZipPackFolder(folder, output.Temporary(), [](const std::string& link) {
       PrintError("warning: skipping symbolic link " + link);
     });
@@ -333,6 +376,35 @@ int ZipPack(const CommandLine& line) {
     return kExitFailure;
   }
   std::cout << output.Target() << '\n';
+  return FinishOutput();
+}
+
+// ---- import ---------------------------------------------------------------------------------
+
+int Import(const CommandLine& line) {
+  if (line.byLanguage) throw UsageError{"option '--by-language' is only for describe"};
+  if (line.output) throw UsageError{"option '-o' is only for pack and zip-pack"};
+  if (line.operands.size() < 2) throw UsageError{"import: missing FILE operand"};
+  if (line.operands.size() > 2) {
+    throw UsageError{"import: extra operand '" + line.operands[2] + "'"};
+  }
+  if (line.gameDir && line.gameDir->empty()) throw UsageError{"option '--game-dir' needs a folder"};
+  const std::string& file = line.operands[1];
+  AddonImporter::Result result;
+  try {
+    result = AddonImporter::Import(file, line.gameDir.value_or("."));
+  } catch (const platform::Error& error) {
+    PrintError(error.what());
+    return kExitFailure;
+  }
+  for (const auto& finding : result.findings) {
+    PrintError((finding.IsRefusal() ? "refused: " : "warning: ") + finding.Text());
+  }
+  if (result.Refused()) {
+    PrintError(file + " was not imported");
+    return kExitFailure;
+  }
+  for (const auto& text : result.lines) std::cout << text << '\n';
   return FinishOutput();
 }
 
@@ -351,6 +423,7 @@ int Run(int argc, char** argv) {
   if (command == "describe") return Describe(line);
   if (command == "pack") return Pack(line);
   if (command == "zip-pack") return ZipPack(line);
+  if (command == "import") return Import(line);
   throw UsageError{"unknown command '" + command + "'"};
 }
 

@@ -1,11 +1,11 @@
 #include "platform/audio/audio.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/mixer_library.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -41,7 +41,7 @@ bool OpenWith(const char* driver) {
   else
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (MixerLibrary::Opened().openAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -53,7 +53,7 @@ bool OpenWith(const char* driver) {
 void Audio::SetVolume(float volume) {
   auto& s = State();
   s.volume = std::clamp(volume, 0.0f, 1.0f);
-  if (s.open) MixerLibrary::Opened().masterVolume(MixVolume(s.volume));
+  if (s.open) Mix_MasterVolume(MixVolume(s.volume));
 }
 
 float Audio::Volume() {
@@ -71,12 +71,6 @@ bool Audio::EnsureOpen() {
   auto& s = State();
   if (s.open) return true;
   if (s.failed) return false;
-  std::string error;
-  if (!MixerLibrary::Open(error)) {
-    Log::Error("cannot open any sound device: " + error);
-    s.failed = true;
-    return false;
-  }
   bool ok = OpenWith(s.wantDummy ? "dummy" : nullptr);
   if (!ok && !s.wantDummy) {
     Log::Info(std::string("no sound device (") + SDL_GetError() +
@@ -91,8 +85,8 @@ bool Audio::EnsureOpen() {
   s.open = true;
   const char* name = SDL_GetCurrentAudioDriver();
   s.driver = name ? name : "";
-  s.channels = MixerLibrary::Opened().allocateChannels(kStartChannels);
-  MixerLibrary::Opened().masterVolume(MixVolume(s.volume));
+  s.channels = Mix_AllocateChannels(kStartChannels);
+  Mix_MasterVolume(MixVolume(s.volume));
   return true;
 }
 
@@ -107,8 +101,8 @@ std::string Audio::DriverName() {
 void Audio::Close() {
   auto& s = State();
   if (!s.open) return;
-  MixerLibrary::Opened().haltChannel(-1);
-  MixerLibrary::Opened().closeAudio();
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   s.open = false;
@@ -119,21 +113,21 @@ void Audio::Close() {
 int Audio::PlayChunk(void* chunk, float volume) {
   auto& s = State();
   if (!chunk || !EnsureOpen()) return 0;
-  int channel = MixerLibrary::Opened().playChannelTimed(-1, static_cast<Mix_Chunk*>(chunk), 0, -1);
+  int channel = Mix_PlayChannelTimed(-1, static_cast<Mix_Chunk*>(chunk), 0, -1);
   if (channel < 0 && s.channels < kMaxChannels) {
-    s.channels = MixerLibrary::Opened().allocateChannels(std::min(s.channels * 2, kMaxChannels));
-    channel = MixerLibrary::Opened().playChannelTimed(-1, static_cast<Mix_Chunk*>(chunk), 0, -1);
+    s.channels = Mix_AllocateChannels(std::min(s.channels * 2, kMaxChannels));
+    channel = Mix_PlayChannelTimed(-1, static_cast<Mix_Chunk*>(chunk), 0, -1);
   }
   if (channel < 0) {
     Log::Error(std::string("cannot play a sound: ") + SDL_GetError());
     return PlayingCount();
   }
-  MixerLibrary::Opened().volume(channel, MixVolume(volume));
+  Mix_Volume(channel, MixVolume(volume));
   return PlayingCount();
 }
 
 int Audio::PlayingCount() {
-  return State().open ? MixerLibrary::Opened().playing(-1) : 0;
+  return State().open ? Mix_Playing(-1) : 0;
 }
 
 }  // namespace platform

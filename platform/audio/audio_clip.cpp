@@ -1,11 +1,11 @@
 #include "platform/audio/audio_clip.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio.h"
-#include "platform/audio/mixer_library.h"
 #include "platform/audio/sound_header.h"
 #include "platform/core/errors.h"
 #include "platform/core/scene_loader.h"
@@ -17,12 +17,11 @@ AudioClip::~AudioClip() {
   // Chunks outlive a closed device harmlessly, but freeing one that is playing would cut it off
   // mid-read; halt its channels first.
   if (_chunk) {
-    const MixerLibrary& mixer = MixerLibrary::Opened();
     if (Audio::IsOpen()) {
-      for (int c = 0; c < mixer.allocateChannels(-1); ++c)
-        if (mixer.getChunk(c) == _chunk) mixer.haltChannel(c);
+      for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
+        if (Mix_GetChunk(c) == _chunk) Mix_HaltChannel(c);
     }
-    mixer.freeChunk(static_cast<Mix_Chunk*>(_chunk));
+    Mix_FreeChunk(static_cast<Mix_Chunk*>(_chunk));
   }
 }
 
@@ -37,15 +36,14 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     SDL_RWclose(rw);
     throw;
   }
-  const MixerLibrary& mixer = MixerLibrary::Opened();
-  Mix_Chunk* chunk = mixer.loadWavRw(rw, 1);
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
   if (!chunk) throw IOError("cannot decode '" + path + "': " + SDL_GetError());
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->_path = path;
   clip->_chunk = chunk;
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  if (mixer.querySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
+  if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
     int bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
     clip->_length =
         static_cast<float>(chunk->alen) / static_cast<float>(frequency * channels * bytesPerSample);

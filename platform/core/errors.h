@@ -32,6 +32,8 @@ TESSARY_ERROR_TYPE(FileNotFoundError, IOError);
 TESSARY_ERROR_TYPE(DirectoryNotFoundError, IOError);
 TESSARY_ERROR_TYPE(PathTooLongError, IOError);
 TESSARY_ERROR_TYPE(DiskFullError, IOError);
+// A folder stands where a file was to go (EISDIR).
+TESSARY_ERROR_TYPE(IsDirectoryError, IOError);
 TESSARY_ERROR_TYPE(AccessDeniedError, Error);
 TESSARY_ERROR_TYPE(ArgumentError, Error);
 TESSARY_ERROR_TYPE(DuplicateKeyError, ArgumentError);

@@ -1,14 +1,12 @@
 #include "platform/device/device.h"
 #include "platform/core/run_context.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -17,9 +15,11 @@
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
+#include "platform/core/run_slots.h"
+#include "platform/device/opener_messages.h"
+#include "platform/device/opener_process.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/paths.h"
-
-extern char** environ;
 
 namespace platform {
 
@@ -93,23 +93,64 @@ std::vector<std::string> SplitCommand(const std::string& command) {
   return parts;
 }
 
-// Starts `command` with `argument` as its last argument, directly (no shell), and leaves it to
-// run on its own. An empty command starts nothing.
-void SpawnDetached(const std::string& command, const std::string& argument, const char* what) {
-  auto argvText = SplitCommand(command);
-  if (argvText.empty()) return;
-  argvText.push_back(argument);
-  std::vector<char*> argv;
-  for (auto& a : argvText) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  // Reap openers started earlier.
-  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+// An opener the desktop started for a file or an address, until it ends.
+struct WatchedOpener {
+  OpenerProcess process;
+  std::string target;   // the path or the address, for the event log
+  std::string shown;    // the file name or the address, for the message
+  std::string program;  // the opener's first word
+};
+
+// The run's openers still running, looked at once a frame (Device::PollOpeners).
+struct OpenerWatch {
+  std::vector<WatchedOpener> running;
+};
+
+// How an opener ended, in the event log; what the system would tell of a failure, shown.
+void ReportEnd(const WatchedOpener& opener) {
+  nlohmann::json fields = {{"target", opener.target}, {"command", opener.program}};
+  int code = opener.process.Code();
+  std::optional<OpenerMessages::Failure> failure;
+  switch (opener.process.GetState()) {
+    case OpenerProcess::State::Exited:
+      fields["status"] = code;
+      if (code != 0) failure = OpenerMessages::Failure::ExitStatus;
+      break;
+    case OpenerProcess::State::Signalled:
+      fields["signal"] = code;
+      failure = OpenerMessages::Failure::Signal;
+      break;
+    case OpenerProcess::State::NotStarted:
+      fields["error"] = std::strerror(code);
+      failure = OpenerMessages::Failure::NotStarted;
+      break;
+    case OpenerProcess::State::Running:
+      return;
   }
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (rc != 0)
-    throw IOError(std::string("cannot start the ") + what + " '" + argvText[0] +
-                  "': " + std::strerror(rc));
+  std::string text;
+  if (failure) {
+    text = OpenerMessages::Text(Device::SystemLanguageName(), *failure, opener.shown,
+                                opener.program, code);
+    fields["message"] = text;
+  }
+  EventLog::Instance().Write("opener_end", fields);
+  if (failure && Presenter()) Presenter()(text);
+}
+
+// Starts `command` with `target` as its last argument, directly (no shell), and watches it for
+// the rest of the run. An empty command starts nothing.
+void StartOpener(const std::string& command, const std::string& target, const std::string& shown) {
+  auto words = SplitCommand(command);
+  if (words.empty()) return;
+  words.push_back(target);
+  WatchedOpener opener{OpenerProcess(words), target, shown, words[0]};
+  if (opener.process.GetState() != OpenerProcess::State::Running) {
+    ReportEnd(opener);
+    return;
+  }
+  RunContext* context = RunContext::Running();
+  if (context && context->slots)
+    context->slots->Get<OpenerWatch>().running.push_back(std::move(opener));
 }
 
 }  // namespace
@@ -159,7 +200,8 @@ void Device::OpenFileWithHandler(const std::shared_ptr<JavaObject>& activity,
                                  const std::string& absolutePath) {
   if (!activity) throw InvalidOperationError("no current activity to open a file from");
   EventLog::Instance().Write("open_file", {{"path", absolutePath}});
-  SpawnDetached(GetSettings().openWith, absolutePath, "file handler");
+  // What becomes of the file is the system's affair from here, as on the phone.
+  StartOpener(GetSettings().openWith, absolutePath, FileOps::FileName(absolutePath));
 }
 
 bool Device::OpenUrl(const std::string& url) {
@@ -168,13 +210,25 @@ bool Device::OpenUrl(const std::string& url) {
     return false;
   }
   EventLog::Instance().Write("open_url", {{"url", url}});
-  try {
-    SpawnDetached(GetSettings().openUrlWith, url, "address opener");
-  } catch (const IOError& e) {
-    // A URL the system cannot open is the system's affair; the caller goes on.
-    Log::Error(e.what());
-  }
+  StartOpener(GetSettings().openUrlWith, url, url);
   return true;
+}
+
+void Device::PollOpeners() {
+  RunContext* context = RunContext::Running();
+  OpenerWatch* watch = context && context->slots ? context->slots->Find<OpenerWatch>() : nullptr;
+  if (!watch || watch->running.empty()) return;
+  std::vector<WatchedOpener> ended;
+  auto& running = watch->running;
+  for (auto it = running.begin(); it != running.end();) {
+    if (it->process.Poll() == OpenerProcess::State::Running) {
+      ++it;
+      continue;
+    }
+    ended.push_back(std::move(*it));
+    it = running.erase(it);
+  }
+  for (const auto& opener : ended) ReportEnd(opener);
 }
 
 std::string Device::PackageId() {
@@ -185,6 +239,14 @@ std::string Device::ContentServer() {
   std::string server = GetSettings().contentServer;
   while (!server.empty() && server.back() == '/') server.pop_back();
   return server;
+}
+
+std::string Device::CaFile() {
+  return GetSettings().caFile;
+}
+
+uint64_t Device::MaxAddonBytes() {
+  return GetSettings().maxAddonBytes;
 }
 
 std::string Device::StoreWebHost() {

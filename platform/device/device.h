@@ -25,13 +25,21 @@ class Device {
   static std::string LanguageNameFromLocale(const std::string& locale);
 
   // Hands a file to the app registered for its type. Always logged as an `open_file` event.
+  // What becomes of it is the system's affair: on the desktop, which stands in for the system,
+  // an opener that cannot start or that fails is told in the message dialog (PollOpeners).
   static void OpenFileWithHandler(const std::shared_ptr<JavaObject>& activity,
                                   const std::string& absolutePath);
 
   // Opens a web or store address with the system. Every accepted request is an `open_url`
   // event; an empty address, or one beginning with '-' (an opener would read it as an option),
-  // is refused with an error line. False when refused.
+  // is refused with an error line. False when refused. A failing opener is told as above.
   static bool OpenUrl(const std::string& url);
+
+  // Main thread, once a frame (the runtime's step 3): the openers of this run that have ended
+  // since, each an `opener_end` event; one that failed (an exit status other than 0, a
+  // signal) also shows the system's message, naming the file or address and why, in the
+  // device's language. One that cannot start is told so at once.
+  static void PollOpeners();
 
   // The running app's package identifier as the platform reports it.
   static std::string PackageId();
@@ -39,6 +47,9 @@ class Device {
   static std::string StoreWebHost();
   // The publisher's content server (no trailing slash); empty when none is set.
   static std::string ContentServer();
+  // The run's extra CA file for HTTPS (empty: the system's store alone).
+  static std::string CaFile();
+  static uint64_t MaxAddonBytes();
 
   // Whether the app with `packageId` is installed. The desktop tests the configured game folder
   // (default `androidDataFolder`); see docs/device.md for what Android must do instead.

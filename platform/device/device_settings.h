@@ -1,5 +1,6 @@
 #pragma once
 // How one run reaches the device (its context owns them; the host configures them).
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -17,6 +18,10 @@ struct DeviceSettings {
   // The publisher's content server, which "{server}" in an add-on's address stands for; empty:
   // none is set, and such an address cannot be reached.
   std::string contentServer;
+  // A PEM file of CAs that the app's transfers trust besides the system's; empty: none.
+  std::string caFile;
+  // The largest add-on a load accepts, in bytes.
+  uint64_t maxAddonBytes = uint64_t{4} << 30;
 };
 
 }  // namespace platform

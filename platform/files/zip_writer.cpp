@@ -21,6 +21,10 @@ namespace {
 // An archive without entries is only its end-of-central-directory record; libzip writes no
 // file at all for one.
 constexpr char kEmptyArchive[22] = {'P', 'K', 5, 6};
+// 1980-01-02 00:00 UTC, as the tree writer's entries: a file's time in the folder is when it was
+// copied there, so a fixed one loses nothing and the same files always give the same archive
+// (the app's built add-ons are named by their SHA-256 in its records).
+constexpr time_t kEntryTime = 315619200;
 // Progress below one entry's share is not worth a call.
 constexpr double kProgressPrecision = 0.001;
 
@@ -77,8 +81,11 @@ void ZipWriter::WriteFolder(const std::string& folder, const std::string& archiv
   }
 
   ZipOutput archive(archivePath);
-  for (const auto& file : files)
-    archive.SetStored(archive.AddFile(FileOps::FileName(file), file), file);
+  for (const auto& file : files) {
+    uint64_t index = archive.AddFile(FileOps::FileName(file), file);
+    archive.SetStored(index, file);
+    archive.SetTime(index, kEntryTime, file);
+  }
 
   ProgressState state;
   state.progress = &progress;

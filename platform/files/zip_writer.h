@@ -14,6 +14,7 @@ class ZipWriter {
   // Writes the files directly inside `folder` (subfolders are left out) into a new archive at
   // `archivePath`, each stored under its own file name, in name order. Fails when the archive
   // exists; a failed write leaves no archive behind. An empty folder gives an empty archive.
+  // Every entry has the same fixed time, so the same files give the same bytes.
   static void WriteFolder(const std::string& folder, const std::string& archivePath,
                           const Progress& progress = {});
 };

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/net/sha256.h"
 
 namespace platform {
 
@@ -83,15 +86,17 @@ bool RemoveIfStale(const std::string& folder, std::string_view name) {
 }
 
 // Removes the stale temporary files in `folder` ("" or ending in '/') whose stem is `stem`, or
-// of any stem when `stem` is empty.
-int RemoveStale(const std::string& folder, const std::string& stem) {
+// of any stem when `stem` is empty, except those named in `keep`.
+int RemoveStale(const std::string& folder, const std::string& stem,
+                const std::set<std::string>& keep = {}) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
                                           ::closedir);
   if (!dir) return 0;
   std::vector<std::string> stale;
   while (const dirent* entry = ::readdir(dir.get())) {
     std::string_view found = TemporaryStem(entry->d_name);
-    if (!found.empty() && (stem.empty() || found == stem)) stale.emplace_back(entry->d_name);
+    if (!found.empty() && (stem.empty() || found == stem) && !keep.count(entry->d_name))
+      stale.emplace_back(entry->d_name);
   }
   int removed = 0;
   for (const auto& name : stale) removed += RemoveIfStale(folder, name) ? 1 : 0;
@@ -108,9 +113,40 @@ std::string RandomHex(size_t digits) {
   return out;
 }
 
+// Whether `path` is a regular file last written within the resume age (the kill of a run counts
+// as its last write).
+bool IsFreshRegularFile(const std::string& path, struct stat& st) {
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  auto written = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+  return std::chrono::system_clock::now() - written <
+         std::chrono::hours(24 * ResumeState::kKeepDays);
+}
+
+// Whether a resume state names a partial file of its own stem that may be resumed.
+bool DescribesFreshPartial(const ResumeState& state, const std::string& folder,
+                           std::string_view stem) {
+  struct stat st {};
+  return TemporaryStem(state.partName) == stem && IsFreshRegularFile(folder + state.partName, st) &&
+         st.st_size > 0 && st.st_size < state.total;
+}
+
+bool IsLive(const std::string& path) {
+  std::lock_guard lock(Live().mutex);
+  return Live().paths.count(path) > 0;
+}
+
+// ThrowFileError, with a folder in the destination's place told apart: no retry or free space
+// helps there.
+[[noreturn]] void ThrowTargetError(int errorNumber, const std::string& what,
+                                   const std::string& path) {
+  if (errorNumber == EISDIR)
+    throw IsDirectoryError(what + " '" + path + "': " + std::strerror(errorNumber));
+  ThrowFileError(errorNumber, what, path);
+}
+
 std::exception_ptr FileErrorFor(int errorNumber, const std::string& what, const std::string& path) {
   try {
-    ThrowFileError(errorNumber, what, path);
+    ThrowTargetError(errorNumber, what, path);
   } catch (...) {
     return std::current_exception();
   }
@@ -118,24 +154,32 @@ std::exception_ptr FileErrorFor(int errorNumber, const std::string& what, const 
 
 }  // namespace
 
-DownloadFile::DownloadFile(const std::string& destination) : _destination(destination) {
+DownloadFile::DownloadFile(const std::string& destination, const std::string& resumeUrl)
+    : _destination(destination), _resumeUrl(resumeUrl) {
   auto slash = destination.rfind('/');
-  std::string folder =
-      slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
+  _folder = slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
-  if (name.empty()) ThrowFileError(EISDIR, "Cannot download into", destination);
+  if (name.empty()) ThrowTargetError(EISDIR, "Cannot download into", destination);
   if (name.size() > NAME_MAX) ThrowFileError(ENAMETOOLONG, "Cannot download into", destination);
   struct stat st {};
   if (::stat(destination.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    ThrowFileError(EISDIR, "Cannot download into", destination);
+    ThrowTargetError(EISDIR, "Cannot download into", destination);
 
   // A hidden name beside the destination, so the final rename stays on one file system; the
   // name is shortened if needed so a destination name that fits also has a temporary name.
-  std::string stem = TemporaryStemFor(name);
-  // What killed transfers to this destination left behind.
-  RemoveStale(folder, stem);
+  _stem = TemporaryStemFor(name);
+  bool resumed = OpenPartial();
+  // What killed or cut-short transfers to this destination left behind, a partial file for
+  // another address among them.
+  if (!resumed) {
+    std::string statePath = ResumeState::PathFor(_folder, _stem);
+    auto state = ResumeState::Read(statePath);
+    if (!state || !IsLive(_folder + state->partName)) ::unlink(statePath.c_str());
+  }
+  RemoveStale(_folder, _stem);
+  if (resumed) return;
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-    std::string candidate = folder + "." + stem + kTempInfix + RandomHex(kRandomDigits);
+    std::string candidate = _folder + "." + _stem + kTempInfix + RandomHex(kRandomDigits);
     std::lock_guard lock(Live().mutex);
     int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -146,14 +190,65 @@ DownloadFile::DownloadFile(const std::string& destination) : _destination(destin
       _tempPath = candidate;
       return;
     }
-    if (errno != EEXIST) ThrowFileError(errno, "Cannot create download file for", destination);
+    if (errno != EEXIST) ThrowTargetError(errno, "Cannot create download file for", destination);
   }
   ThrowFileError(EEXIST, "Cannot create download file for", destination);
 }
 
+bool DownloadFile::OpenPartial() {
+  if (_resumeUrl.empty()) return false;
+  auto state = ResumeState::Read(ResumeState::PathFor(_folder, _stem));
+  if (!state || state->url != _resumeUrl || !DescribesFreshPartial(*state, _folder, _stem))
+    return false;
+  std::string path = _folder + state->partName;
+  std::lock_guard lock(Live().mutex);
+  if (Live().paths.count(path)) return false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  // Another process writing it holds its lock.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_size <= 0 || st.st_size >= state->total ||
+      ::lseek(fd, 0, SEEK_END) != static_cast<off_t>(st.st_size)) {
+    ::close(fd);
+    return false;
+  }
+  Live().paths.insert(path);
+  _fd = fd;
+  _tempPath = path;
+  _offset = static_cast<uint64_t>(st.st_size);
+  _resume = std::move(*state);
+  _resumable = true;
+  return true;
+}
+
 int DownloadFile::RemoveStaleTemporaryFiles(const std::string& folder) {
   if (folder.empty()) return 0;
-  return RemoveStale(folder.back() == '/' ? folder : folder + "/", "");
+  std::string base = folder.back() == '/' ? folder : folder + "/";
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(base.c_str()), ::closedir);
+  if (!dir) return 0;
+  std::vector<std::string> states, torn;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    std::string_view name = entry->d_name;
+    if (!ResumeState::StemOf(name).empty()) states.emplace_back(name);
+    // A state's replacement that a kill cut short.
+    if (name.front() == '.' && name.ends_with(std::string(ResumeState::kSuffix) + ".new"))
+      torn.emplace_back(name);
+  }
+  dir.reset();
+  int removed = 0;
+  std::set<std::string> keep;
+  for (const auto& name : states) {
+    auto state = ResumeState::Read(base + name);
+    std::string_view stem = ResumeState::StemOf(name);
+    if (state && DescribesFreshPartial(*state, base, stem)) {
+      keep.insert(state->partName);
+    } else if (!state || !IsLive(base + state->partName)) {
+      removed += ::unlink((base + name).c_str()) == 0 ? 1 : 0;
+    }
+  }
+  for (const auto& name : torn) removed += ::unlink((base + name).c_str()) == 0 ? 1 : 0;
+  return removed + RemoveStale(base, "", keep);
 }
 
 void DownloadFile::Forget(const std::string& temporaryPath) {
@@ -165,8 +260,65 @@ DownloadFile::~DownloadFile() {
   CloseAndRemove();
 }
 
+bool DownloadFile::AcceptResume() {
+  if (_error || _fd < 0) return false;
+  if (!_digest || _offset == 0) return true;
+  int fd = ::open(_tempPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(errno, "Cannot read");
+  auto buffer = std::make_unique_for_overwrite<char[]>(kWriteBufferBytes);
+  uint64_t left = _offset;
+  while (left > 0) {
+    ssize_t got = ::read(fd, buffer.get(), std::min<uint64_t>(left, kWriteBufferBytes));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      int error = got < 0 ? errno : EIO;
+      ::close(fd);
+      return Fail(error, "Cannot read");
+    }
+    _digest->Update(buffer.get(), static_cast<size_t>(got));
+    left -= static_cast<uint64_t>(got);
+  }
+  ::close(fd);
+  return true;
+}
+
+bool DownloadFile::Restart() {
+  if (_error || _fd < 0) return false;
+  RemoveOwnState();
+  _resumable = false;
+  _resume = ResumeState{};
+  _buffered = 0;
+  _offset = 0;
+  _written = 0;
+  if (_digest) _digest->Reset();
+  if (::ftruncate(_fd, 0) != 0 || ::lseek(_fd, 0, SEEK_SET) != 0)
+    return Fail(errno, "Cannot write");
+  return true;
+}
+
+void DownloadFile::MarkResumable(const std::string& validator, int64_t total) {
+  if (_resumeUrl.empty() || _fd < 0) return;
+  ResumeState state{_resumeUrl, validator, total, _tempPath.substr(_folder.size())};
+  _resumable = state.Write(ResumeState::PathFor(_folder, _stem));
+}
+
+void DownloadFile::MarkNotResumable() {
+  if (_resumable) RemoveOwnState();
+  _resumable = false;
+}
+
+void DownloadFile::KeepDigest() {
+  if (!_digest) _digest = std::make_unique<Sha256>();
+}
+
+std::string DownloadFile::HexDigest() const {
+  return _digest ? _digest->HexDigest() : std::string();
+}
+
 bool DownloadFile::Write(const char* data, size_t size) {
   if (_error || _fd < 0) return false;
+  if (_digest) _digest->Update(data, size);
+  _written += size;
   if (_buffered == 0 && size >= kWriteBufferBytes) return WriteAll(data, size);
   if (!_buffer) _buffer = std::make_unique_for_overwrite<char[]>(kWriteBufferBytes);
   while (size > 0) {
@@ -208,6 +360,7 @@ bool DownloadFile::Commit() {
   // close() is where some file systems report a late write failure.
   if (::close(fd) != 0) return Fail(errno, "Cannot write");
   if (::rename(_tempPath.c_str(), _destination.c_str()) != 0) return Fail(errno, "Cannot replace");
+  RemoveOwnState();
   Forget(_tempPath);
   _tempPath.clear();
   _buffer.reset();
@@ -216,6 +369,31 @@ bool DownloadFile::Commit() {
 
 void DownloadFile::Discard() {
   CloseAndRemove();
+}
+
+bool DownloadFile::Keep() {
+  if (!_resumable || _error || _fd < 0 || !Flush() || Size() == 0) {
+    CloseAndRemove();
+    return false;
+  }
+  int fd = _fd;
+  _fd = -1;
+  if (::close(fd) != 0) {
+    CloseAndRemove();
+    return false;
+  }
+  Forget(_tempPath);
+  _tempPath.clear();
+  _buffer.reset();
+  return true;
+}
+
+void DownloadFile::RemoveOwnState() {
+  if (_tempPath.empty()) return;
+  std::string statePath = ResumeState::PathFor(_folder, _stem);
+  auto state = ResumeState::Read(statePath);
+  // A later transfer to the same destination may have written its own by now.
+  if (state && _folder + state->partName == _tempPath) ::unlink(statePath.c_str());
 }
 
 bool DownloadFile::Fail(int errorNumber, const std::string& what) {
@@ -230,6 +408,7 @@ void DownloadFile::CloseAndRemove() {
     _fd = -1;
   }
   if (!_tempPath.empty()) {
+    RemoveOwnState();
     ::unlink(_tempPath.c_str());
     Forget(_tempPath);
     _tempPath.clear();

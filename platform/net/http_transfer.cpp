@@ -10,12 +10,10 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
-#include "platform/net/curl_library.h"
 #include "platform/net/download_file.h"
 #include "platform/net/http_worker.h"
-#include "platform/net/plain_http_url.h"
-#include "platform/net/plain_http_worker.h"
 #include "platform/net/run_transfers.h"
+#include "platform/net/url_redaction.h"
 
 namespace platform {
 
@@ -42,6 +40,34 @@ template <typename T>
 bool ParseNumber(std::string_view text, T& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool IsServerUrl(const std::string& url) {
+  return url.starts_with("http://") || url.starts_with("https://");
+}
+
+// A header's value when `line` is that header ("name:" in lower case), else none.
+bool HeaderValue(std::string_view line, std::string_view name, std::string& value) {
+  if (!StartsWithNoCase(line, name)) return false;
+  value = std::string(Trim(line.substr(name.size())));
+  return true;
+}
+
+// "bytes FIRST-LAST/TOTAL" of a Content-Range that goes from `first` to the end of `total`.
+bool RangeReachesEnd(std::string_view range, uint64_t first, int64_t total) {
+  constexpr std::string_view kBytes = "bytes ";
+  if (!range.starts_with(kBytes) || total <= 0) return false;
+  range.remove_prefix(kBytes.size());
+  auto dash = range.find('-');
+  auto slash = range.find('/');
+  if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash)
+    return false;
+  uint64_t from = 0, last = 0;
+  int64_t whole = 0;
+  return ParseNumber(range.substr(0, dash), from) &&
+         ParseNumber(range.substr(dash + 1, slash - dash - 1), last) &&
+         ParseNumber(range.substr(slash + 1), whole) && from == first && whole == total &&
+         last + 1 == static_cast<uint64_t>(total);
 }
 
 std::string MessageOf(const std::exception_ptr& error) {
@@ -78,6 +104,13 @@ void HttpTransfer::SetFileCheck(FileCheck check) {
   _fileCheck = std::move(check);
 }
 
+void HttpTransfer::SetExpectedContent(std::optional<uint64_t> size, std::string sha256) {
+  std::lock_guard lock(_mutex);
+  if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
+  _expectedSize = size;
+  _expectedSha256 = std::move(sha256);
+}
+
 void HttpTransfer::SetTextTarget(size_t maxBytes) {
   std::lock_guard lock(_mutex);
   if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
@@ -98,6 +131,25 @@ void HttpTransfer::SetStallTimeout(std::chrono::seconds timeout) {
   _stallTimeout = std::max(timeout, std::chrono::seconds{1});
 }
 
+void HttpTransfer::SetMaxBytes(uint64_t maxBytes) {
+  std::lock_guard lock(_mutex);
+  if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
+  _maxBytes = maxBytes;
+}
+
+void HttpTransfer::SetLowSpeedLimit(long bytesPerSecond, std::chrono::seconds seconds) {
+  std::lock_guard lock(_mutex);
+  if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
+  _lowSpeedBytes = std::max(bytesPerSecond, 1L);
+  _lowSpeedTime = std::max(seconds, std::chrono::seconds{1});
+}
+
+void HttpTransfer::SetCaFile(const std::string& path) {
+  std::lock_guard lock(_mutex);
+  if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
+  _caFile = path;
+}
+
 void HttpTransfer::Send() {
   std::unique_lock lock(_mutex);
   if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
@@ -106,7 +158,8 @@ void HttpTransfer::Send() {
   if (_done) return;
   if (!_filePath.empty()) {
     try {
-      _file = std::make_unique<DownloadFile>(_filePath);
+      _file = std::make_unique<DownloadFile>(_filePath, IsServerUrl(_url) ? _url : std::string());
+      if (!_expectedSha256.empty()) _file->KeepDigest();
     } catch (const std::exception& e) {
       _fileError = std::current_exception();
       FinishLocked(HttpResult::DataProcessingError, e.what(), true);
@@ -116,21 +169,7 @@ void HttpTransfer::Send() {
   lock.unlock();
   LogState(HttpResult::InProgress, {}, 0);
   RunTransfers::Track(shared_from_this());
-  // Constructing HttpWorker opens libcurl: a transfer to an address must not.
-  if (PlainHttpUrl::Parse(_url)) {
-    _onPlainWorker.store(true, std::memory_order_release);
-    PlainHttpWorker::Instance().Start(shared_from_this());
-  } else {
-    HttpWorker::Instance().Start(shared_from_this());
-  }
-}
-
-void HttpTransfer::StartWorker() {
-  PlainHttpWorker::Instance();
-}
-
-void HttpTransfer::MapLibrary() {
-  CurlLibrary::Map();
+  HttpWorker::Instance().Start(shared_from_this());
 }
 
 HttpResult HttpTransfer::Result() const {
@@ -147,8 +186,11 @@ float HttpTransfer::DownloadProgress() const {
   if (Result() == HttpResult::Success) return 1.0f;
   int64_t total = _total.load(std::memory_order_relaxed);
   if (total <= 0) return 0.0f;
+  // A resumed part counts as done.
+  double resumed = static_cast<double>(_resumed.load(std::memory_order_relaxed));
   double received = static_cast<double>(_received.load(std::memory_order_relaxed));
-  return static_cast<float>(std::min(1.0, received / static_cast<double>(total)));
+  return static_cast<float>(
+      std::min(1.0, (resumed + received) / (resumed + static_cast<double>(total))));
 }
 
 std::string HttpTransfer::Error() const {
@@ -157,7 +199,7 @@ std::string HttpTransfer::Error() const {
 }
 
 std::string HttpTransfer::Redacted(std::string text) const {
-  if (_logLabel.empty()) return text;
+  if (_logLabel.empty()) return RedactUrlIn(std::move(text), _url);
   // The library's messages may name the address or its host ("Could not resolve host: ...").
   std::vector<std::string> secrets{_url};
   auto scheme = _url.find("://");
@@ -223,27 +265,91 @@ bool HttpTransfer::RequestAbort() {
     // wins over a completion racing with it.
     if (_abortRequested.exchange(true, std::memory_order_acq_rel)) return true;
   }
-  if (_onPlainWorker.load(std::memory_order_acquire))
-    PlainHttpWorker::Instance().Wake();
-  else
-    HttpWorker::Instance().Wake();
+  HttpWorker::Instance().Wake();
   return true;
 }
 
 // ---- worker side ----
 
+bool HttpTransfer::ResumeRequest(std::string& range, std::string& ifRange) const {
+  if (!_file || _restarted || _file->ResumeOffset() == 0) return false;
+  range = std::to_string(_file->ResumeOffset()) + "-";
+  ifRange = _file->ResumeValidator();
+  return true;
+}
+
+bool HttpTransfer::TakeRestart() {
+  if (!_restartWhole) return false;
+  _restartWhole = false;
+  _restarted = true;
+  _statusRefused = false;
+  _statusLine.clear();
+  _headerLength = -1;
+  _etag.clear();
+  _lastModified.clear();
+  _contentRange.clear();
+  _responseCode.store(0, std::memory_order_relaxed);
+  _received.store(0, std::memory_order_relaxed);
+  _resumed.store(0, std::memory_order_relaxed);
+  _total.store(-1, std::memory_order_relaxed);
+  return !AbortRequested() && _file && !_file->Error();
+}
+
+void HttpTransfer::OnHeadersEnd() {
+  long code = _responseCode.load(std::memory_order_relaxed);
+  // Interim responses and redirects are not the body's.
+  if (!_file || _file->Error() || code < 200 || (code >= 300 && code < 400)) return;
+  uint64_t offset = _restarted ? 0 : _file->ResumeOffset();
+  if (offset > 0) {
+    const std::string& kept = _file->ResumeValidator();
+    // With If-Range a server whose file changed sends it whole; one that ignores If-Range but
+    // names a new validator is not appended to either.
+    const std::string& now = kept.starts_with('"') ? _etag : _lastModified;
+    if (code == 206 && RangeReachesEnd(_contentRange, offset, _file->ResumeTotal()) &&
+        (now.empty() || now == kept)) {
+      if (_file->AcceptResume()) _resumed.store(offset, std::memory_order_relaxed);
+      return;
+    }
+    if (code == 206 || code == 416) {
+      _restartWhole = true;
+      _file->Restart();
+      return;
+    }
+    // An error page leaves the kept part as it is.
+    if (code >= 400) return;
+    if (!_file->Restart()) return;
+  }
+  if (code != 200) return;
+  // Only a strong validator tells that the rest belongs to the same file.
+  std::string validator = !_etag.empty() && !_etag.starts_with("W/") ? _etag : _lastModified;
+  if (validator.empty() || _headerLength <= 0)
+    _file->MarkNotResumable();
+  else
+    _file->MarkResumable(validator, _headerLength);
+}
+
 void HttpTransfer::OnHeader(std::string_view line) {
   line = Trim(line);
+  if (line.empty()) {
+    OnHeadersEnd();
+    return;
+  }
   if (line.substr(0, 5) == "HTTP/") {
     // A new response (after a redirect or an interim 1xx): forget what the last one said.
     _statusLine = std::string(line);
     _headerLength = -1;
+    _etag.clear();
+    _lastModified.clear();
+    _contentRange.clear();
     auto space = line.find(' ');
     long code = 0;
     if (space != std::string_view::npos && ParseNumber(line.substr(space + 1, 3), code))
       _responseCode.store(code, std::memory_order_relaxed);
     return;
   }
+  if (HeaderValue(line, "etag:", _etag) || HeaderValue(line, "last-modified:", _lastModified) ||
+      HeaderValue(line, "content-range:", _contentRange))
+    return;
   constexpr std::string_view kContentLength = "content-length:";
   int64_t length = -1;
   if (StartsWithNoCase(line, kContentLength) &&
@@ -261,8 +367,14 @@ void HttpTransfer::OnBodyStart(long responseCode, int64_t libraryLength) {
 }
 
 bool HttpTransfer::OnBody(const char* data, size_t size) {
-  if (AbortRequested() || _statusRefused) return false;
-  _received.fetch_add(size, std::memory_order_relaxed);
+  if (AbortRequested() || _statusRefused || _restartWhole) return false;
+  uint64_t before = _received.fetch_add(size, std::memory_order_relaxed);
+  // An endless or understated body stops where it passes the cap, before it fills the disk; a
+  // resumed file counts its kept part too.
+  if (_maxBytes > 0 && _resumed.load(std::memory_order_relaxed) + before + size > _maxBytes) {
+    _overCap = true;
+    return false;
+  }
   if (_file) return _file->Write(data, size);
   if (_text.size() + size > _textLimit) {
     _textOverflow = true;
@@ -288,6 +400,10 @@ HttpResult HttpTransfer::Outcome(const Completion& completion, std::string& erro
     error = MessageOf(_file->Error());
     return HttpResult::DataProcessingError;
   }
+  if (_overCap || completion.overCap) {
+    error = "Response body larger than the cap of " + std::to_string(_maxBytes) + " bytes";
+    return HttpResult::DataProcessingError;
+  }
   if (_textOverflow) {
     error = "Response body larger than " + std::to_string(_textLimit) + " bytes";
     return HttpResult::DataProcessingError;
@@ -309,6 +425,20 @@ HttpResult HttpTransfer::Outcome(const Completion& completion, std::string& erro
   return HttpResult::Success;
 }
 
+std::string HttpTransfer::IntegrityFailure() const {
+  std::string found;
+  if (_expectedSize && _file->Size() != *_expectedSize)
+    found = std::to_string(_file->Size()) + " bytes where the record says " +
+            std::to_string(*_expectedSize);
+  if (!_expectedSha256.empty()) {
+    std::string digest = _file->HexDigest();
+    if (digest != _expectedSha256)
+      found += (found.empty() ? "" : ", ") + std::string("SHA-256 ") + digest.substr(0, 12) +
+               "... where the record says " + _expectedSha256.substr(0, 12) + "...";
+  }
+  return found.empty() ? found : "The file does not match its record: " + found;
+}
+
 std::string HttpTransfer::RunFileCheck() {
   // A failed flush is the target's own error, which the outcome then reports.
   if (!_file->Flush()) return {};
@@ -326,10 +456,13 @@ void HttpTransfer::Complete(const Completion& completion) {
     _responseCode.store(completion.responseCode, std::memory_order_relaxed);
   // The check reads the whole file and may take a while: it runs before the lock, so polls and
   // aborts never wait for it. Only this thread touches the file until the end is published.
-  std::string checkFailure;
-  if (_file && _fileCheck) {
-    std::string ignored;
-    if (Outcome(completion, ignored) == HttpResult::Success) checkFailure = RunFileCheck();
+  std::string checkFailure, integrityFailure;
+  std::string ignored;
+  if (_file && Outcome(completion, ignored) == HttpResult::Success) {
+    if (_fileCheck) checkFailure = RunFileCheck();
+    // A body that fails the archive check ends as that check says; a sound one may still be
+    // the wrong file.
+    if (checkFailure.empty()) integrityFailure = IntegrityFailure();
   }
   {
     std::lock_guard lock(_mutex);
@@ -342,13 +475,20 @@ void HttpTransfer::Complete(const Completion& completion) {
       result = HttpResult::DataProcessingError;
       error = checkFailure;
       _checkFailure = std::move(checkFailure);
+    } else if (result == HttpResult::Success && !integrityFailure.empty()) {
+      result = HttpResult::DataProcessingError;
+      error = std::move(integrityFailure);
     } else if (result == HttpResult::Success && _file && !_file->Commit()) {
       result = HttpResult::DataProcessingError;
       _fileError = _file->Error();
       error = MessageOf(_fileError);
     }
     if (_file) {
-      if (result != HttpResult::Success) _file->Discard();
+      // A body that ended short, or a server in trouble, may be resumed by the next transfer.
+      long code = _responseCode.load(std::memory_order_relaxed);
+      bool endedShort = (result == HttpResult::ConnectionError && !AbortRequested()) ||
+                        (result == HttpResult::ProtocolError && code >= 500);
+      if (result != HttpResult::Success && !(endedShort && _file->Keep())) _file->Discard();
       _file.reset();
     }
     if (result == HttpResult::Success)
@@ -362,7 +502,8 @@ void HttpTransfer::CompleteAborted(bool log) {
     std::lock_guard lock(_mutex);
     if (_done) return;
     if (_file) {
-      _file->Discard();
+      // At exit (not logged) a transfer nobody stopped keeps what it has, as a kill would.
+      if (log || AbortRequested() || !_file->Keep()) _file->Discard();
       _file.reset();
     }
     FinishLocked(HttpResult::ConnectionError, kAbortedText, log);
@@ -378,7 +519,7 @@ void HttpTransfer::FinishLocked(HttpResult result, std::string error, bool log) 
 }
 
 std::string HttpTransfer::LogName() const {
-  return _logLabel.empty() ? _url : _logLabel;
+  return _logLabel.empty() ? RedactedUrl(_url) : _logLabel;
 }
 
 void HttpTransfer::LogState(HttpResult result, const std::string& error, long code) const {

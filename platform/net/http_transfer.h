@@ -1,11 +1,10 @@
 #pragma once
-// One GET of an http://, https:// or file:// location, run on a process-wide worker thread: the
-// plain client's for http:// to an IP literal, libcurl's for everything else (docs/http.md). The
-// main thread creates, sends and polls it (once per frame); it never blocks on the network, and the
-// worker keeps the connection drained between frames. Always held as a std::shared_ptr: the worker
-// keeps the transfer alive while it runs. The end is logged (an `http` event) under the transfer's
-// lock, before anyone can see it done: an event-log observer must not call back into the transfer
-// it is told about.
+// One GET of an http://, https:// or file:// location, run by libcurl on the process-wide worker
+// thread (docs/http.md). The main thread creates, sends and polls it (once per frame); it never
+// blocks on the network, and the worker keeps the connection drained between frames. Always held as
+// a std::shared_ptr: the worker keeps the transfer alive while it runs. The end is logged (an
+// `http` event) under the transfer's lock, before anyone can see it done: an event-log observer
+// must not call back into the transfer it is told about.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +22,6 @@ namespace platform {
 
 class DownloadFile;
 class HttpWorker;
-class PlainHttpWorker;
 
 class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   struct PrivateTag {
@@ -32,19 +31,14 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
  public:
   // Longest time a running transfer may go without receiving a byte.
   static constexpr std::chrono::seconds kDefaultStallTimeout{30};
+  // Below kDefaultLowSpeedBytes a second for kDefaultLowSpeedTime ends a transfer.
+  static constexpr long kDefaultLowSpeedBytes = 1024;
+  static constexpr std::chrono::seconds kDefaultLowSpeedTime{60};
   // Body limit of a text target when none is given.
   static constexpr size_t kDefaultTextBytes = size_t{1} << 20;
 
   // A GET, not yet sent.
   static std::shared_ptr<HttpTransfer> Get(const std::string& url);
-  // Starts the plain client's thread, so that a transfer to an address sent in the first frames
-  // waits for nothing. Optional: the first such Send() starts it anyway. Creating a thread waits
-  // for any library being mapped meanwhile (glibc holds its TLS lock through dlopen): call it
-  // before start-up maps any.
-  static void StartWorker();
-  // Maps the HTTP library (libcurl) on the calling thread without starting it, so that the first
-  // https:// or file:// Send() finds it loaded: for the thread that maps libraries at start.
-  static void MapLibrary();
   HttpTransfer(PrivateTag, const std::string& url);
   ~HttpTransfer();
   HttpTransfer(const HttpTransfer&) = delete;
@@ -54,7 +48,10 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
 
   // Streams the body into `path` through a temporary file in the same folder, renamed over
   // `path` only on Success; on any failure or abort the temporary file is removed and an
-  // earlier file at `path` is untouched. `removeFileOnAbort` is kept as given (see
+  // earlier file at `path` is untouched. An http(s) body that ends short (a connection error,
+  // a stall, the process's exit) keeps its temporary file when the server gave a strong
+  // validator and a length, and the next transfer of the same URL to `path` asks for the rest
+  // (docs/http.md, "Resume"); Abort() always removes it. `removeFileOnAbort` is kept as given (see
   // RemoveFileOnAbort); the destination is never written unless the transfer succeeds.
   void SetFileTarget(const std::string& path, bool removeFileOnAbort);
   // Checks the complete body of a file target before it is renamed onto the destination, on
@@ -65,13 +62,29 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   // the check still wins. `check` must be safe to run on another thread (no app state).
   using FileCheck = std::function<std::string(const std::string& path)>;
   void SetFileCheck(FileCheck check);
+  // What the whole file of a file target must be: its length in bytes and its SHA-256 (64
+  // lower-case hexadecimal digits), each when given. Checked after the file check and before the
+  // rename; a mismatch ends the transfer as DataProcessingError naming both lengths or both
+  // digests' first 12 digits, the destination untouched.
+  void SetExpectedContent(std::optional<uint64_t> size, std::string sha256);
   // Keeps a small body in memory (the default target); a longer body is a DataProcessingError.
   void SetTextTarget(size_t maxBytes = kDefaultTextBytes);
   // Shown instead of the URL in the event log (addresses that are account settings); with a
-  // label, Error() and the log name neither the address nor its host either.
+  // label, Error() and the log name neither the address nor its host either. Without one the
+  // log and Error() show the address without its user info and query (url_redaction.h).
   void SetLogLabel(const std::string& label);
   // A stall shorter than this is waited out; a longer one ends as ConnectionError.
   void SetStallTimeout(std::chrono::seconds timeout);
+  // The largest body accepted, in bytes (0: no cap). A declared length above it fails before a
+  // byte is written, a body that grows past it fails as it passes: DataProcessingError with an
+  // error that names the cap.
+  void SetMaxBytes(uint64_t maxBytes);
+  // A transfer slower than `bytesPerSecond` for `seconds` on end is a ConnectionError (a server
+  // that trickles); the stall timeout covers one that sends nothing at all.
+  void SetLowSpeedLimit(long bytesPerSecond, std::chrono::seconds seconds);
+  // Trusts the CAs of the PEM file `path` in addition to the system's store (a staging server);
+  // empty: the system's store alone. A certificate that neither holds is a ConnectionError.
+  void SetCaFile(const std::string& path);
 
   // Starts the transfer on the worker. Creates the temporary file first and throws
   // DirectoryNotFoundError, AccessDeniedError, DiskFullError, PathTooLongError or IOError when
@@ -84,7 +97,8 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   float DownloadProgress() const;  // 0..1; 0 while the length is unknown, 1 on Success
   std::string Error() const;       // empty on Success ("HTTP/1.1 404 Not Found", ...)
   long ResponseCode() const;       // HTTP status of the final response; 0 before or for file://
-  uint64_t BytesReceived() const;  // body bytes so far
+  uint64_t BytesReceived()
+      const;  // body bytes so far (of this transfer: a resumed part not counted)
   // A file-system failure of the target while running (DiskFullError, IOError, ...); the
   // result is then DataProcessingError. Null otherwise.
   std::exception_ptr FileError() const;
@@ -104,7 +118,6 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
 
  private:
   friend class HttpWorker;
-  friend class PlainHttpWorker;
 
   // What the worker learnt from the library when a transfer ended.
   struct Completion {
@@ -113,9 +126,17 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
     std::string message;  // the library's text when it failed
     long responseCode = 0;
     int64_t declaredLength = -1;  // the library's view of the body length, -1 unknown
+    bool overCap = false;         // the library refused a declared length above the cap
   };
 
   // Worker side: called only on the worker thread while the transfer runs.
+  // The range and If-Range value that ask for the rest of a kept partial file; false when the
+  // whole body is asked for.
+  bool ResumeRequest(std::string& range, std::string& ifRange) const;
+  // True once when the answer to a resume request cannot be appended (a 416, a Content-Range
+  // that does not match): the file is empty again and the worker asks for the whole body.
+  bool TakeRestart();
+  void OnHeadersEnd();
   void OnBodyStart(long responseCode, int64_t libraryLength);
   bool OnBody(const char* data, size_t size);  // false stops the transfer
   void OnHeader(std::string_view line);
@@ -129,6 +150,8 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   HttpResult Outcome(const Completion& completion, std::string& error) const;
   // Runs the file check of a body that is otherwise complete; what it found, or "".
   std::string RunFileCheck();
+  // What differs from SetExpectedContent's length and digest, or "".
+  std::string IntegrityFailure() const;
 
   // Publishes the end state and logs it when `log`; `_mutex` is held by the caller.
   void FinishLocked(HttpResult result, std::string error, bool log);
@@ -145,15 +168,28 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   size_t _textLimit = kDefaultTextBytes;
   std::string _logLabel;
   std::chrono::seconds _stallTimeout = kDefaultStallTimeout;
+  std::string _caFile;
+  uint64_t _maxBytes = 0;
+  long _lowSpeedBytes = kDefaultLowSpeedBytes;
+  std::chrono::seconds _lowSpeedTime = kDefaultLowSpeedTime;
   FileCheck _fileCheck;
+  std::optional<uint64_t> _expectedSize;
+  std::string _expectedSha256;
 
   // Worker-only state while running; read by others only after `_done` is published.
   std::unique_ptr<DownloadFile> _file;
   std::string _text;
   bool _textOverflow = false;
+  bool _overCap = false;
   bool _statusRefused = false;
   std::string _statusLine;
   int64_t _headerLength = -1;
+  // Of the latest response: what a resume needs to know.
+  std::string _etag;
+  std::string _lastModified;
+  std::string _contentRange;
+  bool _restartWhole = false;
+  bool _restarted = false;
 
   // Shared state.
   mutable std::mutex _mutex;
@@ -164,11 +200,9 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   std::exception_ptr _fileError;
   std::string _checkFailure;
   std::atomic<bool> _abortRequested{false};
-  // Which worker runs it, for the abort's wakeup: the plain client's until it hands a redirect
-  // to libcurl's.
-  std::atomic<bool> _onPlainWorker{false};
   std::atomic<long> _responseCode{0};
   std::atomic<uint64_t> _received{0};
+  std::atomic<uint64_t> _resumed{0};  // bytes kept from an earlier transfer and appended to
   std::atomic<int64_t> _total{-1};
 };
 

@@ -1,22 +1,26 @@
 #include "platform/net/http_worker.h"
 
+#include <unistd.h>
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
 #include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "platform/core/event_log.h"
-#include "platform/net/curl_library.h"
 #include "platform/net/http_transfer.h"
-#include "platform/net/plain_http_worker.h"
 
 namespace platform {
 
 namespace {
 
-// A large receive buffer means few, large reads from the socket and few callbacks.
-constexpr long kReceiveBufferBytes = 1L << 20;
+// Few, large reads from the socket and few callbacks; the size of the file's pieces
+// (DownloadFile::kWriteBufferBytes), so a plain http body is written in pieces of that size too.
+constexpr long kReceiveBufferBytes = 256L << 10;
 constexpr long kConnectTimeoutSeconds = 30;
-constexpr long kMaxRedirects = 10;
 // Longest sleep of the worker: with no transfers, and between stall checks while some run.
 // curl's own timers are honoured inside the poll, and wakeups cut it short.
 constexpr int kIdlePollMs = 1000;
@@ -47,7 +51,30 @@ std::string ToLibraryUrl(const std::string& url) {
   return out;
 }
 
+// Adds the transfer's CA file to the store that libcurl filled from the system's CAs: CAINFO and
+// its blob would replace that store instead.
+CURLcode AddCaFile(CURL*, void* sslContext, void* user) {
+  const auto& path = *static_cast<const std::string*>(user);
+  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  return store && X509_STORE_load_file(store, path.c_str()) == 1 ? CURLE_OK
+                                                                 : CURLE_SSL_CACERT_BADFILE;
+}
+
+// Whether the CA bundle libcurl was built to read is there. A minimal system may lack it (no
+// ca-certificates package); libcurl then fails every TLS transfer on the missing file.
+bool SystemCaBundleExists() {
+  static const bool exists = [] {
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info && info->cainfo && ::access(info->cainfo, R_OK) == 0;
+  }();
+  return exists;
+}
+
 }  // namespace
+
+void HttpWorker::HeaderListFree::operator()(curl_slist* list) const {
+  curl_slist_free_all(list);
+}
 
 HttpWorker& HttpWorker::Instance() {
   static HttpWorker worker;
@@ -57,36 +84,34 @@ HttpWorker& HttpWorker::Instance() {
 HttpWorker::HttpWorker() {
   // Constructed first, so it is destroyed after us and the shutdown can still log.
   EventLog::Instance();
-  _curl = CurlLibrary::Open(_unavailable);
-  if (_curl) _multi = _curl->multiInit();
-  if (_curl && !_multi) _unavailable = "cannot start the HTTP library";
+  // Once a process, on the thread that first sends: the TLS library's per-thread state then
+  // lives as long as the process.
+  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    _unavailable = "cannot start the HTTP library";
+    return;
+  }
+  _multi = curl_multi_init();
+  if (!_multi) _unavailable = "cannot start the HTTP library";
   if (_multi) _thread = std::thread([this] { Run(); });
 }
 
 HttpWorker::~HttpWorker() {
-  // The plain client hands redirects to this worker until its thread has stopped.
-  PlainHttpWorker::StopIfRunning();
   {
     std::lock_guard lock(_mutex);
     _stopping = true;
   }
-  if (_multi) _curl->multiWakeup(_multi);
+  if (_multi) curl_multi_wakeup(_multi);
   if (_thread.joinable()) _thread.join();
   // Whatever still runs at exit ends as aborted, so no temporary file outlives the process.
   // Not logged: whoever observes the event log may be gone by now.
-  for (auto& pending : _pending) pending.transfer->CompleteAborted(false);
+  for (auto& pending : _pending) pending->CompleteAborted(false);
   _pending.clear();
   while (!_running.empty()) Drop(_running.begin()->first, false);
-  if (_multi) _curl->multiCleanup(_multi);
-  if (_curl) _curl->globalCleanup();
+  if (_multi) curl_multi_cleanup(_multi);
+  if (_unavailable.empty()) curl_global_cleanup();
 }
 
 void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer) {
-  std::string url = transfer->Url();
-  Start(std::move(transfer), std::move(url), kMaxRedirects);
-}
-
-void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer, std::string url, long maxRedirects) {
   if (!_multi) {
     Fail(*transfer, _unavailable);
     return;
@@ -95,7 +120,7 @@ void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer, std::string url, 
   {
     std::lock_guard lock(_mutex);
     if (!_stopping) {
-      _pending.push_back({transfer, std::move(url), maxRedirects});
+      _pending.push_back(transfer);
       accepted = true;
     }
   }
@@ -104,11 +129,11 @@ void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer, std::string url, 
     transfer->CompleteAborted();
     return;
   }
-  _curl->multiWakeup(_multi);
+  curl_multi_wakeup(_multi);
 }
 
 void HttpWorker::Wake() {
-  if (_multi) _curl->multiWakeup(_multi);
+  if (_multi) curl_multi_wakeup(_multi);
 }
 
 void HttpWorker::Fail(HttpTransfer& transfer, const std::string& message) {
@@ -124,16 +149,15 @@ void HttpWorker::Run() {
     AdoptPending();
     ApplyAborts();
     int stillRunning = 0;
-    _curl->multiPerform(multi, &stillRunning);
+    curl_multi_perform(multi, &stillRunning);
     ReadCompletions();
     EndStalled();
-    _curl->multiPoll(multi, nullptr, 0, _running.empty() ? kIdlePollMs : kStallCheckPollMs,
-                     nullptr);
+    curl_multi_poll(multi, nullptr, 0, _running.empty() ? kIdlePollMs : kStallCheckPollMs, nullptr);
   }
 }
 
 void HttpWorker::AdoptPending() {
-  std::vector<Pending> pending;
+  std::vector<std::shared_ptr<HttpTransfer>> pending;
   {
     std::lock_guard lock(_mutex);
     pending.swap(_pending);
@@ -141,13 +165,12 @@ void HttpWorker::AdoptPending() {
   for (auto& one : pending) Add(std::move(one));
 }
 
-void HttpWorker::Add(Pending pending) {
-  auto& transfer = pending.transfer;
+void HttpWorker::Add(std::shared_ptr<HttpTransfer> transfer) {
   if (transfer->AbortRequested()) {
     transfer->CompleteAborted();
     return;
   }
-  CURL* easy = _curl->easyInit();
+  CURL* easy = curl_easy_init();
   if (!easy) {
     Fail(*transfer, "Cannot create a transfer");
     return;
@@ -158,33 +181,57 @@ void HttpWorker::Add(Pending pending) {
   running.errorBuffer = std::make_unique<char[]>(CURL_ERROR_SIZE);
   running.errorBuffer[0] = '\0';
   running.stopping = &_stopping;
-  running.curl = _curl;
   running.lastActivity = std::chrono::steady_clock::now();
 
-  std::string url = ToLibraryUrl(pending.url);
-  _curl->easySetopt(easy, CURLOPT_URL, url.c_str());
-  _curl->easySetopt(easy, CURLOPT_PRIVATE, &running);
-  _curl->easySetopt(easy, CURLOPT_ERRORBUFFER, running.errorBuffer.get());
-  _curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, &HttpWorker::WriteCallback);
-  _curl->easySetopt(easy, CURLOPT_WRITEDATA, &running);
-  _curl->easySetopt(easy, CURLOPT_HEADERFUNCTION, &HttpWorker::HeaderCallback);
-  _curl->easySetopt(easy, CURLOPT_HEADERDATA, &running);
-  _curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
-  _curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
-  _curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
-  _curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  _curl->easySetopt(easy, CURLOPT_MAXREDIRS, pending.maxRedirects);
-  _curl->easySetopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-  _curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  _curl->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  _curl->easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  _curl->easySetopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
-  _curl->easySetopt(easy, CURLOPT_USERAGENT, kUserAgent);
+  std::string url = ToLibraryUrl(running.transfer->Url());
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &running);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running.errorBuffer.get());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpWorker::WriteCallback);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &running);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpWorker::HeaderCallback);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &running);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, running.transfer->_lowSpeedBytes);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                   static_cast<long>(running.transfer->_lowSpeedTime.count()));
+  if (running.transfer->_maxBytes > 0)
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(running.transfer->_maxBytes));
+  if (!running.transfer->_caFile.empty()) {
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddCaFile);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &running.transfer->_caFile);
+    // A store with extra CAs must not be cached for the transfers that trust the system's alone.
+    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    // Without a system bundle the store starts empty and holds the file's CAs alone.
+    if (!SystemCaBundleExists()) {
+      curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+      curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
+  }
+  // The rest of a kept partial file, only if it is still the same file (not RESUME_FROM, which
+  // fails when the server sends the whole file instead).
+  std::string range, ifRange;
+  if (running.transfer->ResumeRequest(range, ifRange)) {
+    curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
+    running.headers.reset(curl_slist_append(nullptr, ("If-Range: " + ifRange).c_str()));
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, running.headers.get());
+  }
 
-  if (_curl->multiAddHandle(_multi, easy) != CURLM_OK) {
+  if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
     auto failedTransfer = running.transfer;
     _running.erase(easy);
-    _curl->easyCleanup(easy);
+    curl_easy_cleanup(easy);
     Fail(*failedTransfer, "Cannot start a transfer");
   }
 }
@@ -206,9 +253,9 @@ void HttpWorker::EndStalled() {
   for (void* easy : stalled) {
     auto it = _running.find(easy);
     auto transfer = std::move(it->second.transfer);
-    _curl->multiRemoveHandle(_multi, easy);
+    curl_multi_remove_handle(_multi, easy);
     _running.erase(it);
-    _curl->easyCleanup(easy);
+    curl_easy_cleanup(easy);
     HttpTransfer::Completion completion;
     completion.kind = HttpTransfer::Completion::Kind::Failed;
     completion.message =
@@ -221,15 +268,15 @@ void HttpWorker::Drop(void* easy, bool log) {
   auto it = _running.find(easy);
   if (it == _running.end()) return;
   auto transfer = std::move(it->second.transfer);
-  _curl->multiRemoveHandle(_multi, easy);
+  curl_multi_remove_handle(_multi, easy);
   _running.erase(it);
-  _curl->easyCleanup(easy);
+  curl_easy_cleanup(easy);
   transfer->CompleteAborted(log);
 }
 
 void HttpWorker::ReadCompletions() {
   int queued = 0;
-  while (CURLMsg* message = _curl->multiInfoRead(_multi, &queued)) {
+  while (CURLMsg* message = curl_multi_info_read(_multi, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     CURL* easy = message->easy_handle;
     CURLcode code = message->data.result;
@@ -237,25 +284,34 @@ void HttpWorker::ReadCompletions() {
     if (it == _running.end()) continue;
 
     HttpTransfer::Completion completion;
-    _curl->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &completion.responseCode);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &completion.responseCode);
     curl_off_t length = -1;
-    _curl->easyGetinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     completion.declaredLength = length;
+    completion.overCap = code == CURLE_FILESIZE_EXCEEDED;
     if (code == CURLE_BAD_CONTENT_ENCODING) {
       completion.kind = HttpTransfer::Completion::Kind::BadEncoding;
     } else if (code != CURLE_OK) {
       completion.kind = HttpTransfer::Completion::Kind::Failed;
     }
-    if (code != CURLE_OK) {
+    if (it->second.headersTooLarge) {
+      completion.message =
+          "Response headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes";
+    } else if (code != CURLE_OK) {
       const char* text =
-          it->second.errorBuffer[0] ? it->second.errorBuffer.get() : _curl->easyStrerror(code);
+          it->second.errorBuffer[0] ? it->second.errorBuffer.get() : curl_easy_strerror(code);
       completion.message = text;
     }
 
     auto transfer = std::move(it->second.transfer);
-    _curl->multiRemoveHandle(_multi, easy);
+    curl_multi_remove_handle(_multi, easy);
+    curl_easy_cleanup(easy);
     _running.erase(it);
-    _curl->easyCleanup(easy);
+    // A resume the server could not serve: the whole body, on a new handle.
+    if (transfer->TakeRestart()) {
+      Add(std::move(transfer));
+      continue;
+    }
     transfer->Complete(completion);
   }
 }
@@ -270,8 +326,8 @@ size_t HttpWorker::WriteCallback(char* data, size_t size, size_t count, void* us
     running.sawBody = true;
     long responseCode = 0;
     curl_off_t length = -1;
-    running.curl->easyGetinfo(running.easy, CURLINFO_RESPONSE_CODE, &responseCode);
-    running.curl->easyGetinfo(running.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curl_easy_getinfo(running.easy, CURLINFO_RESPONSE_CODE, &responseCode);
+    curl_easy_getinfo(running.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     running.transfer->OnBodyStart(responseCode, length);
   }
   return running.transfer->OnBody(data, bytes) ? bytes : 0;
@@ -281,6 +337,12 @@ size_t HttpWorker::HeaderCallback(char* data, size_t size, size_t count, void* u
   auto& running = *static_cast<Running*>(user);
   size_t bytes = size * count;
   running.lastActivity = std::chrono::steady_clock::now();
+  // libcurl's own bound is per header line; a server must not grow the head without end.
+  running.headerBytes += bytes;
+  if (running.headerBytes > kMaxHeaderBytes) {
+    running.headersTooLarge = true;
+    return 0;
+  }
   running.transfer->OnHeader(std::string_view(data, bytes));
   return bytes;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Frames drawn by SDL's software renderer into a surface in memory: headless runs, tests and
 // benchmarks. Needs no display and no video driver. The surface and renderer are made when first
-// asked for, so a run that draws nothing never waits for SDL (media/sdl_library.h).
+// asked for, so a run that draws nothing never sets up SDL's renderer.
 #include "platform/render/render_target.h"
 
 struct SDL_Surface;

@@ -5,6 +5,7 @@
 #include "platform/async/task.h"
 #include "platform/core/event_log.h"
 #include "platform/core/unhandled_errors.h"
+#include "platform/device/device.h"
 #include "platform/time/clock.h"
 
 namespace platform {
@@ -69,6 +70,7 @@ void Runtime::RunFrame() {
   RunHooks(Step::Input);
   RunHooks(Step::EventSystem);
   _context.mainQueue->Drain();
+  Device::PollOpeners();
   RunHooks(Step::MainQueue);
   _scene->RunPendingStarts();
   RunHooks(Step::Lifecycle);

@@ -110,7 +110,7 @@ TEST(AddonPageSceneTest, DragsPageTheCarouselMenuClosesByBackRewardLoadsAndBackR
       "ad admob rewarded reward\n"
       "ad admob rewarded close\n"
       "frames 1\n"
-      "wait-for 10s http url~=127.0.0.1 state=Success\n"
+      "wait-for 10s http url~=localhost state=Success\n"
       "wait 1s\n" +
       shot("loaded.png") +
       "tap /Canvas/Open/OpenMod\n"

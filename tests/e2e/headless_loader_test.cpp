@@ -107,6 +107,48 @@ TEST_F(HeadlessTest, APortalPageInsteadOfTheAddonIsAConnectionError) {
             std::vector<std::string>{json(dir.File("data/pack.mcaddon")).dump()});
 }
 
+// A staging server with its own CA: trusted through --ca-file only; without it the load is a
+// connection error with curl's reason in the http record; --max-addon-bytes caps the load.
+TEST_F(HeadlessTest, AnHttpsServerIsTrustedThroughTheCaFileAndLoadsAreCapped) {
+  tessary_test::HttpTestServer server(tessary_test::HttpTestServer::Scheme::Https);
+  const std::string pack = tessary_test::AddonArchiveBytes(100000);
+  server.Route("/pack.mcaddon", {.body = pack});
+  const std::string script =
+      "set /Canvas/Loader IsLoadFromServer true\n"
+      "set /Canvas/Loader ServerPathToMod " +
+      server.Url("/pack.mcaddon") +
+      "\ncall /Canvas/Loader AddonLoad\n"
+      "wait-for 20s http state!=InProgress\nquit\n";
+  const std::string caFile = "--ca-file '" + tessary_test::HttpTestServer::CaFile() + "'";
+  struct Case {
+    const char* name;
+    std::string options;
+    const char* state;
+    const char* errorHas;
+  };
+  const Case cases[] = {
+      {"system store alone", "", "ConnectionError", "certificate"},
+      {"the staging CA", caFile, "Success", ""},
+      {"over the cap", caFile + " --max-addon-bytes 1000", "DataProcessingError", "cap of 1000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.File("data"));
+    auto run = Run(scene, script, c.options);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    auto records = run.Of("http");
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back()["state"], c.state);
+    EXPECT_NE(records.back()["error"].get<std::string>().find(c.errorHas), std::string::npos)
+        << records.back();
+    EXPECT_EQ(std::filesystem::exists(dir.File("data/pack.mcaddon")),
+              std::string(c.state) == "Success");
+  }
+  auto missing = Run(scene, "quit\n", "--ca-file '" + dir.File("no-such-ca.pem") + "'");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.stderrText.find("no-such-ca.pem"), std::string::npos) << missing.stderrText;
+}
+
 TEST_F(HeadlessTest, BadSceneStartsNothingAndNamesFilePointerAndExpectation) {
   auto text = ReadFile(scene);
   text.replace(text.find("\"pack.mcaddon\""), std::string("\"pack.mcaddon\"").size(), "42");

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,14 +61,22 @@ std::vector<json> Of(const std::vector<json>& records, const std::string& event)
   return out;
 }
 
-// Temporary download files in a folder.
+// Temporary download files in a folder, and the resume states beside them.
 std::vector<std::string> PartFiles(const std::string& folder) {
   std::vector<std::string> names;
   for (auto& entry : fs::directory_iterator(folder)) {
     std::string name = entry.path().filename();
-    if (name.find(".part-") != std::string::npos) names.push_back(name);
+    if (name.find(".part-") != std::string::npos || name.ends_with(".resume"))
+      names.push_back(name);
   }
   return names;
+}
+
+// What the event log says of the end of the load: the `http` record that is not InProgress.
+json LoadEnd(const std::string& events) {
+  for (auto& r : Of(Records(events), "http"))
+    if (r["state"] != "InProgress") return r;
+  return json();
 }
 
 // SQLite's own check of the store file, read-only, through the library the app links: "ok",
@@ -195,7 +205,8 @@ class KillFaultsTest : public ::testing::Test {
 
 TEST_F(KillFaultsTest, KillsDuringADownloadNeverLeaveAPartialAddonOrATemporaryFile) {
   HttpTestServer server;
-  // About a quarter of a second a transfer, so the kills land all over it.
+  // About a quarter of a second a transfer, so the kills land all over it. No validator: what a
+  // kill leaves cannot be resumed and is removed at the next start.
   HttpRoute slow{.kind = HttpRoute::Kind::Slow,
                  .body = tessary_test::AddonArchiveBytes(1 << 20),
                  .sendBytes = 32 * 1024,
@@ -245,6 +256,155 @@ TEST_F(KillFaultsTest, KillsDuringADownloadNeverLeaveAPartialAddonOrATemporaryFi
   for (auto& lane : lanes) lane.join();
   std::cout << "[ kills ] temporary files left by the kills before the next start: " << leftBehind
             << "\n";
+}
+
+// A server that names a strong validator and serves ranges: what a kill leaves is resumed by
+// the next load, a kill during the resumed part too, and the final name only ever holds the
+// whole file.
+TEST_F(KillFaultsTest, AKilledLoadIsResumedAndAKillDuringTheResumedPartResumesAgain) {
+  HttpTestServer server;
+  // About a second a transfer, so each kill lands inside one.
+  HttpRoute slow{.kind = HttpRoute::Kind::Slow,
+                 .body = tessary_test::AddonArchiveBytes(4 << 20),
+                 .sendBytes = 64 * 1024,
+                 .pauseMilliseconds = 15,
+                 .etag = "\"pack-1\"",
+                 .ranges = true};
+  server.Route("/pack.mcaddon", slow);
+  const std::string full = HttpTestServer::FullBody(slow);
+  const std::string load = LoadScript(server.Url("/pack.mcaddon"));
+  auto sent = [](const json& r) { return r["event"] == "http" && r["state"] == "InProgress"; };
+  for (int kill = 0; kill < 2; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    size_t before = server.BodyBytesSent("/pack.mcaddon");
+    host.Start(load);
+    ASSERT_TRUE(host.WaitFor(sent)) << host.Said();
+    // The file takes the body in 1 MiB writes: past one of them, so the kill leaves bytes.
+    ASSERT_TRUE(host.WaitFor(
+        [&](const json&) { return server.BodyBytesSent("/pack.mcaddon") > before + (5u << 18); }));
+    host.Kill();
+    EXPECT_FALSE(fs::exists(host.Data("pack.mcaddon"))) << "the final name holds no partial file";
+    EXPECT_EQ(PartFiles(host.File("data")).size(), 2u) << "a partial file and its resume state";
+  }
+  // A start in between keeps what can be resumed.
+  host.Start("quit\n");
+  EXPECT_EQ(host.Wait(), 0) << host.Said();
+  EXPECT_EQ(PartFiles(host.File("data")).size(), 2u);
+
+  host.Start(load);
+  ASSERT_TRUE(host.WaitFor([](const json& r) {
+    return r["event"] == "http" && r["state"] != "InProgress";
+  })) << host.Said();
+  host.Kill();
+  EXPECT_EQ(LoadEnd(host.Events())["state"], "Success");
+  EXPECT_EQ(LoadEnd(host.Events())["code"], 206) << "the rest, not the whole file again";
+  EXPECT_EQ(ReadFile(host.Data("pack.mcaddon")), full);
+  EXPECT_EQ(PartFiles(host.File("data")), std::vector<std::string>{});
+  EXPECT_EQ(server.RequestCount("/pack.mcaddon"), 3);
+  // Each kill loses at most what had not been written yet (under 1 MiB and the socket's share).
+  EXPECT_LT(server.BodyBytesSent("/pack.mcaddon"), full.size() * 2)
+      << "three loads of one file sent far less than three files";
+  std::cout << "[ kills ] three loads of " << full.size() << " bytes sent "
+            << server.BodyBytesSent("/pack.mcaddon") << " bytes in all\n";
+}
+
+// The same against a real nginx (Debian's nginx-light, run as the user): its ETag, Range and
+// If-Range answers are what the resume meets in the field.
+TEST_F(KillFaultsTest, AKilledLoadFromNginxIsResumed) {
+  const char* nginx = "/usr/sbin/nginx";
+  if (::access(nginx, X_OK) != 0) GTEST_SKIP() << "nginx is not installed";
+  const std::string work = dir.File("nginx");
+  for (const char* sub : {"www", "logs", "temp"}) fs::create_directories(work + "/" + sub);
+  // nginx's workers may run as another user: the served folder must be readable by them.
+  for (std::string path = work + "/www"; path.size() > 1; path = fs::path(path).parent_path())
+    if (path.starts_with(dir.Path())) fs::permissions(path, fs::perms(0755));
+  const std::string full = tessary_test::AddonArchiveBytes(12 << 20);
+  WriteFile(work + "/www/pack.mcaddon", full);
+  fs::permissions(work + "/www/pack.mcaddon", fs::perms(0644));
+  int port = 0;
+  {
+    HttpTestServer probe;  // an ephemeral port that is free right now
+    port = probe.Port();
+  }
+  WriteFile(work + "/nginx.conf", "daemon off;\nmaster_process on;\nworker_processes 1;\npid " +
+                                      work +
+                                      "/nginx.pid;\nerror_log stderr warn;\n"
+                                      "events { worker_connections 16; }\nhttp {\n"
+                                      "  log_format sent '$status $body_bytes_sent';\n"
+                                      "  access_log " +
+                                      work +
+                                      "/logs/access.log sent;\n"
+                                      "  client_body_temp_path " +
+                                      work +
+                                      "/temp/body;\n"
+                                      "  proxy_temp_path " +
+                                      work +
+                                      "/temp/proxy;\n"
+                                      "  fastcgi_temp_path " +
+                                      work +
+                                      "/temp/fastcgi;\n"
+                                      "  uwsgi_temp_path " +
+                                      work +
+                                      "/temp/uwsgi;\n"
+                                      "  scgi_temp_path " +
+                                      work +
+                                      "/temp/scgi;\n"
+                                      "  server {\n    listen 127.0.0.1:" +
+                                      std::to_string(port) + ";\n    root " + work +
+                                      "/www;\n    limit_rate 4m;\n  }\n}\n");
+  pid_t server = ::fork();
+  if (server == 0) {
+    int fd = ::open((work + "/logs/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(fd, 1);
+    ::dup2(fd, 2);
+    ::execl(nginx, nginx, "-p", work.c_str(), "-c", (work + "/nginx.conf").c_str(), "-e", "stderr",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } stop{server};
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/pack.mcaddon";
+  auto sent = [](const json& r) { return r["event"] == "http" && r["state"] == "InProgress"; };
+  // The first load is killed a good way in: at 4 MiB/s, after about a second.
+  host.Start(LoadScript(url));
+  ASSERT_TRUE(host.WaitFor(sent)) << host.Said() << ReadFile(work + "/logs/stderr.txt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  host.Kill();
+  ASSERT_EQ(PartFiles(host.File("data")).size(), 2u) << ReadFile(work + "/logs/stderr.txt");
+  size_t kept = 0;
+  for (auto& name : PartFiles(host.File("data")))
+    if (name.find(".part-") != std::string::npos) kept = fs::file_size(host.Data(name));
+  EXPECT_GT(kept, 0u);
+
+  host.Start(LoadScript(url));
+  ASSERT_TRUE(host.WaitFor([](const json& r) {
+    return r["event"] == "http" && r["state"] != "InProgress";
+  })) << host.Said();
+  host.Kill();
+  EXPECT_EQ(LoadEnd(host.Events())["state"], "Success") << LoadEnd(host.Events()).dump();
+  EXPECT_EQ(LoadEnd(host.Events())["code"], 206);
+  EXPECT_EQ(ReadFile(host.Data("pack.mcaddon")), full);
+  EXPECT_EQ(PartFiles(host.File("data")), std::vector<std::string>{});
+  // nginx logs each request when it ends: the killed one's bytes, then the rest's.
+  std::istringstream log(ReadFile(work + "/logs/access.log"));
+  std::vector<std::pair<int, size_t>> requests;
+  for (int status; log >> status;) {
+    size_t bytes = 0;
+    log >> bytes;
+    requests.emplace_back(status, bytes);
+  }
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].first, 206);
+  // What the killed run had written is not sent again.
+  EXPECT_EQ(requests[1].second, full.size() - kept);
+  std::cout << "[ nginx ] the killed load kept " << kept << " bytes (nginx sent "
+            << requests[0].second << "), the resumed one took " << requests[1].second << " of "
+            << full.size() << "\n";
 }
 
 TEST_F(KillFaultsTest, KillsDuringSettingsWritesLoseNoLoggedValue) {

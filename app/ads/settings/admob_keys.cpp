@@ -4,6 +4,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/record_reader.h"
+#include "platform/device/device.h"
 #include "platform/net/http_transfer.h"
 
 namespace AD::Settings {
@@ -32,6 +33,7 @@ platform::Task<std::optional<AdmobKeys>> AdmobKeys::GetAdmobKeysFromServer(std::
   auto request = platform::HttpTransfer::Get(url);
   request->SetTextTarget();
   request->SetLogLabel(kDocumentLogLabel);
+  request->SetCaFile(platform::Device::CaFile());
   request->Send();
   while (!request->IsDone()) co_await platform::NextFrame();
 

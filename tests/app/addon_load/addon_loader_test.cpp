@@ -158,6 +158,67 @@ TEST_F(AddonLoaderTest, ABodyThatFailsTheArchiveCheckIsNeverASuccess) {
   EXPECT_EQ(DataFiles().size(), std::size(cases));
 }
 
+// The size cap: a declared length above it fails before a byte is written, a body without a
+// length fails as it passes the cap; either is an unknown error whose report names the cap.
+TEST_F(AddonLoaderTest, AnAddonLargerThanTheCapIsRefusedAndReportedWithTheCap) {
+  constexpr uint64_t kCap = 100000;
+  platform::DeviceSettings settings{
+      .openWith = "", .gameDir = data.File("game"), .deviceLanguage = "en"};
+  settings.maxAddonBytes = kCap;
+  platform::Device::Configure(settings);
+  struct Case {
+    const char* name;
+    HttpRoute route;
+  };
+  const Case cases[] = {
+      {"declared length over the cap", {.size = kCap + 1}},
+      {"endless body without a length",
+       {.kind = Kind::Chunked, .size = 50 * kCap, .sendBytes = 4096}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string mod = "big" + std::to_string(n++) + ".mcaddon";
+    tessary_test::WriteFile(DataFile(mod), "earlier copy");
+    server.Route("/" + mod, c.route);
+    events.clear();
+    results.clear();
+    StartLoad(server.Url("/" + mod), mod);
+    RunUntilEnded(1);
+    EXPECT_EQ(results, std::vector<AddonLoadResult>{AddonLoadResult::UnknownError});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"unknown"});
+    ASSERT_EQ(CrashReports().size(), 1u);
+    EXPECT_NE(CrashReports()[0]["message"].get<std::string>().find(std::to_string(kCap)),
+              std::string::npos)
+        << CrashReports()[0];
+    EXPECT_EQ(tessary_test::ReadFile(DataFile(mod)), "earlier copy");
+  }
+  EXPECT_EQ(DataFiles().size(), std::size(cases));
+}
+
+// User info and query strings carry accounts' secrets: no record, log line or crash report of a
+// failed load shows them.
+TEST_F(AddonLoaderTest, AnAddressIsWrittenWithoutItsUserInfoAndQuery) {
+  server.Route("/portal.mcaddon", {.body = "<!doctype html><html>Sign in</html>"});
+  std::string url = server.Url("/portal.mcaddon");
+  url.insert(url.find("://") + 3, "user:PASSWORD@");
+  url += "?token=SECRET";
+  StartLoad(url, "portal.mcaddon");
+  RunUntilEnded(1);
+  EXPECT_EQ(results, std::vector<AddonLoadResult>{AddonLoadResult::ConnectionError});
+  ASSERT_EQ(CrashReports().size(), 1u);
+  std::string shown = "localhost:" + std::to_string(server.Port()) + "/portal.mcaddon?\u2026";
+  EXPECT_NE(CrashReports()[0]["message"].get<std::string>().find(shown), std::string::npos)
+      << CrashReports()[0];
+  ASSERT_FALSE(Events("http").empty());
+  EXPECT_EQ(Events("http").back()["url"], "http://" + shown);
+  for (const auto& record : events) {
+    EXPECT_EQ(record.dump().find("PASSWORD"), std::string::npos) << record;
+    EXPECT_EQ(record.dump().find("SECRET"), std::string::npos) << record;
+  }
+  for (const auto& line : ErrorLogs()) EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
+}
+
 // A packaged add-on that is not in the assets is the package's fault, not the connection's: an
 // unknown error, said and reported, and the earlier copy stays.
 TEST_F(AddonLoaderTest, AMissingPackagedAddonIsAnUnknownError) {
@@ -465,14 +526,20 @@ TEST_F(AddonLoaderTest, OpenAddonChecksTheFileThenTheGame) {
   }
 }
 
-TEST_F(AddonLoaderTest, AHandlerThatCannotStartIsAnUnknownErrorAndReported) {
+// The handler is the system's: one that cannot start is the device's message, naming the file,
+// and not the app's unknown error; the app's own failures of OpenAddon stay its own.
+TEST_F(AddonLoaderTest, AHandlerThatCannotStartIsTheSystemsMessageNotTheApps) {
   platform::Device::Configure({"/nonexistent/handler", data.File("game"), "en"});
   std::filesystem::create_directories(data.File("game"));
   loader->SetModName("open.mcaddon");
   tessary_test::WriteFile(DataFile("open.mcaddon"), "x");
   loader->OpenAddon();
-  EXPECT_EQ(Messages(), std::vector<std::string>{"unknown"});
-  EXPECT_EQ(CrashReports().size(), 1u);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(CrashReports().empty());
+  ASSERT_EQ(Events("opener_end").size(), 1u);
+  EXPECT_EQ(Events("opener_end")[0]["message"],
+            "Could not open “open.mcaddon”: the program “/nonexistent/handler” could not be "
+            "started (not found).");
 }
 
 }  // namespace

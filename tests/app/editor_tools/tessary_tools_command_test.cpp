@@ -426,8 +426,6 @@ TEST_F(ZipPackTest, RefusesAFolderWithoutAManifestAtItsRoot) {
        "No manifest.json at the root of the pack folder " + pack},
       {"manifest is not JSON", [&] { WriteFile(pack + "/manifest.json", "format_version: 2"); },
        pack + "/manifest.json is not a JSON object, so not a pack manifest"},
-      {"no folder at all", [&] { fs::remove_all(pack); },
-       "No manifest.json at the root of the pack folder " + pack},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -443,6 +441,49 @@ TEST_F(ZipPackTest, RefusesAFolderWithoutAManifestAtItsRoot) {
     for (auto& entry : fs::directory_iterator(dir.Path()))
       EXPECT_NE(entry.path().extension(), ".part") << "a temporary file left behind";
   }
+}
+
+// A path that is no folder says what it is instead, and nothing is made.
+TEST_F(ZipPackTest, AMissingFolderOrAFileIsSaidSo) {
+  WriteFile(dir.File("pack.txt"), "a file");
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {dir.File("none"), "No such pack folder " + dir.File("none")},
+      {dir.File("pack.txt"), dir.File("pack.txt") + " is a file, not a pack folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Result result = Tool({"zip-pack", c.path, "-o", dir.File("out.mcpack")});
+    EXPECT_EQ(result.status, kFailure);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tessary-tools: " + c.error + "\n");
+    EXPECT_FALSE(fs::exists(dir.File("out.mcpack")));
+  }
+}
+
+// An output folder that is not there fails pack and zip-pack before they make anything: no
+// working folder in the source folder, no archive.
+TEST_F(ZipPackTest, AnOutputIntoAMissingFolderFailsBeforeMakingAnything) {
+  fs::create_directory(dir.File("addons"));
+  WriteAddon(dir.File("addons/one.mcpack"), "first pack");
+  std::string target = dir.File("missing/out.mcaddon");
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"pack", dir.File("addons"), "-o", target}, {"zip-pack", pack, "-o", target}}) {
+    SCOPED_TRACE(args[0]);
+    Result result = Tool(args);
+    EXPECT_EQ(result.status, kFailure);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tessary-tools: Could not write archive '" + target +
+                              "': there is no folder " + dir.File("missing") + "\n");
+  }
+  EXPECT_FALSE(fs::exists(dir.File("missing")));
+  std::vector<std::string> left;
+  for (auto& entry : fs::directory_iterator(dir.File("addons")))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"one.mcpack"});
 }
 
 }  // namespace

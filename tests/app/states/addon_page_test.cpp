@@ -305,11 +305,19 @@ TEST_F(AddonPageTest, RecordGivesTheLoaderItsFileAndSource) {
   auto record = Record(1);
   record.IsLoadFromServer = true;
   record.ServerPathToMod = "http://127.0.0.1:1/pack.mcaddon";
+  record.ModSize = 1234;
+  record.ModSha256 = AddonLoad::Sha256Hex{std::string(64, 'e')};
   Fill(record);
   auto* loader = Find("Loader")->GetComponent<AddonLoad::AddonLoader>();
   EXPECT_EQ(loader->ModName(), "pack.mcaddon");
   EXPECT_TRUE(loader->IsLoadFromServer);
   EXPECT_EQ(loader->ServerPathToMod, "http://127.0.0.1:1/pack.mcaddon");
+  EXPECT_EQ(loader->ModSize, 1234u);
+  EXPECT_EQ(loader->ModSha256, record.ModSha256);
+  // The next record without them leaves none behind.
+  Fill(Record(1));
+  EXPECT_FALSE(loader->ModSize);
+  EXPECT_FALSE(loader->ModSha256);
 }
 
 // A record in the scene's "objects" table, its pictures from the "sprites" table, handed to a
@@ -326,7 +334,9 @@ TEST_F(AddonPageTest, RecordIsReadFromTheSceneAssets) {
                  {"Images", {"$whole", "$half"}},
                  {"SupportedVersions", "1.21"},
                  {"IsLoadFromServer", true},
-                 {"ServerPathToMod", "http://127.0.0.1:1/pack.mcaddon"}};
+                 {"ServerPathToMod", "http://127.0.0.1:1/pack.mcaddon"},
+                 {"ModSize", 4096},
+                 {"ModSha256", std::string(64, '0')}};
   json scene = {
       {"format", 1},
       {"assets",
@@ -356,6 +366,9 @@ TEST_F(AddonPageTest, RecordIsReadFromTheSceneAssets) {
   EXPECT_EQ(data->SupportedVersions, "1.21");
   EXPECT_TRUE(data->IsLoadFromServer);
   EXPECT_EQ(data->ServerPathToMod, "http://127.0.0.1:1/pack.mcaddon");
+  EXPECT_EQ(data->ModSize, 4096u);
+  ASSERT_TRUE(data->ModSha256);
+  EXPECT_EQ(data->ModSha256->digits, std::string(64, '0'));
 }
 
 // The seeded draw picks the kind; both kinds end in the reward actions, once.

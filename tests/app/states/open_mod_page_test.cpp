@@ -223,7 +223,9 @@ TEST_F(OpenModPageTest, LoadsEndWithAFullBarAndShowTheOpenButtonOnlyOnSuccess) {
     // The start: button off and locked, bar empty, label 0 % in a box of no width.
     EXPECT_FALSE(Find("Open/OpenMod")->ActiveSelf());
     EXPECT_FALSE(Find("Open/OpenMod/Button")->GetComponent<platform::Button>()->Interactable());
-    if (results.empty()) {
+    // A stalled route's first half may be in already: the worker reads it as soon as it is sent.
+    bool halfIn = c.step != Step::Wait && Label()->GetText() == "50 %";
+    if (results.empty() && !halfIn) {
       EXPECT_EQ(Bar()->FillAmount(), 0.0f);
       EXPECT_EQ(Label()->GetText(), "0 %");
       EXPECT_EQ(LabelWidth(), 0.0f);

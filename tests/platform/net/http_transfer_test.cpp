@@ -1,4 +1,5 @@
-// The HTTP client against a real server on 127.0.0.1, real files and real file-system faults.
+// The HTTP client against a real server on localhost (plain and TLS), real files and real
+// file-system faults.
 #include <dirent.h>
 #include <netinet/in.h>
 #include <sys/mount.h>
@@ -23,10 +24,12 @@
 #include <thread>
 #include <vector>
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/fixtures/mount_namespace.h"
 #include "tests/fixtures/temp_dir.h"
 
 #include "platform/core/errors.h"
@@ -92,6 +95,7 @@ std::shared_ptr<HttpTransfer> Download(const std::string& url, const std::string
   auto transfer = HttpTransfer::Get(url);
   transfer->SetFileTarget(path, true);
   transfer->SetStallTimeout(stall);
+  if (url.starts_with("https:")) transfer->SetCaFile(HttpTestServer::CaFile());
   transfer->Send();
   return transfer;
 }
@@ -120,7 +124,9 @@ class RefusingPort {
     _port = ntohs(address.sin_port);
   }
   ~RefusingPort() { ::close(_fd); }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/x"; }
+  std::string Url(const char* scheme = "http") const {
+    return std::string(scheme) + "://127.0.0.1:" + std::to_string(_port) + "/x";
+  }
 
  private:
   int _fd = -1;
@@ -133,26 +139,61 @@ class HttpTransferTest : public ::testing::Test {
   TempFolder folder;
 };
 
-// ---- server behaviours into a file ----
+// ---- server behaviours into a file, over http and https ----
+
+using Scheme = HttpTestServer::Scheme;
+
+class ServerBehaviourTest : public ::testing::TestWithParam<Scheme> {
+ protected:
+  HttpTestServer server{GetParam()};
+  TempFolder folder;
+};
 
 struct ServerCase {
   const char* name;
   HttpRoute route;
   HttpResult result;
-  const char* errorHas;  // a part of the error text; empty on Success
+  const char* errorHas;   // a part of the error text, the same over both; empty on Success
+  std::string body = {};  // what a Success leaves when not the route's full body
   std::chrono::seconds stall = 30s;
 };
 
-TEST_F(HttpTransferTest, ServerBehavioursIntoAFile) {
+HttpRoute Redirect(const std::string& to) {
+  return {.status = 302, .body = "moved", .headers = {{"Location", to}}};
+}
+
+// Every case runs over plain http and over TLS with the same expectations: the texts differ
+// between the two (curl names TLS reads), the results may not.
+TEST_P(ServerBehaviourTest, IntoAFile) {
   RefusingPort refusing;
   server.Route("/target", {.body = "redirected body"});
+  server.Route("/hop1", Redirect(server.Url("/hop2")));
+  server.Route("/hop2", Redirect("/hop3"));  // relative
+  server.Route("/hop3", Redirect(server.Url("/target")));
+  server.Route("/loop", Redirect(server.Url("/loop")));
+  const std::string html = "<!DOCTYPE html><html><body>Sign in to the network</body></html>";
+  const std::string bigHead =
+      "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n" + std::string(70000, 'X') + ": y\r\n\r\nok";
   const std::vector<ServerCase> cases = {
       {"whole body", {.size = 300000}, HttpResult::Success, ""},
       {"empty body", {}, HttpResult::Success, ""},
-      {"redirect",
-       {.status = 302, .body = "moved", .headers = {{"Location", server.Url("/target")}}},
+      {"redirect", Redirect(server.Url("/target")), HttpResult::Success, "", "redirected body"},
+      {"redirect chain", Redirect(server.Url("/hop1")), HttpResult::Success, "", "redirected body"},
+      {"redirect loop", Redirect(server.Url("/loop")), HttpResult::ConnectionError,
+       "Maximum (10) redirects"},
+      {"html page with 200",
+       {.body = html, .headers = {{"Content-Type", "text/html"}}},
        HttpResult::Success,
        ""},
+      {"body longer than its length",
+       {.kind = Kind::Raw, .body = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello and more"},
+       HttpResult::Success,
+       "",
+       "hello"},
+      {"headers over 64 KiB",
+       {.kind = Kind::Raw, .body = bigHead},
+       HttpResult::ConnectionError,
+       "Response headers larger than 65536 bytes"},
       {"404", {.kind = Kind::Status, .status = 404}, HttpResult::ProtocolError, "404 Not Found"},
       {"500 with a long body",
        {.kind = Kind::Status, .status = 500, .size = 200000},
@@ -161,11 +202,11 @@ TEST_F(HttpTransferTest, ServerBehavioursIntoAFile) {
       {"truncated",
        {.kind = Kind::Truncated, .size = 200000, .sendBytes = 50000},
        HttpResult::ConnectionError,
-       "remaining"},
+       ""},
       {"reset",
        {.kind = Kind::Reset, .size = 200000, .sendBytes = 50000},
        HttpResult::ConnectionError,
-       "reset"},
+       ""},
       {"short content length",
        {.kind = Kind::ShortContentLength, .size = 200000},
        HttpResult::ConnectionError,
@@ -174,6 +215,7 @@ TEST_F(HttpTransferTest, ServerBehavioursIntoAFile) {
        {.kind = Kind::Stall, .size = 200000, .sendBytes = 1000},
        HttpResult::ConnectionError,
        "stalled",
+       {},
        1s},
       {"refused", {}, HttpResult::ConnectionError, "onnect"},
   };
@@ -182,7 +224,9 @@ TEST_F(HttpTransferTest, ServerBehavioursIntoAFile) {
       SCOPED_TRACE(std::string(c.name) + (earlierCopy ? ", earlier copy" : ", no earlier copy"));
       std::string path = "/case" + std::to_string(&c - cases.data());
       server.Route(path, c.route);
-      std::string url = std::string(c.name) == "refused" ? refusing.Url() : server.Url(path);
+      std::string url = std::string(c.name) == "refused"
+                            ? refusing.Url(HttpTestServer::SchemeName(GetParam()))
+                            : server.Url(path);
       std::string destination = folder / "addon.mcaddon";
       ::unlink(destination.c_str());
       if (earlierCopy) WriteFile(destination, "earlier copy");
@@ -190,15 +234,15 @@ TEST_F(HttpTransferTest, ServerBehavioursIntoAFile) {
       auto transfer = Download(url, destination, c.stall);
       WaitDone(*transfer);
 
-      EXPECT_EQ(HttpResultName(transfer->Result()), std::string(HttpResultName(c.result)));
+      EXPECT_EQ(HttpResultName(transfer->Result()), std::string(HttpResultName(c.result)))
+          << transfer->Error();
       bool success = c.result == HttpResult::Success;
       if (success) {
-        std::string expected = std::string(c.name) == "redirect"
-                                   ? "redirected body"
-                                   : HttpTestServer::FullBody(c.route);
+        std::string expected = c.body.empty() ? HttpTestServer::FullBody(c.route) : c.body;
         EXPECT_EQ(ReadFile(destination), expected);
         EXPECT_EQ(transfer->Error(), "");
       } else {
+        EXPECT_FALSE(transfer->Error().empty());
         EXPECT_NE(transfer->Error().find(c.errorHas), std::string::npos) << transfer->Error();
         if (earlierCopy) {
           EXPECT_EQ(ReadFile(destination), "earlier copy");
@@ -211,6 +255,91 @@ TEST_F(HttpTransferTest, ServerBehavioursIntoAFile) {
       EXPECT_EQ(Entries(folder.Path()), expected);
     }
   }
+}
+
+TEST_P(ServerBehaviourTest, AbortDuringAStallEndsAsAbortedAndLeavesNoFile) {
+  server.Route("/stall", {.kind = Kind::Stall, .size = 100000, .sendBytes = 5000});
+  WriteFile(folder / "addon.mcaddon", "earlier copy");
+  auto transfer = Download(server.Url("/stall"), folder / "addon.mcaddon");
+  ASSERT_TRUE(WaitFor([&] { return transfer->BytesReceived() == 5000; }));
+
+  EXPECT_TRUE(transfer->RequestAbort());
+  WaitDone(*transfer);
+  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
+  // Not the stall timeout (30 s) but the abort ended it.
+  EXPECT_EQ(transfer->Error(), "Request aborted");
+  EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"addon.mcaddon"});
+  EXPECT_EQ(ReadFile(folder / "addon.mcaddon"), "earlier copy");
+
+  // Once done, an abort changes nothing.
+  EXPECT_FALSE(transfer->RequestAbort());
+  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, ServerBehaviourTest,
+                         ::testing::Values(Scheme::Http, Scheme::Https),
+                         [](const auto& info) { return HttpTestServer::SchemeName(info.param); });
+
+// Without the test CA the server's certificate is refused, with curl's reason in the log; with it
+// the same server is trusted, and the CA file only adds to what is trusted.
+// A minimal system without the CA bundle libcurl was built to read (no ca-certificates) still
+// trusts the CA file: the bundle's folder is hidden under an empty tmpfs here.
+TEST(HttpsTrustTest, WithoutASystemBundleTheCaFileAloneIsTrusted) {
+  if (!tessary_test::InPrivateMountNamespace()) {
+    tessary_test::RerunInPrivateMountNamespace();
+    return;
+  }
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  if (!info || !info->cainfo) GTEST_SKIP() << "libcurl has no default CA bundle";
+  const std::string bundle = info->cainfo;
+  HttpTestServer server(Scheme::Https);  // its CA is made before the bundle's folder is hidden
+  server.Route("/doc", {.body = "trusted"});
+  const std::string caFile = HttpTestServer::CaFile();
+  tessary_test::MountTmpfs(bundle.substr(0, bundle.rfind('/')), "64k", true);
+  ASSERT_NE(::access(bundle.c_str(), R_OK), 0);
+  auto trusted = HttpTransfer::Get(server.Url("/doc"));
+  trusted->SetCaFile(caFile);
+  trusted->Send();
+  WaitDone(*trusted);
+  EXPECT_EQ(trusted->Result(), HttpResult::Success) << trusted->Error();
+  EXPECT_EQ(trusted->Text(), "trusted");
+}
+
+TEST(HttpsTrustTest, TheServerIsTrustedOnlyThroughTheCaFile) {
+  HttpTestServer server(Scheme::Https);
+  server.Route("/doc", {.body = "trusted"});
+  std::vector<nlohmann::json> records;
+  std::mutex mutex;
+  EventLog::Instance().SetObserver([&](const nlohmann::json& record) {
+    std::lock_guard lock(mutex);
+    if (record["event"] == "http") records.push_back(record);
+  });
+  auto untrusted = HttpTransfer::Get(server.Url("/doc"));
+  untrusted->Send();
+  WaitDone(*untrusted);
+  auto trusted = HttpTransfer::Get(server.Url("/doc"));
+  trusted->SetCaFile(HttpTestServer::CaFile());
+  trusted->Send();
+  WaitDone(*trusted);
+  // A CA file that holds no certificate fails as a TLS set-up error, never as trust.
+  TempFolder folder;
+  WriteFile(folder / "empty.pem", "");
+  auto broken = HttpTransfer::Get(server.Url("/doc"));
+  broken->SetCaFile(folder / "empty.pem");
+  broken->Send();
+  WaitDone(*broken);
+  EventLog::Instance().SetObserver(nullptr);
+
+  EXPECT_EQ(untrusted->Result(), HttpResult::ConnectionError);
+  EXPECT_NE(untrusted->Error().find("certificate"), std::string::npos) << untrusted->Error();
+  EXPECT_EQ(trusted->Result(), HttpResult::Success) << trusted->Error();
+  EXPECT_EQ(trusted->Text(), "trusted");
+  EXPECT_EQ(broken->Result(), HttpResult::ConnectionError);
+  bool logged = false;
+  for (auto& record : records)
+    logged = logged || (record["state"] == "ConnectionError" &&
+                        record["error"].get<std::string>() == untrusted->Error());
+  EXPECT_TRUE(logged) << "the certificate failure is in the event log";
 }
 
 TEST_F(HttpTransferTest, ProgressRisesAndEndsAtOne) {
@@ -241,25 +370,6 @@ TEST_F(HttpTransferTest, ProgressRisesAndEndsAtOne) {
 }
 
 // ---- abort ----
-
-TEST_F(HttpTransferTest, AbortDuringAStallEndsAsAbortedAndLeavesNoFile) {
-  server.Route("/stall", {.kind = Kind::Stall, .size = 100000, .sendBytes = 5000});
-  WriteFile(folder / "addon.mcaddon", "earlier copy");
-  auto transfer = Download(server.Url("/stall"), folder / "addon.mcaddon");
-  ASSERT_TRUE(WaitFor([&] { return transfer->BytesReceived() == 5000; }));
-
-  EXPECT_TRUE(transfer->RequestAbort());
-  WaitDone(*transfer);
-  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
-  // Not the stall timeout (30 s) but the abort ended it.
-  EXPECT_EQ(transfer->Error(), "Request aborted");
-  EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"addon.mcaddon"});
-  EXPECT_EQ(ReadFile(folder / "addon.mcaddon"), "earlier copy");
-
-  // Once done, an abort changes nothing.
-  EXPECT_FALSE(transfer->RequestAbort());
-  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
-}
 
 // The HTTP worker serves every run of the process, but a transfer belongs to the run that sent
 // it: when that runtime ends, whatever of it still runs is aborted, and a transfer sent with no
@@ -496,6 +606,55 @@ TEST_F(HttpTransferTest, TextGetKeepsASmallBody) {
   EXPECT_NE(tooBig->Error().find("4096"), std::string::npos);
 }
 
+// ---- limits ----
+
+TEST_F(HttpTransferTest, TheCapAndTheLowSpeedDeadlineEndATransfer) {
+  constexpr uint64_t kCap = 50000;
+  struct Case {
+    const char* name;
+    HttpRoute route;
+    HttpResult result;
+    const char* error;
+    uint64_t mostReceived;  // body bytes the client may have taken in
+  };
+  const Case cases[] = {
+      {"declared over the cap",
+       {.size = kCap + 1},
+       HttpResult::DataProcessingError,
+       "larger than the cap of 50000 bytes",
+       0},
+      {"at the cap", {.size = kCap}, HttpResult::Success, "", kCap},
+      {"endless without a length",
+       {.kind = Kind::Chunked, .size = 100 * kCap, .sendBytes = 1000},
+       HttpResult::DataProcessingError,
+       "larger than the cap of 50000 bytes",
+       kCap + 1000},
+      {"a trickle below the low speed",
+       {.kind = Kind::Slow, .size = kCap, .sendBytes = 50, .pauseMilliseconds = 100},
+       HttpResult::ConnectionError,
+       "too slow",
+       kCap},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = "/limit" + std::to_string(&c - cases);
+    server.Route(path, c.route);
+    auto transfer = HttpTransfer::Get(server.Url(path));
+    transfer->SetFileTarget(folder / "addon.mcaddon", true);
+    transfer->SetMaxBytes(kCap);
+    transfer->SetLowSpeedLimit(1024, 2s);
+    transfer->Send();
+    WaitDone(*transfer);
+    EXPECT_EQ(transfer->Result(), c.result) << transfer->Error();
+    EXPECT_NE(transfer->Error().find(c.error), std::string::npos) << transfer->Error();
+    EXPECT_LE(transfer->BytesReceived(), c.mostReceived);
+    std::set<std::string> left;
+    if (c.result == HttpResult::Success) left.insert("addon.mcaddon");
+    EXPECT_EQ(Entries(folder.Path()), left);
+    ::unlink((folder / "addon.mcaddon").c_str());
+  }
+}
+
 // ---- event log ----
 
 TEST_F(HttpTransferTest, EventLogShowsTheLabelInsteadOfTheUrl) {
@@ -520,6 +679,30 @@ TEST_F(HttpTransferTest, EventLogShowsTheLabelInsteadOfTheUrl) {
   EXPECT_EQ(records[1]["code"], 200);
   EXPECT_EQ(records[1]["error"], "");
   for (auto& record : records) EXPECT_EQ(record.dump().find("secret-doc"), std::string::npos);
+}
+
+TEST_F(HttpTransferTest, TheLogAndErrorsShowAnAddressWithoutUserInfoOrQuery) {
+  server.Route("/gone", {.kind = Kind::Status, .status = 404});
+  std::vector<nlohmann::json> records;
+  std::mutex mutex;
+  EventLog::Instance().SetObserver([&](const nlohmann::json& record) {
+    std::lock_guard lock(mutex);
+    if (record["event"] == "http") records.push_back(record);
+  });
+  std::string url = server.Url("/gone");
+  url.insert(url.find("://") + 3, "user:PASSWORD@");
+  auto transfer = HttpTransfer::Get(url + "?token=SECRET#part");
+  transfer->Send();
+  WaitDone(*transfer);
+  EventLog::Instance().SetObserver(nullptr);
+
+  EXPECT_EQ(transfer->Result(), HttpResult::ProtocolError);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0]["url"], server.Url("/gone") + "?\u2026");
+  for (auto& record : records) {
+    EXPECT_EQ(record.dump().find("PASSWORD"), std::string::npos) << record;
+    EXPECT_EQ(record.dump().find("SECRET"), std::string::npos) << record;
+  }
 }
 
 TEST_F(HttpTransferTest, ALabelledTransferNamesNeitherItsAddressNorItsHostInErrors) {

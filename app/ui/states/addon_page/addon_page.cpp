@@ -52,6 +52,8 @@ void AddonPage::Describe(platform::Describer& d) {
 void AddonPage::SetData(const AddonPageData& addonPageData) {
   auto& loader = Require(addonLoader, *this, "addonLoader");
   loader.SetModName(addonPageData.ModName);
+  loader.ModSize = addonPageData.ModSize;
+  loader.ModSha256 = addonPageData.ModSha256;
   SetDescription(addonPageData.LocalizedDescriptions);
   SetImages(addonPageData.Images);
   SetRewardButton(DrawPercent(*this) <= kRewardAdMaxDraw ? RewardAdType::RewardAd

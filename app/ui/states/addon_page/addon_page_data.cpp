@@ -7,6 +7,8 @@ namespace UI::UIStates::AddonPageScripts {
 
 void AddonPageData::Describe(platform::Describer& d) {
   d.Field("ModName", ModName);
+  d.Field("ModSize", ModSize);
+  d.Field("ModSha256", ModSha256);
   d.Field("LocalizedDescriptions", LocalizedDescriptions);
   d.Field("Images", Images);
   d.Field("SupportedVersions", SupportedVersions);
