@@ -233,8 +233,10 @@ class Walk {
     }
     std::vector<std::pair<uint64_t, std::string>> nested;
     for (const auto& [index, name] : files) {
-      bool inItem = std::any_of(tops.begin(), tops.end(),
-                                [&](const std::string& top) { return IsBelow(name, top); });
+      bool inItem =
+          std::any_of(tops.begin(), tops.end(),
+                      // Clang 14 captures no structured binding: name it again.
+                      [&file = name](const std::string& top) { return IsBelow(file, top); });
       if (!inItem && KindOfName(name)) nested.emplace_back(index, name);
     }
     if (tops.empty() && nested.empty()) {

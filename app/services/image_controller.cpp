@@ -4,10 +4,10 @@
 
 #include "platform/core/log.h"
 #include "platform/core/screen_object.h"
+#include "platform/pictures/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/sprite.h"
-#include "platform/ui/texture.h"
 
 using platform::Axis;
 using platform::RectTransforms;

@@ -71,6 +71,10 @@ commands=("reference|frame|$REFERENCE"
        "app, window|frame|$HOST --mark-first-frame $APP --data-dir $WORK/data-app-window"
        "app, headless|frame|$HOST --headless --screen 450x800 --mark-first-frame $APP --data-dir $WORK/data-app-headless"
        "app, headless 1080x1920|frame|$HOST --headless --screen 1080x1920 --mark-first-frame $APP --data-dir $WORK/data-app-phone")
+if [[ -n "${BASELINE:-}" ]]; then
+  commands+=("baseline app, window|frame|$BASELINE --mark-first-frame $APP --data-dir $WORK/data-app-window-baseline"
+             "baseline app, headless|frame|$BASELINE --headless --screen 450x800 --mark-first-frame $APP --data-dir $WORK/data-app-headless-baseline")
+fi
 xvfb-run -a -s '-screen 0 1280x1024x24' $TIMES "$RUNS" "${commands[@]}"
 
 [[ "${APP_ONLY:-}" == 1 ]] && exit 0

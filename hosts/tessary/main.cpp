@@ -29,6 +29,7 @@
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "platform/files/paths.h"
+#include "platform/input/window_input.h"
 #include "platform/net/download_file.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
@@ -42,6 +43,7 @@
 #include "platform/ui/font_cache.h"
 #include "platform/ui/message_dialog.h"
 #include "platform/ui/screen.h"
+#include "platform/window/window.h"
 
 namespace {
 
@@ -62,7 +64,10 @@ struct RunPaths {
 
 // Where frames go: an offscreen surface (headless) or a window.
 struct Display {
-  std::unique_ptr<platform::WindowTarget> window;
+  // The window, what draws into it and what reads its input; the last two go first.
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<platform::WindowTarget> windowTarget;
+  std::unique_ptr<platform::WindowInput> windowInput;
   std::unique_ptr<platform::OffscreenTarget> offscreen;
   std::unique_ptr<platform::Renderer> renderer;
 };
@@ -142,18 +147,20 @@ Display OpenDisplay(const HostOptions& options) {
     d.renderer = std::make_unique<platform::Renderer>(*d.offscreen);
     d.renderer->SetOnDemand(true);
   } else {
-    platform::WindowTarget::Options window;
+    platform::Window::Options window;
     window.width = options.screenWidth > 0 ? options.screenWidth : kWindowWidth;
     window.height = options.screenHeight > 0 ? options.screenHeight : kWindowHeight;
-    window.markFirstFrame = options.markFirstFrame;
-    d.window = std::make_unique<platform::WindowTarget>(window);
+    d.window = std::make_unique<platform::Window>(window);
     // The usual shape already while the scene loads, so components that read the screen as they
     // wake see the frame; a scene of another shape corrects it before the first frame.
     d.window->SetFrameShape(platform::Canvas::kDefaultReferenceResolution);
     double density = options.density;
     SetScreen(d.window->Frame().width, d.window->Frame().height, density);
     d.window->onResize = [density](int width, int height) { SetScreen(width, height, density); };
-    d.renderer = std::make_unique<platform::Renderer>(*d.window);
+    d.windowTarget = std::make_unique<platform::WindowTarget>(
+        *d.window, platform::WindowTarget::Options{options.markFirstFrame});
+    d.windowInput = std::make_unique<platform::WindowInput>(*d.window);
+    d.renderer = std::make_unique<platform::Renderer>(*d.windowTarget);
   }
   const float* a = options.safeArea;
   if (a[2] > 0) platform::Screen::SetSafeArea({a[0], a[1], a[2], a[3]});
@@ -235,6 +242,12 @@ class MessagePresenter {
   MessagePresenter& operator=(const MessagePresenter&) = delete;
 };
 
+// The sound device opens on a thread once the first frame is out, so the window does not wait
+// for it (a tenth of a second where there is none); a tap before then plays nothing.
+void OpenSoundAfterFirstFrame(platform::Runtime& runtime) {
+  runtime.AddStepHook(platform::Runtime::Step::Render, [] { platform::Audio::OpenInBackground(); });
+}
+
 // Headless start-up measurements: every frame is drawn, and the first one drawn is marked after
 // the renderer's own step, as the window marks its first present.
 void MarkFirstDrawnFrame(platform::Runtime& runtime, Display& display) {
@@ -277,6 +290,7 @@ int RunScene(const RunPaths& paths, const HostOptions& options, Display& display
       platform::MessageDialog messages(runtime);
       MessagePresenter presenter(messages);
       if (options.headless && options.markFirstFrame) MarkFirstDrawnFrame(runtime, display);
+      OpenSoundAfterFirstFrame(runtime);
       RunFrames(runtime, display, script);
       if (script.Errors() > 0 && !options.keepGoing) exitCode = kExitScriptError;
     } else {
@@ -293,6 +307,8 @@ int RunScene(const RunPaths& paths, const HostOptions& options, Display& display
 
 void CloseDisplay(Display& display) {
   display.renderer.reset();
+  display.windowInput.reset();
+  display.windowTarget.reset();
   display.window.reset();
   display.offscreen.reset();
 }

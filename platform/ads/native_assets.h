@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/texture.h"
+#include "platform/pictures/texture.h"
 
 namespace platform::ads {
 

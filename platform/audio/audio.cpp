@@ -4,7 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "platform/core/log.h"
 
@@ -17,6 +20,17 @@ constexpr int kChunkSize = 1024;
 constexpr int kStartChannels = 16;
 constexpr int kMaxChannels = 256;
 
+// What the opening thread found; read by the main thread once `done` is set.
+struct Opening {
+  // An SDL thread: SDL frees what it keeps per thread (its error text) when one of its own ends.
+  SDL_Thread* thread = nullptr;
+  std::atomic<bool> done{false};
+  bool wantDummy = false;
+  bool ok = false;
+  std::string fellBack;  // why the real device did not open, when the dummy one did
+  std::string error;
+};
+
 struct Device {
   float volume = 1;
   bool wantDummy = false;
@@ -24,6 +38,10 @@ struct Device {
   bool failed = false;  // tried and failed: do not retry every play
   int channels = 0;
   std::string driver;
+  std::unique_ptr<Opening> opening;
+  // SDL's event subsystem, which the audio one needs, started here on the main thread so that
+  // the opening thread makes none of what the main thread's SDL calls use.
+  bool holdsEvents = false;
 };
 
 Device& State() {
@@ -48,6 +66,41 @@ bool OpenWith(const char* driver) {
   return true;
 }
 
+// The slow part, safe off the main thread: nothing else in the process touches SDL's audio
+// subsystem or the mixer until Finish has run.
+void Open(Opening& o, bool wantDummy) {
+  o.ok = OpenWith(wantDummy ? "dummy" : nullptr);
+  if (!o.ok && !wantDummy) {
+    o.fellBack = SDL_GetError();
+    o.ok = OpenWith("dummy");
+  }
+  if (!o.ok) o.error = SDL_GetError();
+}
+
+// Main thread: takes over what Open did.
+void Finish(Device& s, Opening& o) {
+  if (!o.fellBack.empty())
+    Log::Info("no sound device (" + o.fellBack + "); sound goes to the dummy driver");
+  if (!o.ok) {
+    Log::Error("cannot open any sound device: " + o.error);
+    s.failed = true;
+    return;
+  }
+  s.open = true;
+  const char* name = SDL_GetCurrentAudioDriver();
+  s.driver = name ? name : "";
+  s.channels = Mix_AllocateChannels(kStartChannels);
+  Mix_MasterVolume(MixVolume(s.volume));
+}
+
+// Waits for an opening under way and takes it over.
+void JoinOpening(Device& s) {
+  if (!s.opening) return;
+  SDL_WaitThread(s.opening->thread, nullptr);
+  std::unique_ptr<Opening> o = std::move(s.opening);
+  Finish(s, *o);
+}
+
 }  // namespace
 
 void Audio::SetVolume(float volume) {
@@ -69,25 +122,41 @@ void Audio::UseDummyDriver(bool dummy) {
 
 bool Audio::EnsureOpen() {
   auto& s = State();
+  JoinOpening(s);
   if (s.open) return true;
   if (s.failed) return false;
-  bool ok = OpenWith(s.wantDummy ? "dummy" : nullptr);
-  if (!ok && !s.wantDummy) {
-    Log::Info(std::string("no sound device (") + SDL_GetError() +
-              "); sound goes to the dummy driver");
-    ok = OpenWith("dummy");
+  Opening o;
+  Open(o, s.wantDummy);
+  Finish(s, o);
+  return s.open;
+}
+
+void Audio::OpenInBackground() {
+  auto& s = State();
+  if (s.open || s.failed || s.opening) return;
+  if (!s.holdsEvents) s.holdsEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+  s.opening = std::make_unique<Opening>();
+  Opening* o = s.opening.get();
+  o->wantDummy = s.wantDummy;
+  o->thread = SDL_CreateThread(
+      [](void* data) {
+        auto* opening = static_cast<Opening*>(data);
+        Open(*opening, opening->wantDummy);
+        opening->done.store(true, std::memory_order_release);
+        return 0;
+      },
+      "sound device", o);
+  if (!o->thread) {
+    // No thread to spare: open it here and now.
+    s.opening.reset();
+    EnsureOpen();
   }
-  if (!ok) {
-    Log::Error(std::string("cannot open any sound device: ") + SDL_GetError());
-    s.failed = true;
-    return false;
-  }
-  s.open = true;
-  const char* name = SDL_GetCurrentAudioDriver();
-  s.driver = name ? name : "";
-  s.channels = Mix_AllocateChannels(kStartChannels);
-  Mix_MasterVolume(MixVolume(s.volume));
-  return true;
+}
+
+bool Audio::Poll() {
+  auto& s = State();
+  if (s.opening && s.opening->done.load(std::memory_order_acquire)) JoinOpening(s);
+  return s.open;
 }
 
 bool Audio::IsOpen() {
@@ -100,11 +169,17 @@ std::string Audio::DriverName() {
 
 void Audio::Close() {
   auto& s = State();
-  if (!s.open) return;
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  JoinOpening(s);
+  s.failed = false;
+  const bool held = s.open || s.holdsEvents;
+  if (s.open) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (s.holdsEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  if (held && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  s.holdsEvents = false;
   s.open = false;
   s.channels = 0;
   s.driver.clear();
@@ -112,7 +187,7 @@ void Audio::Close() {
 
 int Audio::PlayChunk(void* chunk, float volume) {
   auto& s = State();
-  if (!chunk || !EnsureOpen()) return 0;
+  if (!chunk || !Poll()) return 0;
   int channel = Mix_PlayChannelTimed(-1, static_cast<Mix_Chunk*>(chunk), 0, -1);
   if (channel < 0 && s.channels < kMaxChannels) {
     s.channels = Mix_AllocateChannels(std::min(s.channels * 2, kMaxChannels));
@@ -127,7 +202,7 @@ int Audio::PlayChunk(void* chunk, float volume) {
 }
 
 int Audio::PlayingCount() {
-  return State().open ? Mix_Playing(-1) : 0;
+  return Poll() ? Mix_Playing(-1) : 0;
 }
 
 }  // namespace platform

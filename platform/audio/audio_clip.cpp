@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_header.h"
 #include "platform/core/errors.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
 #include "platform/files/paths.h"
 
@@ -26,29 +29,63 @@ AudioClip::~AudioClip() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-  if (!Audio::EnsureOpen()) throw IOError("cannot decode '" + path + "': no sound device");
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) throw IOError("cannot decode '" + path + "': " + SDL_GetError());
-  // SDL_mixer would try every decoder it was built with (MP3, FLAC, MOD, ...) on anything else.
+  std::vector<uint8_t> bytes;
   try {
+    // SDL_mixer would try every decoder it was built with (MP3, FLAC, MOD, ...) on anything else.
     SoundHeader::Check(rw, path);
+    Sint64 size = SDL_RWsize(rw);
+    bytes.resize(static_cast<size_t>(std::max<Sint64>(size, 0)));
+    if (size < 0 || SDL_RWread(rw, bytes.data(), 1, bytes.size()) != bytes.size())
+      throw IOError("cannot read '" + path + "': " + SDL_GetError());
   } catch (...) {
     SDL_RWclose(rw);
     throw;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
-  if (!chunk) throw IOError("cannot decode '" + path + "': " + SDL_GetError());
+  SDL_RWclose(rw);
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->_path = path;
-  clip->_chunk = chunk;
+  clip->_bytes = std::move(bytes);
+  if (Audio::Poll()) {
+    std::string error = clip->Decode();
+    if (!error.empty()) throw IOError(error);
+  }
+  return clip;
+}
+
+float AudioClip::Length() const {
+  DecodeOrLog();
+  return _length;
+}
+
+void* AudioClip::Chunk() const {
+  DecodeOrLog();
+  return _chunk;
+}
+
+void AudioClip::DecodeOrLog() const {
+  // The header passed at load, so the file is damaged further in; it stays silent.
+  std::string error = Decode();
+  if (!error.empty()) Log::Error(error);
+}
+
+std::string AudioClip::Decode() const {
+  if (_chunk || _bytes.empty() || !Audio::Poll()) return "";
+  std::vector<uint8_t> bytes = std::move(_bytes);
+  _bytes.clear();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!chunk) return "cannot decode '" + _path + "': " + SDL_GetError();
+  _chunk = chunk;
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
     int bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
-    clip->_length =
+    _length =
         static_cast<float>(chunk->alen) / static_cast<float>(frequency * channels * bytesPerSample);
   }
-  return clip;
+  return "";
 }
 
 std::shared_ptr<AudioClip> AudioClip::Checked(const std::string& path) {

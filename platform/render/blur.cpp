@@ -20,16 +20,17 @@ constexpr int kMinFactor = 4;
 // Fixed-point weights of the stretch: 8 bits a direction.
 constexpr uint32_t kWeightOne = 256;
 
-// Rounds sum / window as sum * reciprocal, exact for these sums.
+// Rounds sum / window: a table of every sum a window of bytes can make, filled by
+// sum * reciprocal (exact for these sums), so each pixel's division is one lookup.
 struct Divider {
-  explicit Divider(int radius)
-      : window(static_cast<uint32_t>(2 * radius + 1)),
-        reciprocal(((uint64_t{1} << 32) + window - 1) / window) {}
-  uint8_t operator()(uint32_t sum) const {
-    return static_cast<uint8_t>(((sum + window / 2) * reciprocal) >> 32);
+  explicit Divider(int radius) : quotients(static_cast<size_t>(255 * (2 * radius + 1) + 1)) {
+    const uint32_t window = static_cast<uint32_t>(2 * radius + 1);
+    const uint64_t reciprocal = ((uint64_t{1} << 32) + window - 1) / window;
+    for (size_t sum = 0; sum < quotients.size(); ++sum)
+      quotients[sum] = static_cast<uint8_t>(((sum + window / 2) * reciprocal) >> 32);
   }
-  uint32_t window;
-  uint64_t reciprocal;
+  uint8_t operator()(uint32_t sum) const { return quotients[sum]; }
+  std::vector<uint8_t> quotients;
 };
 
 // One box pass along each row, edges clamped. `line` holds a copy of the row being written.
@@ -98,12 +99,20 @@ void Blur::BoxBlur(Image& image, int radius) {
 }
 
 void Blur::Shrink(const Image& image, int factor, Image& out) {
+  Shrink(image.rgba.data(), image.width * 4, image.width, image.height, factor, out);
+}
+
+void Blur::Shrink(const uint8_t* pixels, int pitch, int width, int height, int factor, Image& out) {
+  const struct { int width, height; } image{std::max(width, 0), std::max(height, 0)};
   factor = std::max(factor, 1);
   out.width = (image.width + factor - 1) / factor;
   out.height = (image.height + factor - 1) / factor;
   out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  const size_t rowBytes = static_cast<size_t>(image.width) * 4;
   if (factor == 1) {
-    std::copy(image.rgba.begin(), image.rgba.end(), out.rgba.begin());
+    for (int y = 0; y < image.height; ++y)
+      std::memcpy(out.rgba.data() + static_cast<size_t>(y) * rowBytes,
+                  pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch), rowBytes);
     return;
   }
   // Row by row, so the source is read once, in order. Two channels add up at once in the 16-bit
@@ -114,7 +123,7 @@ void Blur::Shrink(const Image& image, int factor, Image& out) {
     std::fill(odd.begin(), odd.end(), 0);
     const int y0 = oy * factor, y1 = std::min(y0 + factor, image.height);
     for (int y = y0; y < y1; ++y) {
-      const uint8_t* row = image.rgba.data() + static_cast<size_t>(y) * image.width * 4;
+      const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
       for (int ox = 0; ox < out.width; ++ox) {
         const int x0 = ox * factor, columns = std::min(factor, image.width - x0);
         uint32_t e = 0, o = 0;

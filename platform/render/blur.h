@@ -19,6 +19,9 @@ class Blur {
   // Averages each factor x factor block into one pixel (partial blocks at the edges too). `out`
   // keeps its storage from call to call, so a blur every frame does not allocate.
   static void Shrink(const Image& image, int factor, Image& out);
+  // The same from width x height pixels in rows of `pitch` bytes at `pixels` (a surface's area).
+  static void Shrink(const uint8_t* pixels, int pitch, int width, int height, int factor,
+                     Image& out);
   // Stretches `small` to width x height smoothly (bilinear, sample centres aligned, edges
   // clamped). `out` keeps its storage from call to call.
   static void Stretch(const Image& small, int width, int height, Image& out);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/errors.h"
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 
 namespace platform {
 

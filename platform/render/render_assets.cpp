@@ -10,7 +10,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/scene_loader.h"
 #include "platform/files/paths.h"
-#include "platform/render/picture_batch.h"
+#include "platform/pictures/picture_batch.h"
 #include "platform/render/picture_budget.h"
 #include "platform/ui/font_cache.h"
 #include "platform/ui/sprite.h"

@@ -2,7 +2,7 @@
 // Where frames are drawn: a window or an offscreen surface. Both hand out an SDL_Renderer whose
 // current drawing surface keeps the last frame, so a frame in which nothing changed needs no
 // drawing and a screenshot can be taken at any time.
-#include "platform/ui/texture.h"
+#include "platform/pictures/texture.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

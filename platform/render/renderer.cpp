@@ -12,9 +12,9 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/particles/particle_effect.h"
+#include "platform/pictures/image_file.h"
 #include "platform/render/blend_fill.h"
 #include "platform/render/blur.h"
-#include "platform/render/image_file.h"
 #include "platform/render/render_target.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/font_cache.h"
@@ -255,6 +255,24 @@ void Renderer::DrawText(const DrawItem& item) {
   }
 }
 
+uint8_t* Renderer::PaneInSurface(const DrawItem& item, const SDL_Rect& pixels) {
+  SDL_Surface* surface = _target.SoftwareSurface();
+  if (!surface || item.color.a < 1) return nullptr;
+  SDL_Renderer* r = _target.Renderer();
+  // Where the pane's copy would land: the viewport's origin and SDL's clip must not move or cut it.
+  SDL_Rect viewport{}, clip{0, 0, surface->w, surface->h}, inside{};
+  SDL_RenderGetViewport(r, &viewport);
+  if (SDL_RenderIsClipEnabled(r)) SDL_RenderGetClipRect(r, &clip);
+  if (viewport.x != 0 || viewport.y != 0 || !SDL_IntersectRect(&pixels, &clip, &inside) ||
+      !SDL_RectEquals(&inside, &pixels) || pixels.x + pixels.w > surface->w ||
+      pixels.y + pixels.h > surface->h)
+    return nullptr;
+  // What SDL still holds queued is drawn first, so the pane blurs the frame as drawn so far.
+  SDL_RenderFlush(r);
+  return static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(pixels.y) * surface->pitch +
+         static_cast<size_t>(pixels.x) * 4;
+}
+
 void Renderer::DrawBackdrop(const DrawItem& item, const DrawItem* dim) {
   SDL_Renderer* r = _target.Renderer();
   Rect area = item.rect;
@@ -269,18 +287,26 @@ void Renderer::DrawBackdrop(const DrawItem& item, const DrawItem* dim) {
   SDL_Rect pixels = PixelRect(area, _target.Height());
   if (pixels.w <= 0 || pixels.h <= 0) return;
 
-  // Read in the target's own layout (ARGB8888: bytes B, G, R, A), which needs no conversion.
-  _behind.width = pixels.w;
-  _behind.height = pixels.h;
-  _behind.rgba.resize(static_cast<size_t>(pixels.w) * pixels.h * 4);
-  if (SDL_RenderReadPixels(r, &pixels, SDL_PIXELFORMAT_ARGB8888, _behind.rgba.data(),
-                           pixels.w * 4) != 0) {
-    Log::Error(std::string("cannot read the frame behind a blurred image: ") + SDL_GetError());
-    return;
-  }
   const int radius = static_cast<int>(std::lround(item.blur));
   const int factor = radius > 0 ? Blur::FactorFor(radius) : 1;
-  Blur::Shrink(_behind, factor, _small);
+  // An opaque pane over a surface in memory is shrunk from and stretched back into the surface
+  // itself: the same pixels, without reading the area back and copying the pane over it.
+  uint8_t* inPlace = PaneInSurface(item, pixels);
+  SDL_Surface* surface = _target.SoftwareSurface();
+  if (inPlace) {
+    Blur::Shrink(inPlace, surface->pitch, pixels.w, pixels.h, factor, _small);
+  } else {
+    // Read in the target's own layout (ARGB8888: bytes B, G, R, A), which needs no conversion.
+    _behind.width = pixels.w;
+    _behind.height = pixels.h;
+    _behind.rgba.resize(static_cast<size_t>(pixels.w) * pixels.h * 4);
+    if (SDL_RenderReadPixels(r, &pixels, SDL_PIXELFORMAT_ARGB8888, _behind.rgba.data(),
+                             pixels.w * 4) != 0) {
+      Log::Error(std::string("cannot read the frame behind a blurred image: ") + SDL_GetError());
+      return;
+    }
+    Blur::Shrink(_behind, factor, _small);
+  }
   Blur::BoxBlur(_small, radius / factor);
   const uint32_t tint[3] = {Channel(item.color.b), Channel(item.color.g), Channel(item.color.r)};
   const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255;
@@ -298,6 +324,10 @@ void Renderer::DrawBackdrop(const DrawItem& item, const DrawItem* dim) {
         _small.rgba[i + c] = static_cast<uint8_t>(
             (_small.rgba[i + c] * (255 - dimAlpha) + dimColour[c] + 127) / 255);
     _small.rgba[i + 3] = 255;
+  }
+  if (inPlace) {
+    Blur::Stretch(_small, pixels.w, pixels.h, inPlace, surface->pitch);
+    return;
   }
   // The pane's size changes every frame of a drag (a menu hides more or less of it): the texture
   // only grows, and its top-left corner is used.

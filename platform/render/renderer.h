@@ -12,6 +12,8 @@
 #include "platform/render/display_list.h"
 #include "platform/render/texture_cache.h"
 
+struct SDL_Rect;
+
 namespace platform {
 
 class RenderTarget;
@@ -61,6 +63,9 @@ class Renderer {
   // `dim`: a translucent plain colour over exactly the pane, mixed into it instead of blended
   // over the whole area afterwards (an overlay behind a side menu); null when none.
   void DrawBackdrop(const DrawItem& item, const DrawItem* dim = nullptr);
+  // The top-left pixel of `pixels` in the software surface, the renderer's queue flushed, when an
+  // opaque pane can be blurred right there; null when it must go through a texture.
+  uint8_t* PaneInSurface(const DrawItem& item, const SDL_Rect& pixels);
   void DrawParticles(const DrawItem& item);
   void WritePendingScreenshots();
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/ui/texture.h"
+#include "platform/pictures/texture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

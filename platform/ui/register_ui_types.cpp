@@ -1,5 +1,8 @@
 #include "platform/ui/register_ui_types.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/scene_dump.h"
@@ -20,6 +23,28 @@ namespace platform {
 
 namespace {
 
+// The rectangle the renderer cuts the object's drawing to: the viewports of the scroll views
+// around it, intersected; none when no viewport holds it.
+std::optional<Rect> ClipOf(const ScreenObject& object) {
+  std::optional<Rect> clip;
+  for (const ScreenObject* holder = &object; holder; holder = holder->Parent()) {
+    auto* scroll = holder->GetComponent<ScrollRect>();
+    if (!scroll) continue;
+    const ScreenObject* view = scroll->ViewportObject();
+    bool around = false;
+    for (const ScreenObject* up = &object; up && !around; up = up->Parent()) around = up == view;
+    if (!around) continue;
+    Rect own = RectTransforms::WorldRect(*view);
+    if (clip) {
+      float x0 = std::max(clip->x, own.x), y0 = std::max(clip->y, own.y);
+      float x1 = std::min(clip->XMax(), own.XMax()), y1 = std::min(clip->YMax(), own.YMax());
+      own = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    clip = own;
+  }
+  return clip;
+}
+
 // What a reviewer of a dump wants to see at a glance: the object's pixels on screen, its
 // effective opacity, and the state of the controls on it.
 void DumpUiFacts(const ScreenObject& object, Json& entry) {
@@ -28,7 +53,15 @@ void DumpUiFacts(const ScreenObject& object, Json& entry) {
   entry["worldRect"] = Json::array({world.x, world.y, world.width, world.height});
   entry["alpha"] = CanvasGroup::EffectiveAlpha(object);
   if (auto* image = object.GetComponent<Image>()) entry["fill"] = image->FillAmount();
-  if (auto* text = object.GetComponent<Text>()) entry["text"] = text->GetText();
+  if (auto* text = object.GetComponent<Text>()) {
+    entry["text"] = text->GetText();
+    Json& lines = entry["lines"];
+    lines = Json::array();
+    for (const Rect& line : text->LineRects())
+      lines.push_back(Json::array({line.x, line.y, line.width, line.height}));
+    if (auto clip = ClipOf(object))
+      entry["clip"] = Json::array({clip->x, clip->y, clip->width, clip->height});
+  }
   if (auto* button = object.GetComponent<Button>())
     entry["interactable"] = button->IsInteractable();
   else if (auto* toggle = object.GetComponent<Toggle>())

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/core/named_asset.h"
+#include "platform/pictures/texture.h"
 #include "platform/ui/rect_layout.h"
-#include "platform/ui/texture.h"
 
 namespace platform {
 

@@ -164,6 +164,23 @@ Vector2 Text::BlockOrigin(const TextLayout& layout, Vector2 rectSize) const {
   return {(rectSize.x - layout.width) * column, (rectSize.y - layout.height) * (1 - row)};
 }
 
+std::vector<Rect> Text::LineRects() const {
+  std::vector<Rect> out;
+  if (!Object()) return out;
+  const TextLayout& layout = Layout();
+  Rect world = RectTransforms::WorldRect(*Object());
+  float scale = RectTransforms::ScaleFactor(*Object());
+  if (scale <= 0) return out;
+  Vector2 origin = BlockOrigin(layout, {world.width / scale, world.height / scale});
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    if (layout.lines[i].empty()) continue;
+    const Rect& box = layout.lineBoxes[i];
+    out.push_back({world.x + (origin.x + box.x) * scale, world.y + (origin.y + box.y) * scale,
+                   box.width * scale, box.height * scale});
+  }
+  return out;
+}
+
 int Text::FindIntersectingLink(Vector2 screenPoint) const {
   if (!Object()) return -1;
   const TextLayout& layout = Layout();

@@ -5,6 +5,7 @@
 // Measuring goes through the text engine, which the renderer draws with too.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_engine.h"
@@ -57,6 +58,9 @@ class Text : public Graphic {
   float PreferredHeightForWidth(float width) const;
   float PreferredWidth() const;
   float PreferredHeight() const;
+
+  // Each non-empty line's box on the screen (pixels, y up), where the renderer places it.
+  std::vector<Rect> LineRects() const;
 
   // The index of the link under a screen point (pixels), or -1.
   int FindIntersectingLink(Vector2 screenPoint) const;

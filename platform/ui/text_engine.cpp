@@ -159,6 +159,10 @@ TextLayout TextEngine::Layout(const std::string& text, const TextStyle& style, f
   }
   const float lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * style.lineSpacing;
   layout.height = lineHeight * static_cast<float>(ranges.size());
+  for (size_t i = 0; i < ranges.size(); ++i)
+    layout.lineBoxes.push_back({AlignOffset(style.align, layout.width, widths[i]),
+                                layout.height - lineHeight * static_cast<float>(i + 1), widths[i],
+                                lineHeight});
 
   for (auto& span : parsed.links) {
     TextLink link{span.id, {}};

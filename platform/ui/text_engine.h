@@ -47,6 +47,9 @@ struct TextLink {
 
 struct TextLayout {
   std::vector<std::string> lines;
+  // Each line's box in the block (same units and origin as a link's boxes): its measured width
+  // placed by the alignment, one line height tall.
+  std::vector<Rect> lineBoxes;
   float width = 0, height = 0;
   std::vector<TextLink> links;
   std::string plain;

@@ -7,8 +7,10 @@ from pathlib import Path
 
 CHECKER = Path(__file__).resolve().parents[2] / ".ci" / "check_includes.py"
 ALLOWED = "ui -> core\nrender -> ui core\n"
+LIBRARIES = "SDL.h -> platform/render platform/window\ncurl/ -> platform/net\nzip.h -> platform/files\n"
 
-# name, files {path: text}, allowed list, expected exit code, text the output must hold
+# name, files {path: text}, allowed list, expected exit code, text the output must hold; the
+# library list is LIBRARIES unless a case gives its own as a sixth field.
 CASES = [
     ("downward includes pass",
      {"platform/ui/a.h": '#include "platform/core/b.h"\n#include <string>\n',
@@ -40,13 +42,42 @@ CASES = [
      {"app/z.cpp": '#include <zip.h>\n'}, ALLOWED, 1, "app/z.cpp:1: includes zip.h"),
     ("app sees no RE2 header",
      {"app/r.cpp": '#include "re2/re2.h"\n'}, ALLOWED, 1, "app/r.cpp:1: includes re2/re2.h"),
+    ("the folders that wrap a library include its headers, a prefix entry all under it",
+     {"platform/render/r.cpp": '#include <SDL.h>\n',
+      "platform/window/sub/w.cpp": '#include <SDL.h>\n',
+      "platform/net/n.cpp": '#include <curl/curl.h>\n#include <curl/easy.h>\n'},
+     ALLOWED, 0, "every include follows"),
+    ("another platform folder may not, and the message names who may",
+     {"platform/ui/a.cpp": '#include <string>\n#include <SDL.h>\n'},
+     ALLOWED, 1, "platform/ui/a.cpp:2: includes SDL.h: only platform/render platform/window may"),
+    ("a folder is matched whole, not as the start of a name",
+     {"platform/network/n.cpp": '#include <curl/curl.h>\n'},
+     ALLOWED, 1, "platform/network/n.cpp:1: includes curl/curl.h: only platform/net may"),
+    ("an exact entry is not a prefix: zipconf.h is a header no line names",
+     {"platform/files/z.cpp": '#include <zip.h>\n#include <zipconf.h>\n'},
+     ALLOWED, 1, "platform/files/z.cpp:2: includes zipconf.h: a wrapped library's header that"),
+    ("every wrapped library counts, listed or not: PNG, JPEG, zlib, OpenSSL, SQLite, SDL2/",
+     {"platform/files/p.cpp": '#include <png.h>\n#include <jpeglib.h>\n#include <zlib.h>\n'
+                              '#include <openssl/ssl.h>\n#include <sqlite3.h>\n'
+                              '#include <SDL2/SDL.h>\n'},
+     ALLOWED, 1, "include check: 6 include(s)"),
+    ("hosts sees no wrapped header",
+     {"hosts/tessary/main.cpp": '#include <SDL.h>\n'},
+     ALLOWED, 1, "hosts/tessary/main.cpp:1: includes SDL.h: only platform/render"),
+    ("tests, fuzz targets and benchmarks may include any library",
+     {"tests/platform/t.cpp": '#include <png.h>\n#include <SDL.h>\n',
+      "fuzz/targets/f.cpp": '#include <zip.h>\n', "bench/b.cpp": '#include <curl/curl.h>\n'},
+     ALLOWED, 0, "every include follows"),
+    ("a library line without folders is refused",
+     {"platform/net/n.cpp": '#include <curl/curl.h>\n'},
+     ALLOWED, 1, "libraries.txt:2: expected 'header -> folder ...'", "# wraps\ncurl/ ->\n"),
     ("a two-way list is refused",
      {"platform/ui/a.h": '#include "platform/core/b.h"\n'},
      "ui -> core\ncore -> render\nrender -> ui\n", 1, "the allowed list has a cycle"),
 ]
 
 
-def run_case(files, allowed):
+def run_case(files, allowed, libraries):
     with tempfile.TemporaryDirectory() as root:
         for rel, text in files.items():
             path = Path(root) / rel
@@ -55,16 +86,18 @@ def run_case(files, allowed):
         (Path(root) / "app").mkdir(exist_ok=True)
         (Path(root) / "platform").mkdir(exist_ok=True)
         (Path(root) / "allowed.txt").write_text(allowed)
+        (Path(root) / "libraries.txt").write_text(libraries)
         done = subprocess.run(
-            [sys.executable, str(CHECKER), "--root", root, "--allowed", str(Path(root) / "allowed.txt")],
+            [sys.executable, str(CHECKER), "--root", root, "--allowed", str(Path(root) / "allowed.txt"),
+             "--libraries", str(Path(root) / "libraries.txt")],
             capture_output=True, text=True)
         return done.returncode, done.stdout + done.stderr
 
 
 def main():
     failed = 0
-    for name, files, allowed, code, text in CASES:
-        got_code, out = run_case(files, allowed)
+    for name, files, allowed, code, text, *libraries in CASES:
+        got_code, out = run_case(files, allowed, libraries[0] if libraries else LIBRARIES)
         if got_code != code or text not in out:
             failed += 1
             print(f"FAIL {name}: exit {got_code} (want {code}), output:\n{out}")

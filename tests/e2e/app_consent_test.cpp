@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 #include "tests/fixtures/host_run.h"
 #include "tests/fixtures/temp_dir.h"
 

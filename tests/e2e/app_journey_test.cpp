@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 #include "tests/fixtures/host_run.h"
 #include "tests/fixtures/http_test_server.h"
 #include "tests/fixtures/temp_dir.h"
@@ -121,6 +121,8 @@ std::vector<std::string> WrongTexts(const json& dump, const std::string& languag
     std::string path = node["path"];
     std::string shown = node.value("text", "");
     std::string expected;
+    // An add-on's name, which app_text_fit_test checks in every language.
+    if (Fields(node, "UI.UIStates.AddonPageScripts.AddonTitle")) return;
     if (auto* mute = Fields(node, "Audio.OnAudioMuteTextChanger")) {
       expected = Item((*mute)[muted ? "volumeOff" : "volumeOn"], language);
     } else if (auto found = set.find(path); found != set.end()) {

@@ -5,7 +5,7 @@
 #include <array>
 #include <filesystem>
 
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 #include "tests/fixtures/app_fixture.h"
 #include "tests/fixtures/host_run.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 #include "tests/fixtures/app_fixture.h"
 #include "tests/fixtures/host_run.h"
 #include "tests/fixtures/scene_builders.h"

@@ -2,9 +2,9 @@
 
 #include "app/services/image_controller.h"
 #include "platform/core/scene.h"
+#include "platform/pictures/texture.h"
 #include "platform/ui/box_collider.h"
 #include "platform/ui/text.h"
-#include "platform/ui/texture.h"
 
 namespace AD::Native {
 

@@ -2,7 +2,9 @@
 
 #include "app/ui/states/addon_page/addon_page.h"
 #include "app/ui/states/addon_page/addon_page_data.h"
+#include "app/ui/states/addon_page/addon_title.h"
 #include "app/ui/states/addon_page/card_data_filler_in_addon_page.h"
+#include "app/ui/states/addon_page/catalogue_entry.h"
 #include "app/ui/states/addon_page/single_data_filler_in_addon_page.h"
 #include "app/ui/states/consent_page.h"
 #include "app/ui/states/dialogue_box.h"
@@ -42,6 +44,8 @@ void RegisterStatesTypes(platform::TypeRegistry& registry) {
   registry.Register<EditorScripts::AddonPageScripts::CardDataFillerInAddonPage>(
       "EditorScripts.AddonPageScripts.CardDataFillerInAddonPage");
   platform::RecordAssets::Register<AddonPageScripts::AddonPageData>();
+  platform::RecordAssets::Register<AddonPageScripts::CatalogueEntry>();
+  registry.Register<AddonPageScripts::AddonTitle>("UI.UIStates.AddonPageScripts.AddonTitle");
   registry.Register<SideAndSlideMenu::SideAndSlideMenu>(
       "UI.UIStates.SideAndSlideMenu.SideAndSlideMenu");
   registry.Register<SideAndSlideMenu::MenuGripOnPages>(

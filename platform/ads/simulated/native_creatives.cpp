@@ -13,7 +13,7 @@
 #include "platform/core/field_traits.h"
 #include "platform/core/record_reader.h"
 #include "platform/files/paths.h"
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 
 namespace platform::ads {
 

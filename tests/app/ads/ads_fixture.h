@@ -10,7 +10,6 @@
 #include "app/ads/settings/ad_settings.h"
 #include "app/ads/settings/admob_settings.h"
 #include "app/ads/settings/applovin_settings.h"
-#include "platform/ads/fake/fake_ads.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/input/input_queue.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/fake_ads.h"
 
 namespace ads_test {
 

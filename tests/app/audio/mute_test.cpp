@@ -32,6 +32,7 @@ class MuteTest : public tessary_test::AppFixture {
     AppFixture::SetUp();
     platform::Audio::UseDummyDriver(true);
     platform::Audio::SetVolume(1);
+    ASSERT_TRUE(platform::Audio::EnsureOpen());
     std::filesystem::create_directories(assets + "/images");
     std::filesystem::copy_file(TESSARY_SOURCE_DIR "/content/assets/images/preview.png",
                                assets + "/images/p.png");
@@ -199,6 +200,8 @@ TEST_F(MuteTest, EveryTapPlaysOneOverlappingClipHeardAtTheGlobalVolume) {
     SCOPED_TRACE(muted ? "muted" : "sound on");
     prefs->SetInt("IsMute", muted ? 1 : 0);
     Restart();
+    // Open again after the last round closed it, as the host has it by the time of a tap.
+    ASSERT_TRUE(platform::Audio::EnsureOpen());
     Load();
     Tap();
     Tap();

@@ -20,13 +20,13 @@
 #include "app/ui/states/dialogue_box.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_loader.h"
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
+#include "platform/pictures/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
-#include "platform/ui/texture.h"
 #include "tests/app/states/pages_fixture.h"
 
 namespace {

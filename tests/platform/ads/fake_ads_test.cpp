@@ -1,7 +1,7 @@
 // The in-process fake: nothing happens by itself; each step raises its SDK event on the
 // calling thread or on the fake's own, and what the app hands to the main thread waits for the
 // next frame.
-#include "platform/ads/fake/fake_ads.h"
+#include "tests/fixtures/fake_ads.h"
 
 #include <gtest/gtest.h>
 

@@ -10,13 +10,13 @@
 #include "platform/ads/admob/mobile_ads.h"
 #include "platform/ads/admob/rewarded_ad.h"
 #include "platform/ads/applovin/sdk.h"
-#include "platform/ads/fake/fake_ads.h"
 #include "platform/ads/native_element_registry.h"
 #include "platform/ads/sdk_event.h"
 #include "platform/core/scene.h"
 #include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "platform/ui/box_collider.h"
+#include "tests/fixtures/fake_ads.h"
 
 namespace platform::ads {
 namespace {

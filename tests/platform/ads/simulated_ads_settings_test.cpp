@@ -6,7 +6,7 @@
 #include "platform/ads/simulated/native_creatives.h"
 #include "platform/core/errors.h"
 #include "platform/core/scene_error.h"
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 #include "tests/fixtures/app_fixture.h"
 
 namespace platform::ads {

@@ -1,9 +1,12 @@
 // Sound through SDL_mixer on the dummy driver: the "sounds" table, overlapping one-shots, the
-// global volume, and the `sound` events that are what a headless run can observe.
+// global volume, the `sound` events that are what a headless run can observe, and a device that
+// opens on its thread after the scene has loaded.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
@@ -30,7 +33,11 @@ class AudioTest : public tessary_test::AppFixture {
     AppFixture::TearDown();
   }
 
-  platform::AudioSource* Load(json fields) {
+  // With the device open first, as after the first frame; or `closed`, as a scene loads.
+  platform::AudioSource* Load(json fields, bool closed = false) {
+    if (!closed) {
+      EXPECT_TRUE(platform::Audio::EnsureOpen());
+    }
     json scene = {
         {"format", 1},
         {"assets", {{"sounds", {{"tone", {{"file", "tone.wav"}}}}}}},
@@ -91,6 +98,35 @@ TEST_F(AudioTest, PlayOnAwakePlaysWhenTheObjectWakes) {
   EXPECT_EQ(Events("sound").size(), 1u);
 }
 
+// The host opens the device on a thread once its first frame is out: what plays before then
+// plays nothing, without an error, and the clips loaded meanwhile play once it is open.
+TEST_F(AudioTest, APlayBeforeTheDeviceOpensPlaysNothingThenClipsPlay) {
+  auto* source = Load({{"clip", "$tone"}}, true);
+  ASSERT_FALSE(platform::Audio::IsOpen()) << "loading a scene opens no device";
+  source->Play();
+  auto sounds = Events("sound");
+  ASSERT_EQ(sounds.size(), 1u) << "the play is still seen";
+  EXPECT_EQ(sounds[0]["playing"], 0);
+  EXPECT_EQ(platform::Audio::PlayingCount(), 0);
+  EXPECT_EQ(source->clip->Length(), 0) << "not decoded without the device";
+
+  platform::Audio::OpenInBackground();
+  platform::Audio::OpenInBackground();  // once under way, a second call does nothing
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!platform::Audio::Poll() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(platform::Audio::IsOpen());
+  EXPECT_EQ(platform::Audio::DriverName(), "dummy");
+  source->Play();
+  source->Play();
+  sounds = Events("sound");
+  ASSERT_EQ(sounds.size(), 3u);
+  EXPECT_EQ(sounds[1]["playing"], 1);
+  EXPECT_EQ(sounds[2]["playing"], 2);
+  EXPECT_NEAR(source->clip->Length(), 2, 0.05);
+  for (auto& e : Events("log")) EXPECT_NE(e["level"], "error") << e.dump();
+}
+
 TEST_F(AudioTest, AFileThatIsNotASoundFailsTheSceneAtItsPointer) {
   tessary_test::WriteFile(assets + "/noise.wav", "definitely not RIFF");
   for (auto [file, mentions] :
@@ -105,6 +141,7 @@ TEST_F(AudioTest, AFileThatIsNotASoundFailsTheSceneAtItsPointer) {
       EXPECT_NE(e.Expected().find(mentions), std::string::npos) << e.what();
     }
   }
+  EXPECT_FALSE(platform::Audio::IsOpen()) << "the check needs no device";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The box blur and the shrink that wide blurs run on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <numeric>
 
 #include "platform/render/blur.h"
@@ -95,6 +97,30 @@ TEST(BlurTest, StretchKeepsUniformAreasAndRampsBetweenSamples) {
   EXPECT_NEAR(Red(out, 3, 0) + Red(out, 4, 0), 255, 1);
   EXPECT_GT(Red(out, 3, 0), 0);
   EXPECT_LT(Red(out, 4, 0), 255);
+}
+
+// The renderer shrinks a pane's area straight out of the frame's surface, whose rows are wider
+// than the area: the same small copy as from the area's pixels alone.
+TEST(BlurTest, ShrinkingAnAreaOfWiderRowsMatchesShrinkingItsPixels) {
+  constexpr int kWidth = 37, kHeight = 23, kPadding = 11;
+  Blur::Image area{kWidth, kHeight,
+                   std::vector<uint8_t>(static_cast<size_t>(kWidth) * kHeight * 4)};
+  std::iota(area.rgba.begin(), area.rgba.end(), uint8_t{0});
+  const int pitch = (kWidth + kPadding) * 4;
+  // The area sits kPadding pixels into rows of a wider surface filled with 0xEE around it.
+  std::vector<uint8_t> surface(static_cast<size_t>(pitch) * kHeight, 0xEE);
+  for (int y = 0; y < kHeight; ++y)
+    std::copy_n(area.rgba.begin() + static_cast<ptrdiff_t>(y) * kWidth * 4, kWidth * 4,
+                surface.begin() + static_cast<ptrdiff_t>(y) * pitch + kPadding * 4);
+  for (int factor : {1, 4, 5, 8}) {
+    SCOPED_TRACE(factor);
+    Blur::Image expected, got;
+    Blur::Shrink(area, factor, expected);
+    Blur::Shrink(surface.data() + kPadding * 4, pitch, kWidth, kHeight, factor, got);
+    EXPECT_EQ(got.width, expected.width);
+    EXPECT_EQ(got.height, expected.height);
+    EXPECT_EQ(got.rgba, expected.rgba);
+  }
 }
 
 }  // namespace

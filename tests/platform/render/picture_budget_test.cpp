@@ -10,7 +10,7 @@
 #include "platform/core/scene_error.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/scene_settings.h"
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 #include "platform/render/picture_budget.h"
 #include "platform/ui/sprite.h"
 #include "tests/fixtures/app_fixture.h"

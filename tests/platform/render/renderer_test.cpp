@@ -9,7 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
 #include "platform/particles/particle_effect.h"
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/picture_header.h"
-#include "platform/ui/texture.h"
+#include "platform/pictures/picture_header.h"
+#include "platform/pictures/texture.h"
 
 namespace platform {
 

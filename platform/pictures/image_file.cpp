@@ -1,12 +1,12 @@
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 
 #include <cstring>
 
 #include "platform/core/errors.h"
-#include "platform/render/jpeg_codec.h"
-#include "platform/render/picture_header.h"
-#include "platform/render/picture_source.h"
-#include "platform/render/png_codec.h"
+#include "platform/pictures/jpeg_codec.h"
+#include "platform/pictures/picture_header.h"
+#include "platform/pictures/picture_source.h"
+#include "platform/pictures/png_codec.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/render/picture_batch.h"
+#include "platform/pictures/picture_batch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/core/errors.h"
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 
 namespace platform {
 

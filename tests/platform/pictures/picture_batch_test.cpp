@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/image_file.h"
-#include "platform/render/picture_batch.h"
+#include "platform/pictures/image_file.h"
+#include "platform/pictures/picture_batch.h"
 #include "tests/fixtures/temp_dir.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The window's frame on SDL's display-less dummy driver: its size for the scene's shape and the
 // mapping of window points into it, as the mouse reaches the app.
-#include "platform/render/window_target.h"
+#include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +9,19 @@
 namespace {
 
 using platform::Vector2;
-using platform::WindowTarget;
+using platform::Window;
 
-TEST(WindowTargetTest, AWiderWindowMapsItsPointsIntoTheCentredFrame) {
+TEST(WindowTest, AWiderWindowMapsItsPointsIntoTheCentredFrame) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-  WindowTarget::Options options;
+  Window::Options options;
   options.width = 1200;
   options.height = 800;
-  WindowTarget window(options);
+  Window window(options);
   int resized = 0;
   window.onResize = [&](int w, int h) { resized = w * 10000 + h; };
   window.SetFrameShape({1080, 1920});
   EXPECT_EQ(resized, 450 * 10000 + 800) << "the app's screen is the frame";
   EXPECT_EQ(window.Frame(), (platform::FrameRect{375, 0, 450, 800}));
-  // As the renderer sizes its canvas to the app's screen.
-  window.Resize(450, 800);
 
   struct Case {
     int x, y;

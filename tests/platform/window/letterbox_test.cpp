@@ -1,5 +1,5 @@
 // The window's frame for the scene's shape, and window points mapped into it.
-#include "platform/render/letterbox.h"
+#include "platform/window/letterbox.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/errors.h"
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 #include "tests/fixtures/temp_dir.h"
 
 namespace {
@@ -169,6 +169,8 @@ TEST(MediaSignatureTest, PicturesArePngOrJpeg) {
 
 TEST(MediaSignatureTest, SoundsAreWavOrOgg) {
   platform::Audio::UseDummyDriver(true);
+  // Open, so a file that passes is decoded at load as well.
+  ASSERT_TRUE(platform::Audio::EnsureOpen());
   tessary_test::TempDir dir;
   const std::string wav = Wav();
   auto lying = [&wav](size_t at, uint32_t size) {

@@ -1,4 +1,4 @@
-#include "platform/render/png_codec.h"
+#include "platform/pictures/png_codec.h"
 
 #include <png.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/core/errors.h"
-#include "platform/render/picture_header.h"
-#include "platform/render/picture_source.h"
-#include "platform/ui/texture.h"
+#include "platform/pictures/picture_header.h"
+#include "platform/pictures/picture_source.h"
+#include "platform/pictures/texture.h"
 
 namespace platform {
 

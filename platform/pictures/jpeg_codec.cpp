@@ -1,4 +1,4 @@
-#include "platform/render/jpeg_codec.h"
+#include "platform/pictures/jpeg_codec.h"
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <cstddef>
@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/core/errors.h"
-#include "platform/render/picture_header.h"
-#include "platform/render/picture_source.h"
-#include "platform/ui/texture.h"
+#include "platform/pictures/picture_header.h"
+#include "platform/pictures/picture_source.h"
+#include "platform/pictures/texture.h"
 
 namespace platform {
 

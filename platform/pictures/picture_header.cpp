@@ -1,9 +1,9 @@
-#include "platform/render/picture_header.h"
+#include "platform/pictures/picture_header.h"
 
 #include <cstring>
 
 #include "platform/core/errors.h"
-#include "platform/render/picture_source.h"
+#include "platform/pictures/picture_source.h"
 
 namespace platform {
 

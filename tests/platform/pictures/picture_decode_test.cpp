@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 #include "tests/fixtures/mount_namespace.h"
 #include "tests/fixtures/temp_dir.h"
 

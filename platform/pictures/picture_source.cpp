@@ -1,4 +1,4 @@
-#include "platform/render/picture_source.h"
+#include "platform/pictures/picture_source.h"
 
 #include <algorithm>
 #include <cerrno>
