@@ -38,6 +38,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 #include "tests/fixtures/http_test_server.h"
+#include "tests/fixtures/self_command.h"
 
 namespace platform {
 namespace {
@@ -747,12 +748,6 @@ TEST_F(HttpTransferTest, SendWithATooLongNameThrowsPathTooLong) {
 
 // ---- tests that run part of themselves in a child process ----
 
-std::string SelfPath() {
-  char path[4096];
-  ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
-}
-
 struct ChildRun {
   int status = -1;
   std::string output;
@@ -763,8 +758,8 @@ struct ChildRun {
 ChildRun RunSelf(const std::string& launcher, const std::string& environment) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string filter = std::string(info->test_suite_name()) + "." + info->name();
-  std::string command = environment + " " + kChildVariable + "=1 " + launcher + " '" + SelfPath() +
-                        "' --gtest_filter=" + filter + " 2>&1";
+  std::string command = environment + " " + kChildVariable + "=1 " + launcher + " " +
+                        tessary_test::SelfCommand() + " --gtest_filter=" + filter + " 2>&1";
   ChildRun run;
   FILE* child = ::popen(command.c_str(), "r");
   if (!child) return run;
