@@ -15,10 +15,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/pictures/image_file.h"
+#include "tests/fixtures/dump_tree.h"
 #include "tests/fixtures/host_run.h"
 #include "tests/fixtures/temp_dir.h"
 
 namespace {
+
+using tessary_test::Fields;
+using tessary_test::Walk;
 
 using nlohmann::json;
 using Rgb = std::array<int, 3>;
@@ -30,19 +34,6 @@ const std::string kAssets = std::string(TESSARY_BINARY_DIR) + "/content/assets";
 const json& Scene() {
   static const json scene = json::parse(tessary_test::ReadFile(kScene));
   return scene;
-}
-
-void Walk(const json& node, const std::function<void(const json&)>& visit) {
-  visit(node);
-  if (node.contains("children"))
-    for (auto& child : node["children"]) Walk(child, visit);
-}
-
-const json* Fields(const json& node, const std::string& type) {
-  if (!node.contains("components")) return nullptr;
-  for (auto& c : node["components"])
-    if (c["type"] == type) return &c["fields"];
-  return nullptr;
 }
 
 // The node at `path` of the scene file; null JSON when there is none.

@@ -18,11 +18,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/pictures/image_file.h"
+#include "tests/fixtures/dump_tree.h"
 #include "tests/fixtures/host_run.h"
 #include "tests/fixtures/http_test_server.h"
 #include "tests/fixtures/temp_dir.h"
 
 namespace {
+
+using tessary_test::Fields;
+using tessary_test::Walk;
 
 using nlohmann::json;
 using Rgb = std::array<int, 3>;
@@ -77,19 +81,6 @@ std::string Item(const json& list, const std::string& language) {
     if (e["Language"] == "English") english = e["Item"];
   }
   return english;
-}
-
-const json* Fields(const json& node, const std::string& type) {
-  if (!node.contains("components")) return nullptr;
-  for (auto& c : node["components"])
-    if (c["type"] == type) return &c["fields"];
-  return nullptr;
-}
-
-void Walk(const json& node, const std::function<void(const json&)>& visit) {
-  visit(node);
-  if (node.contains("children"))
-    for (auto& child : node["children"]) Walk(child, visit);
 }
 
 // The dumped states of `path`, in the order of the script's dumps.

@@ -34,12 +34,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/fixtures/dump_tree.h"
 #include "tests/fixtures/host_run.h"
 #include "tests/fixtures/http_test_server.h"
 #include "tests/fixtures/mount_namespace.h"
 #include "tests/fixtures/temp_dir.h"
 
 namespace {
+
+using tessary_test::Fields;
+using tessary_test::Walk;
 
 using nlohmann::json;
 
@@ -73,19 +77,6 @@ struct Box {
 Box ToBox(const json& r) {
   float x = r[0], y = r[1], w = r[2], h = r[3];
   return {x, y, x + w, y + h};
-}
-
-const json* Fields(const json& node, const std::string& type) {
-  if (!node.contains("components")) return nullptr;
-  for (auto& c : node["components"])
-    if (c["type"] == type) return &c["fields"];
-  return nullptr;
-}
-
-void Walk(const json& node, const std::function<void(const json&)>& visit) {
-  visit(node);
-  if (node.contains("children"))
-    for (auto& child : node["children"]) Walk(child, visit);
 }
 
 // The texts a user can see: active, not faded out, with something to draw.

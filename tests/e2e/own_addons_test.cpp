@@ -63,18 +63,21 @@ TEST(OwnAddons, EachBuiltAddonIsLoadedAndHandedToTheGame) {
   }
 }
 
+// Loads the packaged Cosy Cabin, hands it to the opener and waits as `waitLine` says.
+std::string HandOverScript(const std::string& waitLine) {
+  return "set /Canvas/Loader ModName cosy-cabin.mcaddon\n"
+         "call /Canvas/Loader AddonLoad\n"
+         "wait-for 10s http url~=cosy-cabin state=Success\n"
+         "call /Canvas/Loader OpenAddon\n" +
+         waitLine + "\nquit\n";
+}
+
 // The journey's end as ./dev run has it: the opener is tessary-tools import, the event log is on
 // standard output and stays the log's alone (the opener's output goes to standard error).
 TEST(OwnAddons, TheHandOverEndsWithThePacksInTheStandInGame) {
   tessary_test::TempDir dir;
   std::filesystem::create_directories(dir.File("game"));
-  tessary_test::WriteFile(dir.File("run.script"),
-                          "set /Canvas/Loader ModName cosy-cabin.mcaddon\n"
-                          "call /Canvas/Loader AddonLoad\n"
-                          "wait-for 10s http url~=cosy-cabin state=Success\n"
-                          "call /Canvas/Loader OpenAddon\n"
-                          "wait-for 20s opener_end\n"
-                          "quit\n");
+  tessary_test::WriteFile(dir.File("run.script"), HandOverScript("wait-for 20s opener_end"));
   std::string opener = std::string(TESSARY_TOOLS_EXE) + " import --game-dir " + dir.File("game");
   tessary_test::HostRun run = tessary_test::RunHost(
       std::string(TESSARY_EXE) + " --headless --clock manual --scene " + kSource +
@@ -102,13 +105,9 @@ TEST(OwnAddons, TheHandOverEndsWithThePacksInTheStandInGame) {
 TEST(OwnAddons, AFailingOpenerIsShownInTheMessageDialog) {
   tessary_test::TempDir dir;
   std::filesystem::create_directories(dir.File("game"));
-  tessary_test::WriteFile(dir.File("run.script"),
-                          "set /Canvas/Loader ModName cosy-cabin.mcaddon\n"
-                          "call /Canvas/Loader AddonLoad\n"
-                          "wait-for 10s http url~=cosy-cabin state=Success\n"
-                          "call /Canvas/Loader OpenAddon\n"
-                          "wait-for 20s /MessageBox/Scrim/Panel/Ok activeInHierarchy=true\n"
-                          "quit\n");
+  tessary_test::WriteFile(
+      dir.File("run.script"),
+      HandOverScript("wait-for 20s /MessageBox/Scrim/Panel/Ok activeInHierarchy=true"));
   tessary_test::HostRun run = tessary_test::RunHost(
       std::string(TESSARY_EXE) + " --headless --clock manual --scene " + kSource +
           "/content/scenes/demo.json --script " + dir.File("run.script") + " --events " +

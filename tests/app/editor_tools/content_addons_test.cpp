@@ -20,6 +20,7 @@
 #include "app/language/language_id.h"
 #include "app/ui/states/addon_page/list_of_localized_texts.h"
 #include "platform/core/describer.h"
+#include "tests/fixtures/shell_quote.h"
 #include "tests/fixtures/temp_dir.h"
 
 namespace {
@@ -38,11 +39,7 @@ const std::string kBuiltAssets = std::string(TESSARY_BINARY_DIR) + "/content/ass
 const std::string kBuiltServer = std::string(TESSARY_BINARY_DIR) + "/content/server";
 constexpr const char* kServerPrefix = "{server}/addons/";
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using tessary_test::Quote;
 
 struct Outcome {
   int status = -1;

@@ -16,6 +16,7 @@
 #include "platform/files/zip_tree_writer.h"
 #include "platform/files/zip_writer.h"
 #include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/shell_quote.h"
 #include "tests/fixtures/zip_files.h"
 #include "tests/platform/files/scratch_disk.h"
 
@@ -35,11 +36,7 @@ constexpr int kUsage = 2;
 const char* const kBehaviourUuid = "243e060e-b188-4e20-82c0-058be55602d2";
 const char* const kResourceUuid = "99da30ff-c5e9-44b7-b6fc-029350dd5c66";
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using tessary_test::Quote;
 
 struct Result {
   int status = -1;

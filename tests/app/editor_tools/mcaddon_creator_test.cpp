@@ -18,6 +18,7 @@
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
 #include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/shell_quote.h"
 
 namespace EditorScripts::AddonPageScripts {
 namespace {
@@ -26,11 +27,7 @@ namespace fs = std::filesystem;
 using tessary_test::ReadFile;
 using tessary_test::WriteFile;
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using tessary_test::Quote;
 
 std::string Output(const std::string& command, int* status = nullptr) {
   FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");

@@ -16,6 +16,7 @@
 #include "platform/core/describer.h"
 #include "platform/files/zip_writer.h"
 #include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/shell_quote.h"
 #include "tests/platform/files/scratch_disk.h"
 
 namespace {
@@ -31,11 +32,7 @@ constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 const std::string kTryHelp = "Try 'tessary-tools --help' for more information.\n";
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using tessary_test::Quote;
 
 struct Result {
   int status = -1;

@@ -13,6 +13,7 @@
 
 #include "platform/core/errors.h"
 #include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/shell_quote.h"
 #include "tests/platform/files/scratch_disk.h"
 
 namespace platform {
@@ -24,11 +25,7 @@ using tessary_test::ScratchDisk;
 using tessary_test::TempDir;
 using tessary_test::WriteFile;
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using tessary_test::Quote;
 
 // Runs a shell command; its exit status and what it printed on both streams.
 std::pair<int, std::string> Shell(const std::string& command) {
