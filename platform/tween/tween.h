@@ -1,20 +1,8 @@
 #pragma once
 // A tween drives something from its value when the tween starts to an end value over a duration,
-// eased by a keyframed curve. Lifecycle of a tween that is not inside a sequence:
-//
-//   created   counts as playing; starts at the next tween update of the frame loop (step 7), not
-//             inside the call that made it, so a sequence can be filled first
-//   started   takes its from-values and shows its state at 0; time counts from the next update
-//   complete  reached its duration (or was killed with completion): end values, then the
-//             complete callbacks
-//   killed    disposed: the kill callbacks run, once, after completion or on Kill
-//
-// A tween inside a sequence is driven by the sequence: it starts when the sequence's playhead
-// reaches its place, completes there, and is killed with its sequence.
-//
-// Callbacks run on the main thread, during the tween update or inside Kill. An error escaping a
-// callback is reported as an unhandled error and the tween carries on, so one faulty listener
-// cannot leave a tween half disposed.
+// eased by a keyframed curve. It starts at the next tween update (so a sequence can be filled
+// first), or where its sequence's playhead puts it. Callbacks run on the main thread; an error in
+// one is an unhandled error and the tween carries on. The lifecycle: docs/tweening.md.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -1,36 +1,7 @@
 #pragma once
-// Routes the frame's pointer events to components: press, release, click and drags.
-//
-// Hit test: from the top of the drawing order down (later siblings over earlier ones, children
-// over their parent), the first active object under the point that has a raycast-target graphic
-// or an enabled box collider. A canvas group that does not block raycasts hides its subtree from
-// the test (the point reaches what lies below); a screen point outside a clipping scroll
-// viewport does not hit the viewport's content.
-//
-// Frame by frame, for one pointer (threshold = kDragThreshold pixels from the press position):
-//
-//   frame event     state before        what happens                                   after
-//   down at p       idle                hit = raycast(p); press handler = first        pressed
-//                                       IPointerDownHandler up from hit (or the
-//                                       click handler), OnPointerDown; drag handler
-//                                       = first IDragHandler up from hit,
-//                                       OnInitializePotentialDrag
-//   move, |q-p|<th  pressed             nothing                                        pressed
-//   move, |q-p|>=th pressed, handler    OnBeginDrag, then OnDrag at q                  dragging
-//   move, |q-p|>=th pressed, no handler nothing; a click is no longer possible         pressed
-//   move            dragging            OnDrag (delta since the previous event)        dragging
-//   up              pressed             OnPointerUp on the press handler; if the       idle
-//                                       release hits the same click handler that
-//                                       the press found and no drag began (never
-//                                       past the threshold): OnPointerClick
-//   up              dragging            OnPointerUp; OnEndDrag on the drag handler     idle
-//                                       (no click)
-//
-// delta is the movement since the previous pointer event. A release away from the last position
-// is handled as a move there first. Down and up in the same frame are handled in order, so a tap
-// fed in one frame still clicks.
-// A handler that switches its own object off during the event keeps the sequence safe: later
-// calls go only to components whose objects are still active.
+// Routes the frame's pointer events to components: press, release, click and drags, from the
+// hit test down the drawing order to the handlers up the tree. The rules, frame by frame, are in
+// docs/frame-order.md ("Pointer events").
 #include <cstdint>
 
 #include "platform/core/forward.h"

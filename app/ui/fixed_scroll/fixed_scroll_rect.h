@@ -1,22 +1,7 @@
 #pragma once
 // A scroll view that always comes to rest with one child of its content centred: a picture
-// carousel. Entry k of the child positions is the content's anchored position that centres the
-// k-th active child; the content glides there on scaled time, slowing as it nears it.
-//
-//   event                  state before   what happens                                 after
-//   first frame active     created        positions recalculated, SetPage(NowChild)    resting
-//   begin-drag             any            the scroll view's own; the finger takes over dragged
-//   drag                   dragged        the scroll view's own (content follows)      dragged
-//   end-drag               dragged        the scroll view's own; one child back when   gliding
-//                                         released right of (or above) the press,
-//                                         one forward when left of (or below) it,
-//                                         none when at it; clamped at both ends
-//   NextImage/PreviousImage any           one child on, clamped; glide                 gliding
-//   late update            gliding        scroll view's own, then a step of            gliding or
-//                                         min(rate x dt, 1) of the way; within         resting
-//                                         sqrt(minLerpedMagnitude) it snaps exactly
-// Only the sign of the release point against the press point counts: a swipe of one pixel
-// pages as far as a long one.
+// carousel. A release pages one child by the sign of its movement alone; the content glides
+// there on scaled time, slowing as it nears it. The event table: docs/scrolling.md.
 #include <vector>
 
 #include "platform/core/event.h"

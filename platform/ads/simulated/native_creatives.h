@@ -1,18 +1,6 @@
 #pragma once
-// The native ads of the simulated network: the creatives listed in FOLDER/native.json, with
-// their pictures, handed out in turn.
-//
-//   { "creatives": [ { "headline": "...", "body": "...", "advertiser": "...",
-//                      "callToAction": "Install", "icon": "icon-blocks.png",
-//                      "images": ["image-blocks.png"], "adChoicesLogo": "adchoices.png" } ] }
-//
-// Every member is optional (a creative may lack parts, as real ads do); picture paths are
-// relative to the folder. A creative may carry its texts in other languages, each a language
-// name as the platform names it, with any of the four texts (the others stay as above):
-//
-//     "translations": [ { "language": "German", "headline": "...", "callToAction": "..." } ]
-//
-// Loaded for a language, the creatives speak it where they have its translation.
+// The native ads of the simulated network: the creatives listed in FOLDER/native.json, with their
+// pictures and any translations, handed out in turn (the file's format: docs/ads.md).
 #include <future>
 #include <string>
 #include <vector>

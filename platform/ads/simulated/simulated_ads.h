@@ -1,19 +1,8 @@
 #pragma once
-// The simulated test network behind both SDK surfaces, as a real SDK would behave on a phone:
-//
-// - Loads complete after their latency, filled or not by the fill rate (a seeded random draw),
-//   on the SDK's own event thread (one per network), which raises the SDK's events there.
-//   A load that gets no ad fails with an AdMob error message or an AppLovin NoFill code.
-// - Full-screen ads (interstitial, rewarded, app-open) are screen objects on top of the scene: a
-//   full-screen Image that is a raycast target (so it takes every tap), a test creative Text and
-//   a close Button. A rewarded ad grants its reward after rewardSeconds of unscaled time or on
-//   the script's `reward`; closed earlier, it grants nothing.
-// - Banners are 320 x 50 UI units at the bottom centre, off screen until shown; a shown banner
-//   refreshes by itself (AdMob always, AppLovin until its refresh is stopped).
-// - Native ads carry the creatives of contentDir/native.json in turn; a tap on a registered
-//   element whose BoxCollider is enabled raises the loader's clicked event.
-//
-// The host creates it, calls Install before the scene loads and Stop before the runtime shuts
+// The simulated test network behind both SDK surfaces, behaving as a real SDK would on a phone:
+// loads end after their latency on the network's own event thread, full-screen ads and banners
+// are screen objects over the scene, native ads come from the content folder's creatives
+// (docs/ads.md). The host calls Install before the scene loads and Stop before the runtime shuts
 // down (the SDK threads run app code that the scene owns).
 #include <memory>
 #include <string>

@@ -1,22 +1,8 @@
 #pragma once
 // A drawer that slides in from one edge of the screen by its own width or height. A finger drags
-// it, or buttons call Open and Close; on release, or after such a call, it glides to the open or
-// the closed position, slowing as it nears it. After every move it reports how far open it is
-// (OnLerpProgress: 0 closed, 1 open), which the dimming overlay and the blurred backdrop follow;
-// the close area takes taps only while the state is Open. While open, the back key closes it
-// instead of reaching the page stack. onOpen (scene bindings) runs each time the state becomes
-// Open, so what the menu shows can be brought up to date as it comes in.
-//
-// A drag, event by event (pixels are converted to UI units through the canvas scale):
-//
-//   event       condition            what happens
-//   begin-drag  gliding              ignored: the glide goes on under the drag
-//   begin-drag  resting              State = Open; the glide stops, the finger moves the menu
-//   drag        any                  position += delta on the axis, clamped between the closed
-//                                    and the open position (even after an ignored begin-drag)
-//   end-drag    any                  s = sign of (release - press) on the axis, towards the open
-//                                    side; s >= 0 (a release at the press point too): Open,
-//                                    else Close; then it glides to the state's target
+// it, or buttons call Open and Close; then it glides to the open or the closed position and
+// reports how far open it is (OnLerpProgress), which the overlay and the blurred backdrop follow.
+// While open, the back key closes it. The drag rules and the fields: docs/side-menu.md.
 #include <memory>
 
 #include "app/ui/states/back_key_interceptors.h"
