@@ -38,6 +38,8 @@ FileWatch::~FileWatch() {
 }
 
 void FileWatch::Watch(const std::vector<std::string>& files) {
+  // What happened until now counts for the files watched until now.
+  ReadEvents();
   std::map<std::string, std::string> named;
   auto add = [&named](const std::string& path, const std::string& file) {
     named.emplace(Normal(path), file);

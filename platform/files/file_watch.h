@@ -26,8 +26,8 @@ class FileWatch {
   FileWatch(const FileWatch&) = delete;
   FileWatch& operator=(const FileWatch&) = delete;
 
-  // Watches exactly these files from now on; changes seen so far stay pending. A file whose
-  // folder does not exist is not watched.
+  // Watches exactly these files from now on; changes to the files watched until now stay
+  // pending. A file whose folder does not exist is not watched.
   void Watch(const std::vector<std::string>& files);
   // The watched files (as given to Watch) that changed, once no change has come for the settle
   // time; empty while none did or while they are still changing. Does not wait.

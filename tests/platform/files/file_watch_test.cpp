@@ -71,7 +71,9 @@ TEST_F(FileWatchTest, NothingIsReportedWhileTheFileKeepsChanging) {
     // Still being written: a report now would read half a file. (A machine that slept past the
     // settle time proves nothing either way.)
     std::vector<std::string> early = watch.TakeSettled();
-    if (Clock::now() - lastWrite < kSettle) EXPECT_EQ(early, Files{}) << "after write " << i;
+    if (Clock::now() - lastWrite < kSettle) {
+      EXPECT_EQ(early, Files{}) << "after write " << i;
+    }
   }
   EXPECT_EQ(watch.WaitSettled(kPatience), Files{scene});
   EXPECT_GE(Clock::now() - lastWrite, kSettle);

@@ -1,0 +1,89 @@
+// The script command `reload`: a new launch on the same data folder that reads the scene and the
+// stored settings again, and a scene with an error that leaves the running one in place. The
+// scene is edited while it runs by another process, as an editor would: the app's link opener
+// runs a small shell script (--open-url-with), and the script waits for it to end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/fixtures/dump_tree.h"
+#include "tests/fixtures/host_run.h"
+#include "tests/fixtures/temp_dir.h"
+
+namespace {
+
+using tessary_test::WriteFile;
+
+// A label, the sound toggle (its state is a stored setting) and the link opener that edits.
+std::string Scene(const std::string& text, const std::string& fontSize = "60") {
+  return R"({"format": 1, "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+    "children": [
+      {"name": "Label", "components": [{"type": "Text",
+                                        "fields": {"text": ")" +
+         text + R"(", "fontSize": )" + fontSize + R"(}}]},
+      {"name": "Sound", "components": [{"type": "Toggle"}, {"type": "Audio.AudioToggleButton"}]},
+      {"name": "Editor", "components": [{"type": "LinkOpener"}]}]}]})";
+}
+
+std::string Text(const nlohmann::json& dump) {
+  const nlohmann::json* fields = tessary_test::Fields(dump["state"], "Text");
+  return fields ? (*fields)["text"].get<std::string>() : "";
+}
+
+TEST(ReloadTest, ANewLaunchReadsTheEditedSceneAndTheStoredSettingsAndABrokenEditKeepsTheRun) {
+  tessary_test::TempDir dir;
+  const std::string scene = dir / "scene.json";
+  WriteFile(scene, Scene("first"));
+  WriteFile(dir / "second.json", Scene("second"));
+  WriteFile(dir / "broken.json", Scene("broken", "\"big\""));
+  // Saved as editors save: a copy renamed over the scene.
+  WriteFile(dir / "edit.sh", "#!/bin/sh\ncp '" + dir.Path() + "/'\"$1\".json '" + scene +
+                                 ".tmp' && mv '" + scene + ".tmp' '" + scene + "'\n");
+  std::filesystem::permissions(dir / "edit.sh", std::filesystem::perms::owner_all);
+
+  auto run = tessary_test::RunHeadlessScript(scene, R"(frames 1
+call /Canvas/Sound SetIsOn true
+call /Canvas/Editor OpenLink broken
+wait-for 10s opener_end status=0
+reload
+dump /Canvas/Label
+dump /ReloadError
+call /Canvas/Editor OpenLink second
+wait-for 10s opener_end status=0
+reload
+frames 1
+dump /Canvas/Label
+dump /Canvas/Sound
+)",
+                                             dir.Path(), "--open-url-with " + dir / "edit.sh");
+
+  // The broken edit is the script's one error.
+  EXPECT_EQ(run.exitCode, 3) << run.stderrText;
+  const std::string error = scene +
+                            ": at /objects/0/children/0/components/0/fields/fontSize: expected an "
+                            "integer";
+  EXPECT_EQ(run.stderrText, "tessary: " + error + "\n");
+  ASSERT_EQ(run.Count("error"), 1u);
+  EXPECT_EQ(run.Of("error")[0]["type"], "SceneError");
+  EXPECT_EQ(run.Of("error")[0]["message"], error);
+  EXPECT_EQ(run.Count("reload"), 2u);
+  // A launch writes its seed: the first, and the one the good edit made.
+  EXPECT_EQ(run.Count("seed"), 2u);
+
+  auto dumps = run.Of("dump");
+  ASSERT_EQ(dumps.size(), 4u);
+  EXPECT_EQ(Text(dumps[0]), "first") << "the scene before the broken edit runs on";
+  // The error is shown over the running scene, its file and place named.
+  std::string shown;
+  tessary_test::Walk(dumps[1]["state"], [&shown](const nlohmann::json& node) {
+    if (auto* text = tessary_test::Fields(node, "Text")) shown += (*text)["text"];
+  });
+  EXPECT_NE(shown.find(error), std::string::npos) << shown;
+  EXPECT_EQ(Text(dumps[2]), "second");
+  // Muted in the first launch; the new launch reads the stored choice.
+  const nlohmann::json* toggle = tessary_test::Fields(dumps[3]["state"], "Toggle");
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ((*toggle)["isOn"], true);
+}
+
+}  // namespace
