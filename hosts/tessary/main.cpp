@@ -407,6 +407,7 @@ bool Relaunch(RunPaths& paths, const HostOptions& options, Display& display,
     return false;
   }
   EndLaunch(launch, &display);
+  script.DropRecords();
   launch = StartLaunch(paths, options);
   ApplyScreen(display, options);
   // Only a file changed between the check and the load gets here with an error.

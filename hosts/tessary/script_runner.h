@@ -51,6 +51,10 @@ class ScriptRunner {
   bool QuitRequested() const { return _quit; }
   // `reload` ran since the last call: the host starts the run anew, then attaches the new one.
   bool TakeReloadRequest() { return std::exchange(_reloadRequested, false); }
+  // Between two launches: what the run before wrote no longer counts for `wait-for`.
+  void DropRecords() {
+    if (_watch) _watch->DropAll();
+  }
   // Failed commands and timed-out waits so far.
   int Errors() const { return _errors; }
   // One more error that the host found on the script's behalf (a `reload` that failed).
