@@ -406,6 +406,7 @@ bool Relaunch(RunPaths& paths, const HostOptions& options, Display& display,
     launch->banner->Show(std::string("Not reloaded; the run before goes on.\n") + e.what());
     return false;
   }
+  script.Detach();
   EndLaunch(launch, &display);
   script.DropRecords();
   launch = StartLaunch(paths, options);

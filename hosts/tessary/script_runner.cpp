@@ -1,5 +1,6 @@
 #include "hosts/tessary/script_runner.h"
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 
@@ -54,8 +55,19 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string labe
 
 void ScriptRunner::Attach(platform::Runtime& runtime) {
   _runtime = &runtime;
+  if (_waitLeft >= 0) _waitUntil = platform::Time::RealtimeSinceStartup() + _waitLeft;
+  _waitLeft = -1;
   // The ad network of the run before is gone; the host hands over the new run's.
   _adCommand = nullptr;
+}
+
+void ScriptRunner::Detach() {
+  if (_waitUntil >= 0)
+    _waitLeft = std::max(0.0, _waitUntil - platform::Time::RealtimeSinceStartup());
+  _waitUntil = -1;
+  // A press of the run before is not released in the next one.
+  _pendingInput.clear();
+  _runtime = nullptr;
 }
 
 // ---- the frame ----------------------------------------------------------------------------

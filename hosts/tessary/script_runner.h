@@ -44,6 +44,9 @@ class ScriptRunner {
                std::unique_ptr<EventWatch> watch);
   // The run the commands act on; again after each new launch, where the script goes on.
   void Attach(platform::Runtime& runtime);
+  // Before the run it acts on ends: a `wait` under way goes on in the next run (whose time starts
+  // at 0) for as long as it had left.
+  void Detach();
   // Called at the input step of every frame.
   void OnFrame();
   bool Finished() const { return _finished; }
@@ -104,6 +107,7 @@ class ScriptRunner {
   std::deque<std::function<void()>> _pendingInput;
   AdCommand _adCommand;
   double _waitUntil = -1;
+  double _waitLeft = -1;  // between two runs
   int64_t _framesLeft = 0;
   // The running wait-for, and when it times out.
   const ScriptCommand* _waitFor = nullptr;

@@ -86,4 +86,27 @@ dump /Canvas/Sound
   EXPECT_EQ((*toggle)["isOn"], true);
 }
 
+// The app's own scene: a new launch reads the consent the first one stored, as a second start of
+// the app does, and so begins past the consent page.
+TEST(ReloadTest, TheAppSceneStartsAnewPastTheConsentItStored) {
+  tessary_test::TempDir dir;
+  auto run = tessary_test::RunHeadlessScript(
+      TESSARY_SOURCE_DIR "/content/scenes/app.json",
+      R"(wait-for 5s /Canvas/Consent/AcceptButton activeInHierarchy=true
+dump /Canvas/Consent
+tap /Canvas/Consent/AcceptButton
+frames 5
+reload
+frames 3
+dump /Canvas/Consent
+)",
+      dir.Path(), "--open-with ''");
+  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.Count("seed"), 2u);
+  auto dumps = run.Of("dump");
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[0]["state"]["activeInHierarchy"], true);
+  EXPECT_EQ(dumps[1]["state"]["activeInHierarchy"], false);
+}
+
 }  // namespace
