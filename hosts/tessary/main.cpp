@@ -221,13 +221,14 @@ void ReportSceneError(const std::exception& e) {
       "error", {{"type", error ? error->TypeName() : "Error"}, {"message", e.what()}});
 }
 
-bool LoadScene(const std::string& path, platform::Runtime& runtime) {
+// "" when the scene loaded, else its error (reported).
+std::string LoadScene(const std::string& path, platform::Runtime& runtime) {
   try {
     platform::SceneLoader::LoadFile(path, runtime.GetScene());
-    return true;
+    return "";
   } catch (const platform::SceneError& e) {
     ReportSceneError(e);
-    return false;
+    return e.what();
   }
 }
 
@@ -350,17 +351,17 @@ std::unique_ptr<Launch> StartLaunch(RunPaths& paths, const HostOptions& options)
   return launch;
 }
 
-// Loads the scene and hooks the host into the launch's frames; false when the scene has an error.
-bool ShowScene(const RunPaths& paths, const HostOptions& options, Display& display, Launch& launch,
-               ScriptRunner& script, bool first) {
+// Loads the scene and hooks the host into the launch's frames; "", or the scene's error.
+std::string ShowScene(const RunPaths& paths, const HostOptions& options, Display& display,
+                      Launch& launch, ScriptRunner& script, bool first) {
   platform::Runtime& runtime = *launch.runtime;
   // Before the scene loads: components may call the SDKs as they wake.
   launch.ads->Install(runtime);
   if (!first && display.window)
     display.window->SetFrameShape(platform::Canvas::kDefaultReferenceResolution);
-  bool loaded = LoadScene(paths.scene, runtime);
+  std::string error = LoadScene(paths.scene, runtime);
   // The window keeps the shape the scene was made for, before the first frame.
-  if (loaded && display.window)
+  if (error.empty() && display.window)
     display.window->SetFrameShape(platform::Canvas::ReferenceResolutionOf(&runtime.GetScene()));
   script.Attach(runtime);
   ConnectInput(runtime, display, script, *launch.ads);
@@ -370,7 +371,7 @@ bool ShowScene(const RunPaths& paths, const HostOptions& options, Display& displ
   launch.banner = std::make_unique<ErrorBanner>(runtime.GetScene());
   if (first && options.headless && options.markFirstFrame) MarkFirstDrawnFrame(runtime, display);
   OpenSoundAfterFirstFrame(runtime);
-  return loaded;
+  return error;
 }
 
 void EndLaunch(std::unique_ptr<Launch>& launch, Display* display) {
@@ -412,8 +413,9 @@ bool Relaunch(RunPaths& paths, const HostOptions& options, Display& display,
   launch = StartLaunch(paths, options);
   ApplyScreen(display, options);
   // Only a file changed between the check and the load gets here with an error.
-  if (ShowScene(paths, options, display, *launch, script, false)) return true;
-  launch->banner->Show("The scene could not be loaded; its error is on standard error.");
+  std::string error = ShowScene(paths, options, display, *launch, script, false);
+  if (error.empty()) return true;
+  launch->banner->Show("Not loaded: " + error);
   return false;
 }
 
@@ -421,7 +423,7 @@ bool Relaunch(RunPaths& paths, const HostOptions& options, Display& display,
 int RunScene(RunPaths& paths, const HostOptions& options, Display& display,
              std::unique_ptr<Launch>& launch, ScriptRunner& script) {
   int exitCode = kExitFailure;
-  if (ShowScene(paths, options, display, *launch, script, true)) {
+  if (ShowScene(paths, options, display, *launch, script, true).empty()) {
     std::unique_ptr<WatchScene> watch;
     if (options.watch) {
       watch = std::make_unique<WatchScene>(paths.scene, paths.assets);
