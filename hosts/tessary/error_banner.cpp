@@ -9,10 +9,11 @@
 #include "platform/ui/text.h"
 
 namespace {
-// Density-independent units and colours: a warning that reads over any scene.
+// Density-independent units and colours: a warning that reads over any scene, opaque so that
+// nothing of the app shows through the text.
 constexpr float kPadding = 10;
 constexpr int kFontSize = 13;
-constexpr platform::Color kBand{0.55f, 0.05f, 0.05f, 0.95f};
+constexpr platform::Color kBand{0.55f, 0.05f, 0.05f, 1};
 constexpr platform::Color kTextColor{1, 1, 1, 1};
 
 void Fill(platform::ScreenObject* o, platform::Vector2 anchorMin, platform::Vector2 anchorMax,
