@@ -67,7 +67,8 @@ void SceneLoader::ReadAssets(const Json& document, ReadContext& ctx, Scene& scen
     std::set<fs::path> listed;
     for (size_t i = 0; i < files.size(); ++i) {
       ReadContext::Scope item(ctx, i);
-      if (!files[i].is_string() || files[i].get_ref<const std::string&>().empty())
+      if (!files[i].is_string() || files[i].get_ref<const std::string&>().empty() ||
+          fs::path(files[i].get<std::string>()).is_absolute())
         ctx.Fail("the path of an asset file, relative to the scene's folder");
       const fs::path path = (folder / files[i].get<std::string>()).lexically_normal();
       if (!listed.insert(path).second) ctx.Fail("an asset file not listed before");

@@ -118,6 +118,12 @@ TEST_F(AssetFilesTest, BadAssetFilesAndRecordsAreSceneErrorsNamingTheFileAndPoin
        "cat.json",
        {},
        "FOLDER/scene.json: at /assetFiles: expected an array of asset file paths"},
+      {"an absolute path",
+       Json::object(),
+       {"/etc/hostname"},
+       {},
+       "FOLDER/scene.json: at /assetFiles/0: expected the path of an asset file, relative to the "
+       "scene's folder"},
       {"a path that is no string",
        Json::object(),
        {7},
