@@ -73,10 +73,11 @@ class CatalogueFillerTest : public tessary_test::AppFixture {
 
   // The scene beside its catalogue file: the list's content under a page switched off, the card
   // template, the filler. Loaded into `scene`.
-  void Load(platform::Scene& scene, const std::vector<std::string>& listed, int nativeAdAfter) {
+  void Load(platform::Scene& scene, const std::vector<std::string>& listed, int nativeAdAfter,
+            bool templateOn = false) {
     tessary_test::WriteFile(data.File("catalogue.json"), CatalogueFile(listed).dump(2));
     json card = {{"name", "Card"},
-                 {"active", false},
+                 {"active", templateOn},
                  {"components",
                   {{{"type", "Image"}},
                    {{"type", "EditorScripts.AddonPageScripts.CardDataFillerInAddonPage"}}}},
@@ -159,7 +160,8 @@ TEST_F(CatalogueFillerTest, CardsStandInTheCataloguesOrderNamedAfterTheirEntries
   EXPECT_EQ(TextOf("/Canvas/Page/Content/Card-alpha/Name"), "alpha-ru");
 }
 
-TEST_F(CatalogueFillerTest, TheNativeAdStandsAfterTheNthCardAndAloneWithoutEntries) {
+TEST_F(CatalogueFillerTest,
+       TheNativeAdStandsAfterTheNthCardAloneWithoutEntriesAndATemplateOnIsRefused) {
   struct Case {
     std::vector<std::string> listed;
     int after;
@@ -178,6 +180,18 @@ TEST_F(CatalogueFillerTest, TheNativeAdStandsAfterTheNthCardAndAloneWithoutEntri
     EXPECT_EQ(ContentNames(scene), c.content);
   }
   for (auto& e : Events("log")) EXPECT_NE(e["level"], "error") << e.dump();
+
+  // A template switched on would wake its copies before they are filled: refused, said once.
+  platform::Scene scene;
+  Load(scene, {"mid"}, 0, true);
+  EXPECT_EQ(ContentNames(scene), (std::vector<std::string>{"NativeAd"}));
+  std::vector<std::string> errors;
+  for (auto& e : Events("log"))
+    if (e["level"] == "error") errors.push_back(e["text"]);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "UI.UIStates.AddonPageScripts.CatalogueFiller on /Canvas/Filler: the card "
+                        "template /Canvas/Templates/Card is switched on; its copies are filled "
+                        "before they wake only when it is off"}));
 }
 
 }  // namespace

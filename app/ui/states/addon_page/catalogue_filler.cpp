@@ -50,6 +50,10 @@ void CatalogueFiller::Awake() {
   if (!catalogue) return Fail("the field catalogue is not set");
   if (!cardTemplate) return Fail("the field cardTemplate is not set");
   if (!content) return Fail("the field content is not set");
+  // A copy of a template switched on would wake inside the copy, before it is filled.
+  if (cardTemplate->ActiveSelf())
+    return Fail("the card template " + cardTemplate->Path() +
+                " is switched on; its copies are filled before they wake only when it is off");
   for (const platform::Component* part :
        std::initializer_list<const platform::Component*>{icon, title, source, cardData})
     if (part && part->Object() != cardTemplate && !part->Object()->IsDescendantOf(cardTemplate))

@@ -9,6 +9,7 @@
 // switched off wakes only when the page opens. The native ad card moves to stand after the
 // `nativeAdAfter`-th card (before the first for 0, after the last when there are fewer).
 //
+// The template's own flag must be off (no cards are made and an error is logged otherwise).
 // icon, title, source and cardData name the parts inside the template; each copy's own parts
 // are found at the same place inside it. A part left empty is not filled.
 #include <string>
