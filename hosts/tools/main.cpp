@@ -113,7 +113,8 @@ Commands:
                      Prints a line a change.
     --archives=DIR   records: where the built NAME.mcaddon files are: DIR,
                      DIR/assets or DIR/server/addons (default: the content
-                     folder of this program's build, @ARCHIVES@).
+                     folder of this program's build,
+                     @ARCHIVES@).
     --catalogue=FILE records: the catalogue file to bring up to date.
     --check          records: write nothing; print a line a difference and
                      exit with 1 when there is one.
