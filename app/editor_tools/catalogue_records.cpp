@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/editor_tools/addon_folder.h"
-#include "app/editor_tools/localized_texts_from_file.h"
+#include "app/editor_tools/addon_record_values.h"
 #include "app/editor_tools/tool_files.h"
 #include "platform/core/errors.h"
 #include "platform/files/file_ops.h"
@@ -36,12 +36,6 @@ const std::vector<std::string> kRecordOrder = {
     "Images",  "SupportedVersions", "IsLoadFromServer", "ServerPathToMod"};
 const std::vector<std::string> kEntryOrder = {"Record", "Title", "Icon"};
 
-std::string Trimmed(const std::string& text) {
-  size_t start = text.find_first_not_of(" \t\r\n\f\v");
-  if (start == std::string::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t\r\n\f\v") - start + 1);
-}
-
 OrderedJson Ordered(const OrderedJson& fields, const std::vector<std::string>& order) {
   OrderedJson result = OrderedJson::object();
   for (const auto& key : order)
@@ -51,29 +45,10 @@ OrderedJson Ordered(const OrderedJson& fields, const std::vector<std::string>& o
   return result;
 }
 
-OrderedJson LocalizedList(const UI::UIStates::AddonPageScripts::ListOfLocalizedStrings& strings,
-                          bool trim) {
-  OrderedJson list = OrderedJson::array();
-  for (const auto& text : strings.LocalizedDescription) {
-    list.push_back({{"Language", Language::LanguageIdToString(text.Language)},
-                    {"Item", trim ? Trimmed(text.Item) : text.Item}});
-  }
-  return list;
-}
-
-// What the tools own of one add-on's record, entry and sprites, made from its folder.
-struct Wanted {
-  std::string folder;
+// What the tools own of one add-on, with the names of its record and entry in the catalogue.
+struct Wanted : AddonRecordValues {
   std::string record;
   std::string entry;
-  OrderedJson fields = OrderedJson::object();
-  std::vector<std::pair<std::string, std::string>> fieldSources;  // field, the file it comes from
-  std::vector<std::pair<std::string, std::string>> sprites;       // name, file in the assets
-  std::vector<std::string> spriteSources;
-  OrderedJson title;
-  std::string titleSource;
-  std::string icon;  // the icon sprite; empty without icon.png
-  std::string iconSource;
 };
 
 class Updater {
@@ -171,80 +146,17 @@ class Updater {
   }
 
   std::optional<Wanted> Make(const AddonFolder& folder) {
-    Wanted addon;
-    addon.folder = folder.Name();
-    addon.record = RecordOf(addon.folder).value_or(AddonFolder::AssetName(addon.folder));
-    addon.entry = EntryOf(addon.record).value_or(addon.record + "Entry");
-    size_t errors = _result.errors.size();
-    auto need = [&](const char* name) {
-      std::string file = folder.File(name);
-      std::error_code ignored;
-      if (!fs::is_regular_file(file, ignored))
-        Error(file + ": missing; the record is made from it");
-      return file;
-    };
-    std::string description = need(AddonFolder::kDescription);
-    std::string title = need(AddonFolder::kTitle);
-    std::string versions = need(AddonFolder::kVersions);
+    std::string record = RecordOf(folder.Name()).value_or(AddonFolder::AssetName(folder.Name()));
     bool served = false;
-    if (Objects().contains(addon.record)) {
-      const OrderedJson& fields = Objects()[addon.record].value("fields", OrderedJson::object());
+    if (Objects().contains(record)) {
+      const OrderedJson& fields = Objects()[record].value("fields", OrderedJson::object());
       served = fields.contains("IsLoadFromServer") && fields["IsLoadFromServer"] == true;
     }
-    std::string archive = CatalogueRecords::FindArchive(_options.archivesDir, addon.folder, served);
-    if (archive.empty()) {
-      Error("no built " + addon.folder + kArchiveExtension + " in " + _options.archivesDir + ", " +
-            _options.archivesDir + "/assets or " + _options.archivesDir +
-            "/server/addons; build first, or name the folder with --archives");
-    }
-    if (_result.errors.size() != errors) return std::nullopt;
-    try {
-      ToolFiles::Digest digest = ToolFiles::DigestOf(archive);
-      OrderedJson paragraphs = OrderedJson::array();
-      for (const auto& paragraph : LocalizedTextsFromFile::Get(description).LocalizedTexts)
-        paragraphs.push_back({{"LocalizedDescription", LocalizedList(paragraph, false)}});
-      auto titles = LocalizedTextsFromFile::Get(title).LocalizedTexts;
-      if (titles.empty()) {
-        Error(title + ": no title in its first section");
-        return std::nullopt;
-      }
-      addon.title = LocalizedList(titles.front(), true);
-      addon.titleSource = title;
-      OrderedJson images = OrderedJson::array();
-      int n = 0;
-      std::string pictures = std::string(AddonFolder::kPicturesInAssets) + "/" + addon.folder + "/";
-      for (const auto& picture : folder.Pictures()) {
-        std::string sprite = AddonFolder::AssetName(addon.folder, std::to_string(++n));
-        addon.sprites.emplace_back(sprite, pictures + platform::FileOps::FileName(picture));
-        addon.spriteSources.push_back(picture);
-        images.push_back("$" + sprite);
-      }
-      std::string icon = folder.File(AddonFolder::kIcon);
-      std::error_code ignored;
-      if (fs::is_regular_file(icon, ignored)) {
-        addon.icon = AddonFolder::AssetName(addon.folder, "Icon");
-        addon.iconSource = icon;
-        addon.sprites.emplace_back(addon.icon, pictures + AddonFolder::kIcon);
-        addon.spriteSources.push_back(icon);
-      }
-      std::string versionText = Trimmed(platform::FileOps::ReadAllText(versions, 1 << 16));
-      addon.fields = {{"ModName", addon.folder + kArchiveExtension},
-                      {"ModSize", digest.size},
-                      {"ModSha256", digest.sha256},
-                      {"LocalizedDescriptions", {{"LocalizedTexts", paragraphs}}},
-                      {"Images", images},
-                      {"SupportedVersions", versionText}};
-      addon.fieldSources = {{"ModName", folder.Path()},
-                            {"ModSize", archive},
-                            {"ModSha256", archive},
-                            {"LocalizedDescriptions", description},
-                            {"Images", folder.File(AddonFolder::kPictures)},
-                            {"SupportedVersions", versions}};
-    } catch (const platform::Error& error) {
-      std::string text = error.what();
-      Error(text.substr(0, text.find('\n')) + " (" + folder.Path() + ")");
-      return std::nullopt;
-    }
+    auto values = AddonRecordValues::Read(folder, _options.archivesDir, served, _result.errors);
+    if (!values) return std::nullopt;
+    Wanted addon{std::move(*values)};
+    addon.record = record;
+    addon.entry = EntryOf(record).value_or(record + "Entry");
     return addon;
   }
 

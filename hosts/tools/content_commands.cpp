@@ -106,10 +106,10 @@ int Check(const CommandLine& line) {
     std::cout << finding.Text() << '\n';
     if (!finding.warning) ++failures;
   }
-  int status = FinishOutput();
   if (failures > 0) {
+    int status = FinishOutput();
     PrintError(path + ": " + std::to_string(failures) + " finding" + (failures == 1 ? "" : "s"));
-    return kExitFailure;
+    return status == kExitSuccess ? kExitFailure : status;
   }
   using Target = ContentCheck::Target;
   if (report.target == Target::AddonFolder || report.target == Target::ContentFolder) {
@@ -119,7 +119,7 @@ int Check(const CommandLine& line) {
   } else {
     std::cout << path << ": passes the import check\n";
   }
-  return status == kExitSuccess ? FinishOutput() : status;
+  return FinishOutput();
 }
 
 }  // namespace tools
