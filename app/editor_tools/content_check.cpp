@@ -131,6 +131,12 @@ void Dependencies(const CheckedPack& pack, const Uuids& uuids,
   }
 }
 
+// The string at `key` of an object, or "" for anything else.
+std::string StringAt(const Json& object, const char* key) {
+  if (!object.is_object() || !object.contains(key) || !object[key].is_string()) return {};
+  return object[key].get<std::string>();
+}
+
 void CheckCatalogue(const std::string& file, std::vector<ContentFinding>& findings) {
   Json catalogue =
       Json::parse(platform::FileOps::ReadAllText(file, kMaxCatalogueBytes), nullptr, false);
@@ -141,9 +147,8 @@ void CheckCatalogue(const std::string& file, std::vector<ContentFinding>& findin
   const Json objects = catalogue.value("objects", Json::object());
   if (!objects.is_object()) return;
   for (const auto& [name, object] : objects.items()) {
-    if (!object.is_object() || object.value("type", "") != kRecordType) continue;
-    const Json fields = object.value("fields", Json::object());
-    std::string mod = fields.is_object() ? fields.value("ModName", "") : "";
+    if (StringAt(object, "type") != kRecordType) continue;
+    std::string mod = object.contains("fields") ? StringAt(object["fields"], "ModName") : "";
     if (!AddonFileCheck::IsAddonFileName(mod)) {
       findings.push_back({file, "record " + name + ": ModName \"" + mod +
                                     "\" is not a file the game imports (.mcaddon, .mcpack, "
