@@ -154,7 +154,7 @@ TEST_F(CheckCommand, EachRuleFindsItsFaultNamingTheFile) {
     const char* what;
     std::function<void()> spoil;
     std::string file;     // the finding's file, relative to the content folder ("" passes)
-    std::string message;  // part of the finding
+    std::string message;  // part of the finding (of the output, when it passes)
   };
   const std::string a = "addons/alpha/", b = "addons/beta/";
   Case cases[] = {
@@ -190,6 +190,15 @@ TEST_F(CheckCommand, EachRuleFindsItsFaultNamingTheFile) {
          WriteJson(Manifest(alpha, "behavior_pack"), manifest);
        },
        "", ""},
+      {"a module type the game does not know is a warning that passes",
+       [&] {
+         auto manifest = ReadJson(Manifest(alpha, "behavior_pack"));
+         manifest["modules"].push_back({{"type", "future_kind"},
+                                        {"uuid", "5d4c3b2a-1f0e-4d9c-8b7a-6f5e4d3c2b1a"},
+                                        {"version", {1, 0, 0}}});
+         WriteJson(Manifest(alpha, "behavior_pack"), manifest);
+       },
+       "", "warning: modules[1].type \"future_kind\" is not a module type the game knows"},
       {"a manifest the import check refuses",
        [&] {
          auto manifest = ReadJson(Manifest(beta, "resource_pack"));
@@ -253,6 +262,7 @@ TEST_F(CheckCommand, EachRuleFindsItsFaultNamingTheFile) {
     ProgramRun run = Tools({"check", dir.Path()});
     if (c.file.empty()) {
       EXPECT_EQ(run.status, 0) << run.out;
+      EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
     } else {
       EXPECT_EQ(run.status, 1);
       auto lines = Lines(run.out);
