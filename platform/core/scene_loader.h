@@ -50,6 +50,9 @@ class SceneLoader {
   // own that never wakes: components are constructed to read their declarations, but no hook
   // runs. Throws the SceneError LoadFile would with `settings`.
   static void CheckFile(const std::string& path, const SceneSettings& settings);
+  // The same, then `inspect` looks at the checked scene (its assets) before it goes.
+  static void CheckFile(const std::string& path, const SceneSettings& settings,
+                        const std::function<void(const Scene& scene)>& inspect);
 
  private:
   static void Read(const Json& document, const std::string& label, Scene& scene,
