@@ -10,6 +10,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
+#include "platform/core/main_loop_wake.h"
 #include "platform/net/download_file.h"
 #include "platform/net/http_worker.h"
 #include "platform/net/run_transfers.h"
@@ -516,6 +517,8 @@ void HttpTransfer::FinishLocked(HttpResult result, std::string error, bool log) 
   _done = true;
   // Logged before anyone can see the transfer done, so the record precedes every reaction.
   if (log) LogState(result, _error, _responseCode.load(std::memory_order_relaxed));
+  // The main thread polls for the end: its next frame need not wait for the tick.
+  MainLoopWake::Signal();
 }
 
 std::string HttpTransfer::LogName() const {
