@@ -63,10 +63,10 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
   void StartDecodingCreatives() {
     if (creativesStarted) return;
     creativesStarted = true;
-    creativesLoading = std::async(std::launch::async, [folder = settings.contentDir,
-                                                       language = settings.language] {
-      return NativeCreatives::Load(folder, language);
-    });
+    creativesLoading = std::async(std::launch::async,
+                                  [folder = settings.contentDir, language = settings.language] {
+                                    return NativeCreatives::Load(folder, language);
+                                  });
   }
 
   // Under `mutex`. A picture that cannot be decoded leaves the network without native ads.
