@@ -61,6 +61,9 @@ TEST(CommandLineTest, MissingFilesAndBadValuesAreNamedOnOneLine) {
       {"--picture-budget 1.5GiB", 2, kBudgetUsage},
       {"--picture-budget 1025GiB", 2, kBudgetUsage},
       {"--picture-budget 1099511627777", 2, kBudgetUsage},
+      {"--watch --scene " + scene, 2,
+       "tessary: --watch needs a window; a headless run reloads with the script command "
+       "'reload'\n"},
   };
   for (const auto& c : cases) {
     auto run =
