@@ -13,9 +13,11 @@ struct WakeState {
   bool signalled = false;
 };
 
+// Never destroyed: a transfer that ends at exit signals from the HTTP worker's destructor, which
+// may run after this file's statics are gone.
 WakeState& State() {
-  static WakeState state;
-  return state;
+  static auto* state = new WakeState;
+  return *state;
 }
 
 }  // namespace
