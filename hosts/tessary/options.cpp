@@ -106,8 +106,8 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
   --check                 validate --scene (and --script, if given) without running the
                           app; exit 0, or 1 with the error
   --mark-first-frame      write "tessary: first frame" to standard error when the window
-                          first shows a frame, headless when the first frame is drawn
-                          (start-up measurements)
+                          first shows a drawn frame, headless when the first frame is
+                          drawn (start-up measurements)
   --help                  show this help and exit
 
 Script commands: wait 1.5s | frames N | wait-for TIMEOUT CONDITION | tap PATH |

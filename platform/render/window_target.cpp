@@ -19,7 +19,7 @@ WindowTarget::WindowTarget(Window& window, const Options& options)
   _width = _window.Frame().width;
   _height = _window.Frame().height;
   MakeCanvas();
-  _window.onExposed = [this] { Present(); };
+  _window.onExposed = [this] { Show(); };
 }
 
 WindowTarget::~WindowTarget() {
@@ -47,6 +47,16 @@ bool WindowTarget::Resize(int width, int height) {
 }
 
 void WindowTarget::Present() {
+  Show();
+  // An uncovered window repaints through Show alone: before the first drawn frame that is the
+  // cleared canvas, which is not the first frame a start-up measurement means.
+  if (_markFirstFrame) {
+    _markFirstFrame = false;
+    std::fputs("tessary: first frame\n", stderr);
+  }
+}
+
+void WindowTarget::Show() {
   SDL_SetRenderTarget(_renderer, nullptr);
   // The bars: whatever the window held there before is cleared.
   SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
@@ -56,10 +66,6 @@ void WindowTarget::Present() {
   SDL_RenderCopy(_renderer, _canvas, nullptr, &frame);
   SDL_RenderPresent(_renderer);
   SDL_SetRenderTarget(_renderer, _canvas);
-  if (_markFirstFrame) {
-    _markFirstFrame = false;
-    std::fputs("tessary: first frame\n", stderr);
-  }
 }
 
 Texture WindowTarget::Capture() {
