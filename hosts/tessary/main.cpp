@@ -32,6 +32,7 @@
 #include "platform/input/window_input.h"
 #include "platform/net/download_file.h"
 #include "platform/render/offscreen_target.h"
+#include "platform/render/picture_prefetch.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window_target.h"
 #include "platform/runtime/runtime.h"
@@ -330,6 +331,8 @@ void SeedRun(platform::Runtime& running, const HostOptions& options) {
 int Run(const HostOptions& options) {
   RunPaths paths = ResolvePaths(options);
   RequireFile(paths.scene, "scene");
+  // The scene's pictures decode while the run sets up and the window opens.
+  platform::PicturePrefetch pictures(paths.scene, {paths.assets, options.pictureBudget});
   if (!options.caFile.empty()) RequireFile(options.caFile, "CA file");
   std::vector<ScriptCommand> commands = LoadScript(options);
 

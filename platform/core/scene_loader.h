@@ -39,10 +39,13 @@ class SceneLoader {
   // runs. Throws the SceneError LoadFile would with `settings`.
   static void CheckFile(const std::string& path, const SceneSettings& settings);
 
+  // The scene file's JSON within the size and nesting limits, nothing more checked; throws
+  // SceneError. Safe on any thread (it touches no scene).
+  static Json ParseFile(const std::string& path);
+
  private:
   static void Read(const Json& document, const std::string& label, Scene& scene,
                    const SceneSettings& settings, bool wake);
-  static Json ParseFile(const std::string& path);
 };
 
 }  // namespace platform

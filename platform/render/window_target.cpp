@@ -19,7 +19,11 @@ WindowTarget::WindowTarget(Window& window, const Options& options)
   _width = _window.Frame().width;
   _height = _window.Frame().height;
   MakeCanvas();
-  _window.onExposed = [this] { Show(); };
+  // Before the first drawn frame there is nothing to repaint: that frame comes in the same
+  // frame as the first exposure, and a present of the empty canvas would only delay it.
+  _window.onExposed = [this] {
+    if (_presented) Show();
+  };
 }
 
 WindowTarget::~WindowTarget() {
@@ -48,8 +52,8 @@ bool WindowTarget::Resize(int width, int height) {
 
 void WindowTarget::Present() {
   Show();
-  // An uncovered window repaints through Show alone: before the first drawn frame that is the
-  // cleared canvas, which is not the first frame a start-up measurement means.
+  _presented = true;
+  // An uncovered window repaints through Show alone, so the mark is on a drawn frame.
   if (_markFirstFrame) {
     _markFirstFrame = false;
     std::fputs("tessary: first frame\n", stderr);

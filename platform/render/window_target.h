@@ -39,6 +39,7 @@ class WindowTarget : public RenderTarget {
   SDL_Texture* _canvas = nullptr;
   int _width = 0, _height = 0;  // the canvas, as the renderer sized it
   bool _markFirstFrame = false;
+  bool _presented = false;
 };
 
 }  // namespace platform
