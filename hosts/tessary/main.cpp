@@ -32,8 +32,8 @@
 #include "platform/input/window_input.h"
 #include "platform/net/download_file.h"
 #include "platform/render/offscreen_target.h"
-#include "platform/render/picture_prefetch.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene_prefetch.h"
 #include "platform/render/window_target.h"
 #include "platform/runtime/runtime.h"
 #include "platform/services/crash_reporter.h"
@@ -204,9 +204,13 @@ std::unique_ptr<platform::Clock> MakeClock(const HostOptions& options) {
 
 // ---- running ----------------------------------------------------------------------------------
 
-bool LoadScene(const std::string& path, platform::Runtime& runtime) {
+bool LoadScene(const std::string& path, platform::Runtime& runtime,
+               platform::ScenePrefetch& ahead) {
   try {
-    platform::SceneLoader::LoadFile(path, runtime.GetScene());
+    if (auto document = ahead.TakeDocument())
+      platform::SceneLoader::LoadJson(*document, path, runtime.GetScene());
+    else
+      platform::SceneLoader::LoadFile(path, runtime.GetScene());
     return true;
   } catch (const platform::SceneError& e) {
     std::cerr << "tessary: " << e.what() << std::endl;
@@ -275,13 +279,14 @@ void RunFrames(platform::Runtime& runtime, Display& display, const ScriptRunner&
 // Loads the scene and runs it with the script; the exit status. Ends the run.
 int RunScene(const RunPaths& paths, const HostOptions& options, Display& display,
              std::unique_ptr<platform::Runtime>& running, std::vector<ScriptCommand> commands,
-             std::unique_ptr<EventWatch> watch, std::unique_ptr<platform::ads::SimulatedAds> ads) {
+             std::unique_ptr<EventWatch> watch, std::unique_ptr<platform::ads::SimulatedAds> ads,
+             platform::ScenePrefetch& ahead) {
   int exitCode = 0;
   {
     platform::Runtime& runtime = *running;
     // Before the scene loads: components may call the SDKs as they wake.
     ads->Install(runtime);
-    if (LoadScene(paths.scene, runtime)) {
+    if (LoadScene(paths.scene, runtime, ahead)) {
       // The window keeps the shape the scene was made for, before the first frame.
       if (display.window)
         display.window->SetFrameShape(platform::Canvas::ReferenceResolutionOf(&runtime.GetScene()));
@@ -331,8 +336,8 @@ void SeedRun(platform::Runtime& running, const HostOptions& options) {
 int Run(const HostOptions& options) {
   RunPaths paths = ResolvePaths(options);
   RequireFile(paths.scene, "scene");
-  // The scene's pictures decode while the run sets up and the window opens.
-  platform::PicturePrefetch pictures(paths.scene, {paths.assets, options.pictureBudget});
+  // The scene is parsed and its pictures decode while the run sets up and the window opens.
+  platform::ScenePrefetch ahead(paths.scene, {paths.assets, options.pictureBudget});
   if (!options.caFile.empty()) RequireFile(options.caFile, "CA file");
   std::vector<ScriptCommand> commands = LoadScript(options);
 
@@ -349,7 +354,7 @@ int Run(const HostOptions& options) {
   int exitCode = kExitFailure;
   if (auto display = OpenDisplayOrExplain(options)) {
     exitCode = RunScene(paths, options, *display, running, std::move(commands), std::move(watch),
-                        std::move(ads));
+                        std::move(ads), ahead);
     CloseDisplay(*display);
   }
   running.reset();

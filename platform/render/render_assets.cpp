@@ -12,7 +12,7 @@
 #include "platform/files/paths.h"
 #include "platform/pictures/picture_batch.h"
 #include "platform/render/picture_budget.h"
-#include "platform/render/picture_prefetch.h"
+#include "platform/render/scene_prefetch.h"
 #include "platform/ui/font_cache.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text_engine.h"
@@ -79,7 +79,7 @@ void ReadSprites(const Json& section, ReadContext& ctx, Scene& scene) {
   // the load); an entry whose picture failed reports it at its turn, so the first failing entry
   // is the one named, as if they had been decoded one by one. Sprites cut from one picture share
   // its pixels.
-  std::vector<PictureBatch::Result> decoded = PicturePrefetch::LoadAll(paths);
+  std::vector<PictureBatch::Result> decoded = ScenePrefetch::LoadAll(paths);
   std::map<std::string, PictureBatch::Result*> byPath;
   for (size_t i = 0; i < paths.size(); ++i) byPath[paths[i]] = &decoded[i];
   for (auto& [name, entry] : section.items()) {

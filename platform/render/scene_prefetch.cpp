@@ -1,7 +1,6 @@
-#include "platform/render/picture_prefetch.h"
+#include "platform/render/scene_prefetch.h"
 
-#include <sys/stat.h>
-
+#include <fstream>
 #include <map>
 #include <set>
 #include <utility>
@@ -19,27 +18,7 @@ namespace platform {
 namespace {
 
 // Set and read on the thread that loads scenes only.
-PicturePrefetch* current = nullptr;
-
-// What tells a file's bytes from another's without reading them.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-
-  bool operator==(const FileIdentity& o) const {
-    return device == o.device && inode == o.inode && size == o.size &&
-           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
-  }
-};
-
-bool Identify(const std::string& path, FileIdentity& out) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  out = {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-  return true;
-}
+ScenePrefetch* current = nullptr;
 
 // The distinct files that the scene's "sprites" entries name, as the load joins them to the
 // asset folder; an entry the load would refuse names none.
@@ -75,15 +54,30 @@ bool WithinBudget(const std::vector<std::string>& paths, uint64_t budget) {
 
 }  // namespace
 
-struct PicturePrefetch::Decoded {
+bool ScenePrefetch::ReadWhole(const std::string& path, size_t limit, std::string& out) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<uint64_t>(size) > limit) return false;
+  out.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(out.data(), size)) && in.peek() == std::char_traits<char>::eof();
+}
+
+bool ScenePrefetch::Unchanged(const std::string& path, const std::string& bytes) {
+  std::string now;
+  return ReadWhole(path, bytes.size(), now) && now == bytes;
+}
+
+struct ScenePrefetch::Decoded {
   std::string path;
-  FileIdentity identity;
+  std::string bytes;  // the file's, read before it was decoded
   std::shared_ptr<Texture> texture;
 };
 
-PicturePrefetch::PicturePrefetch(std::string scenePath, SceneSettings settings)
+ScenePrefetch::ScenePrefetch(std::string scenePath, SceneSettings settings)
     : _scenePath(std::move(scenePath)), _settings(std::move(settings)) {
-  if (current) throw std::logic_error("one picture prefetch at a time");
+  if (current) throw std::logic_error("one scene prefetch at a time");
   current = this;
   try {
     _thread = std::jthread([this] { Run(); });
@@ -93,37 +87,57 @@ PicturePrefetch::PicturePrefetch(std::string scenePath, SceneSettings settings)
   }
 }
 
-PicturePrefetch::~PicturePrefetch() {
+ScenePrefetch::~ScenePrefetch() {
   if (_thread.joinable()) _thread.join();
   if (current == this) current = nullptr;
 }
 
-// On the decoding thread: writes only `_decoded`, which nobody reads before the join.
-void PicturePrefetch::Run() {
+// On the prefetch's thread. It writes `_document` and `_documentIdentity` before it sets
+// `_parsed` and touches neither after; `_decoded` it writes before it ends. The loading thread
+// reads the first two after waiting for `_parsed`, the last after the join.
+void ScenePrefetch::Run() {
   std::vector<std::string> paths;
-  try {
-    paths = SpritePaths(SceneLoader::ParseFile(_scenePath), _settings.assetRoot);
-  } catch (const std::exception&) {
-    return;  // the load reports what is wrong with the file
+  std::string bytes;
+  if (ReadWhole(_scenePath, SceneLoader::kMaxFileBytes, bytes)) {
+    try {
+      _document = SceneLoader::ParseFile(_scenePath);
+      _documentBytes = std::move(bytes);
+      paths = SpritePaths(*_document, _settings.assetRoot);
+    } catch (const std::exception&) {
+      _document.reset();  // the load reports what is wrong with the file
+    }
   }
+  _parsed.set_value();
   if (paths.empty() || !WithinBudget(paths, _settings.pictureBudget)) return;
-  std::vector<FileIdentity> before(paths.size());
-  std::vector<bool> known(paths.size());
-  for (size_t i = 0; i < paths.size(); ++i) known[i] = Identify(paths[i], before[i]);
+  // Each file's bytes are read before its decode, so a file changed meanwhile differs from them.
+  std::vector<std::string> before(paths.size());
+  std::vector<bool> read(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i)
+    read[i] = ReadWhole(paths[i], kMaxPictureFileBytes, before[i]);
   std::vector<PictureBatch::Result> results = PictureBatch::LoadAll(paths);
   for (size_t i = 0; i < paths.size(); ++i)
-    if (known[i] && results[i].texture)
-      _decoded.push_back({paths[i], before[i], std::move(results[i].texture)});
+    if (read[i] && results[i].texture)
+      _decoded.push_back({paths[i], std::move(before[i]), std::move(results[i].texture)});
 }
 
-std::vector<PicturePrefetch::Decoded> PicturePrefetch::TakeAll() {
+std::optional<Json> ScenePrefetch::TakeDocument() {
+  if (_done || _documentTaken) return std::nullopt;
+  _documentTaken = true;
+  _parsed.get_future().wait();
+  std::optional<Json> document = std::move(_document);
+  _document.reset();
+  if (!document || !Unchanged(_scenePath, _documentBytes)) return std::nullopt;
+  return document;
+}
+
+std::vector<ScenePrefetch::Decoded> ScenePrefetch::TakeAll() {
   if (_done) return {};
   if (_thread.joinable()) _thread.join();
   _done = true;
   return std::move(_decoded);
 }
 
-std::vector<PictureBatch::Result> PicturePrefetch::LoadAll(const std::vector<std::string>& paths) {
+std::vector<PictureBatch::Result> ScenePrefetch::LoadAll(const std::vector<std::string>& paths) {
   std::map<std::string, Decoded*> ahead;
   std::vector<Decoded> decoded;
   if (current) decoded = current->TakeAll();
@@ -134,9 +148,7 @@ std::vector<PictureBatch::Result> PicturePrefetch::LoadAll(const std::vector<std
   std::vector<size_t> missingAt;
   for (size_t i = 0; i < paths.size(); ++i) {
     auto it = ahead.find(paths[i]);
-    FileIdentity now;
-    if (it != ahead.end() && it->second->texture && Identify(paths[i], now) &&
-        now == it->second->identity) {
+    if (it != ahead.end() && it->second->texture && Unchanged(paths[i], it->second->bytes)) {
       results[i].texture = std::move(it->second->texture);
       ++current->_taken;
       continue;

@@ -1,5 +1,6 @@
-// Pictures decoded ahead of the load: the load takes those whose file is unchanged and decodes
-// the rest, so the scene, its errors and the picture budget come out as without a prefetch.
+// A scene parsed and its pictures decoded ahead of the load: the load takes what is unchanged
+// since and reads the rest itself, so the scene, its errors and the picture budget come out as
+// without a prefetch.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,7 @@
 #include "platform/core/scene_error.h"
 #include "platform/core/scene_loader.h"
 #include "platform/pictures/image_file.h"
-#include "platform/render/picture_prefetch.h"
+#include "platform/render/scene_prefetch.h"
 #include "platform/ui/sprite.h"
 #include "tests/fixtures/app_fixture.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-class PicturePrefetchTest : public tessary_test::AppFixture {
+class ScenePrefetchTest : public tessary_test::AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
@@ -43,8 +44,8 @@ class PicturePrefetchTest : public tessary_test::AppFixture {
     return path;
   }
 
-  platform::PicturePrefetch Prefetch(const std::string& scene) {
-    return platform::PicturePrefetch(scene, runtime->GetSceneSettings());
+  platform::ScenePrefetch Prefetch(const std::string& scene) {
+    return platform::ScenePrefetch(scene, runtime->GetSceneSettings());
   }
 
   // The load's SceneError message, or "" when it loaded.
@@ -66,7 +67,7 @@ class PicturePrefetchTest : public tessary_test::AppFixture {
   }
 };
 
-TEST_F(PicturePrefetchTest, TheLoadTakesUnchangedPicturesAndDecodesChangedOnesAgain) {
+TEST_F(ScenePrefetchTest, TheLoadTakesUnchangedPicturesAndDecodesChangedOnesAgain) {
   // More files than decoding threads, two sprites cut from one of them.
   std::vector<platform::Texture> written;
   json sprites;
@@ -98,7 +99,7 @@ TEST_F(PicturePrefetchTest, TheLoadTakesUnchangedPicturesAndDecodesChangedOnesAg
   EXPECT_EQ(pictures.Taken(), 10u);
 }
 
-TEST_F(PicturePrefetchTest, ABadPictureAndTheBudgetFailTheLoadAsWithoutAPrefetch) {
+TEST_F(ScenePrefetchTest, ABadPictureAndTheBudgetFailTheLoadAsWithoutAPrefetch) {
   Picture("good.png", 8, 8, 3);
   Picture("wide.png", 40, 30, 4);
   tessary_test::WriteFile(assets + "/images/bad.png", "not a picture");
@@ -117,6 +118,32 @@ TEST_F(PicturePrefetchTest, ABadPictureAndTheBudgetFailTheLoadAsWithoutAPrefetch
     EXPECT_EQ(pictures.Taken(), i == 0 ? 1u : 0u) << without;
   }
   EXPECT_NE(Load(Scene(bad)).find("bad.png"), std::string::npos);
+}
+
+TEST_F(ScenePrefetchTest, TheDocumentIsTakenOnceWhileTheSceneFileIsUnchanged) {
+  Picture("a.png", 4, 4, 1);
+  const std::string scene = Scene({{"a", {{"file", "images/a.png"}}}});
+  {
+    auto ahead = Prefetch(scene);
+    auto document = ahead.TakeDocument();
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(*document, platform::SceneLoader::ParseFile(scene));
+    EXPECT_FALSE(ahead.TakeDocument().has_value());
+  }
+  {
+    auto ahead = Prefetch(scene);
+    ahead.Wait();
+    // Rewritten after it was read: the load reads it again.
+    Scene({{"b", {{"file", "images/a.png"}}}});
+    EXPECT_FALSE(ahead.TakeDocument().has_value());
+  }
+  {
+    // A file that does not parse leaves the load to say so.
+    tessary_test::WriteFile(scene, "{\"format\": 1,");
+    auto ahead = Prefetch(scene);
+    EXPECT_FALSE(ahead.TakeDocument().has_value());
+    EXPECT_NE(Load(scene).find("valid JSON"), std::string::npos);
+  }
 }
 
 }  // namespace
