@@ -92,7 +92,7 @@ ScenePrefetch::~ScenePrefetch() {
   if (current == this) current = nullptr;
 }
 
-// On the prefetch's thread. It writes `_document` and `_documentIdentity` before it sets
+// On the prefetch's thread. It writes `_document` and `_documentBytes` before it sets
 // `_parsed` and touches neither after; `_decoded` it writes before it ends. The loading thread
 // reads the first two after waiting for `_parsed`, the last after the join.
 void ScenePrefetch::Run() {
