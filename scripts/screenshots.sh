@@ -37,7 +37,7 @@ wait 0.5
 ad applovin app-open close
 wait 1
 screenshot $WORK/shots/app-catalogue.png
-tap /Canvas/Catalogue/List/Content/Card0
+tap /Canvas/Catalogue/List/Content/Card-cosyCabin
 wait 1.5
 screenshot $WORK/shots/app-addon.png
 tap /Canvas/Addon/Bottom/Versions

@@ -14,7 +14,7 @@
 
 namespace AddonLoad {
 
-using platform::HttpResult;
+using Cause = platform::TransferEnd::Cause;
 
 namespace {
 
@@ -26,22 +26,73 @@ bool IsServerAddress(const std::string& url) {
   return url.starts_with("http://") || url.starts_with("https://");
 }
 
+// The one place where a load's end becomes one of the six results, with the log line and the
+// crash report that each failure gets.
+AddonLoadResult LoadResultOf(const platform::TransferEnd& end, const std::string& url) {
+  auto& crashes = platform::CrashReporter::Instance();
+  switch (end.cause) {
+    case Cause::None:
+      return AddonLoadResult::Success;
+    case Cause::Aborted:
+      return AddonLoadResult::Abort;
+    case Cause::File:
+      if (!end.fileError) break;
+      try {
+        std::rethrow_exception(end.fileError);
+      } catch (const platform::IsDirectoryError& e) {
+        // A folder where the add-on goes: neither free space nor a retry helps.
+        crashes.ReportError(e);
+        return AddonLoadResult::UnknownError;
+      } catch (const platform::IOError& e) {
+        crashes.ReportError(e);
+        return AddonLoadResult::DiskIsFull;
+      } catch (const platform::AccessDeniedError& e) {
+        crashes.ReportError(e);
+        return AddonLoadResult::NoAccess;
+      } catch (const std::exception& e) {
+        crashes.ReportError(e);
+        return AddonLoadResult::UnknownError;
+      }
+    case Cause::Check:
+      platform::Log::Error(end.error);
+      crashes.ReportMessage(end.error + " (" + platform::RedactedUrl(url) + ")",
+                            kArchiveCheckReport);
+      // A server's body was spoilt on its way (a portal, a proxy), so retrying can help; a
+      // packaged asset that fails is no fault of the connection.
+      return IsServerAddress(url) ? AddonLoadResult::ConnectionError
+                                  : AddonLoadResult::UnknownError;
+    case Cause::Connection:
+      if (IsServerAddress(url)) return AddonLoadResult::ConnectionError;
+      // A packaged add-on that cannot be read (not shipped, unreadable) is no fault of the
+      // connection but of the package: said and reported as any other failure below.
+      break;
+    case Cause::Status:
+    case Cause::Cap:
+    case Cause::TextLimit:
+    case Cause::Encoding:
+    case Cause::Content:
+      break;
+  }
+  std::string stateName = platform::HttpResultName(end.Result());
+  platform::Log::Error(stateName + " " + end.error);
+  crashes.ReportMessage(end.error, stateName);
+  return AddonLoadResult::UnknownError;
+}
+
 }  // namespace
 
 bool AddonLoaderOnDevice::IsAddonLoading() const {
-  return _webRequest && _webRequest->transfer && !_webRequest->transfer->IsDone();
+  return _transfer && !_transfer->IsDone();
 }
 
 void AddonLoaderOnDevice::AbortRequest() {
-  if (!_webRequest || !_webRequest->transfer) return;
-  // True only when the transfer was still running: a finished one keeps its own result.
-  if (_webRequest->transfer->RequestAbort()) _webRequest->_isAborted = true;
+  if (_transfer) _transfer->Abort();
 }
 
 platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingAddon(
     std::string pathToLoadFrom, std::string addonFileName, platform::Event<float> progressUpdate,
     Expected expected) {
-  auto& crashes = platform::CrashReporter::Instance();
+  platform::TransferEnd end;
   try {
     // A name that is not one plain file name would put the file outside the data folder (or
     // read outside the assets), one of the app's own files would be replaced, and a kind the
@@ -49,82 +100,43 @@ platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingAddon(
     AddonFileName::Check(addonFileName);
     std::string destination =
         platform::Paths::Combine(platform::AppFolders::PersistentDataPath(), addonFileName);
-    co_return co_await BeginDownloadingContent(std::move(pathToLoadFrom), destination,
-                                               std::move(progressUpdate), std::move(expected));
-  } catch (const platform::IsDirectoryError& e) {
-    // A folder where the add-on goes: neither free space nor a retry helps.
-    crashes.ReportError(e);
-    co_return AddonLoadResult::UnknownError;
-  } catch (const platform::IOError& e) {
-    crashes.ReportError(e);
-    co_return AddonLoadResult::DiskIsFull;
-  } catch (const platform::AccessDeniedError& e) {
-    crashes.ReportError(e);
-    co_return AddonLoadResult::NoAccess;
+    end = co_await BeginDownloadingContent(pathToLoadFrom, destination, std::move(progressUpdate),
+                                           std::move(expected));
   } catch (const std::exception& e) {
-    crashes.ReportError(e);
-    co_return AddonLoadResult::UnknownError;
+    // Refused before a transfer could end on its own (the name, a setting, a progress listener
+    // that threw): told as its target's failure.
+    end = {.cause = Cause::File, .error = e.what(), .fileError = std::current_exception()};
   }
+  co_return LoadResultOf(end, pathToLoadFrom);
 }
 
-platform::Task<AddonLoadResult> AddonLoaderOnDevice::BeginDownloadingContent(
-    std::string urlToDownloadFrom, std::string urlToDownloadTo,
-    platform::Event<float> progressUpdate, Expected expected) {
-  auto request = std::make_shared<WebRequest>();
-  request->transfer = platform::HttpTransfer::Get(urlToDownloadFrom);
-  _webRequest = request;
-  request->transfer->SetFileTarget(urlToDownloadTo, /*removeFileOnAbort=*/true);
+platform::Task<platform::TransferEnd> AddonLoaderOnDevice::BeginDownloadingContent(
+    std::string urlToDownloadFrom, std::string destination, platform::Event<float> progressUpdate,
+    Expected expected) {
+  auto transfer = platform::HttpTransfer::Get(urlToDownloadFrom);
+  _transfer = transfer;
+  transfer->SetFileTarget(destination, /*removeFileOnAbort=*/true);
   // Only an archive whose structure holds is handed to the game: a captive portal's page or a
   // file cut short would otherwise end as Success and meet the game's import error.
-  request->transfer->SetFileCheck(&platform::ZipCheck::FailureText);
-  request->transfer->SetMaxBytes(platform::Device::MaxAddonBytes());
-  request->transfer->SetCaFile(platform::Device::CaFile());
+  transfer->SetFileCheck(&platform::ZipCheck::FailureText);
+  transfer->SetMaxBytes(platform::Device::MaxAddonBytes());
+  transfer->SetCaFile(platform::Device::CaFile());
   // A sound archive may still be the wrong file (mostly a stale record).
   if (expected.size || !expected.sha256.empty())
-    request->transfer->SetExpectedContent(expected.size, std::move(expected.sha256));
-  request->transfer->Send();
+    transfer->SetExpectedContent(expected.size, std::move(expected.sha256));
+  try {
+    transfer->Send();
+  } catch (const std::exception&) {
+    // A target that cannot be made has ended the transfer already, and its end says why.
+    if (!transfer->IsDone()) throw;
+  }
 
-  auto& transfer = *request->transfer;
-  while (transfer.Result() == HttpResult::InProgress) {
-    if (progressUpdate.HasListeners()) progressUpdate.Invoke(transfer.DownloadProgress());
+  std::optional<platform::TransferEnd> end;
+  while (!(end = transfer->End())) {
+    if (progressUpdate.HasListeners()) progressUpdate.Invoke(transfer->DownloadProgress());
     co_await platform::NextFrame();
   }
-
-  // The file target failed while running (the disk filled up, the folder went away).
-  if (auto fileError = transfer.FileError()) std::rethrow_exception(fileError);
-
-  std::string checkFailure = transfer.CheckFailure();
-  if (!checkFailure.empty()) {
-    platform::Log::Error(checkFailure);
-    platform::CrashReporter::Instance().ReportMessage(
-        checkFailure + " (" + platform::RedactedUrl(urlToDownloadFrom) + ")", kArchiveCheckReport);
-    // A server's body was spoilt on its way (a portal, a proxy), so retrying can help; a packaged
-    // asset that fails is no fault of the connection.
-    co_return IsServerAddress(urlToDownloadFrom) ? AddonLoadResult::ConnectionError
-                                                 : AddonLoadResult::UnknownError;
-  }
-
-  switch (transfer.Result()) {
-    case HttpResult::Success:
-      co_return AddonLoadResult::Success;
-    case HttpResult::ConnectionError: {
-      bool aborted = request->_isAborted;
-      request->_isAborted = false;
-      if (aborted) co_return AddonLoadResult::Abort;
-      if (IsServerAddress(urlToDownloadFrom)) co_return AddonLoadResult::ConnectionError;
-      // A packaged add-on that cannot be read (not shipped, unreadable) is no fault of the
-      // connection but of the package: said and reported as any other failure below.
-      platform::Log::Error("ConnectionError " + transfer.Error());
-      platform::CrashReporter::Instance().ReportMessage(transfer.Error(), "ConnectionError");
-      co_return AddonLoadResult::UnknownError;
-    }
-    default: {
-      std::string stateName = platform::HttpResultName(transfer.Result());
-      platform::Log::Error(stateName + " " + transfer.Error());
-      platform::CrashReporter::Instance().ReportMessage(transfer.Error(), stateName);
-      co_return AddonLoadResult::UnknownError;
-    }
-  }
+  co_return std::move(*end);
 }
 
 }  // namespace AddonLoad

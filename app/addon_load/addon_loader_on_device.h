@@ -1,5 +1,5 @@
 #pragma once
-// Performs one transfer at a time and turns its outcome into an AddonLoadResult.
+// Performs one transfer at a time and turns how it ended into an AddonLoadResult.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,6 +8,7 @@
 #include "app/addon_load/addon_load_result.h"
 #include "platform/async/task.h"
 #include "platform/core/event.h"
+#include "platform/net/transfer_end.h"
 
 namespace platform {
 class HttpTransfer;
@@ -34,25 +35,19 @@ class AddonLoaderOnDevice {
                                                         platform::Event<float> progressUpdate,
                                                         Expected expected = {});
 
-  // Aborts the current transfer if it is still running. An abort request only ever counts
-  // against the transfer it met running, so a request that finds nothing to abort leaves no
-  // trace for a later transfer.
+  // Aborts the current transfer if it is still running. Only a transfer that an abort met
+  // running ends as aborted, so a request that finds nothing to abort leaves no trace for a
+  // later transfer.
   void AbortRequest();
 
  private:
-  // The current transfer and whether an abort request met it running.
-  struct WebRequest {
-    std::shared_ptr<platform::HttpTransfer> transfer;
-    bool _isAborted = false;
-  };
-
-  platform::Task<AddonLoadResult> BeginDownloadingContent(std::string urlToDownloadFrom,
-                                                          std::string urlToDownloadTo,
-                                                          platform::Event<float> progressUpdate,
-                                                          Expected expected);
+  // Runs the transfer into `destination` and hands back how it ended.
+  platform::Task<platform::TransferEnd> BeginDownloadingContent(
+      std::string urlToDownloadFrom, std::string destination, platform::Event<float> progressUpdate,
+      Expected expected);
 
   // The most recently started transfer; kept after it ends until the next one replaces it.
-  std::shared_ptr<WebRequest> _webRequest;
+  std::shared_ptr<platform::HttpTransfer> _transfer;
 };
 
 }  // namespace AddonLoad

@@ -238,9 +238,9 @@ class AppWorld {
         // The app-open ad, once it shows.
         Until([&] { return AdShowing(); }, 5);
         Frames(2);
-        return Active("/Canvas/Catalogue/List/Content/Card0");
+        return Active("/Canvas/Catalogue/List/Content/Card-cosyCabin");
       case Stage::AddonPage:
-        Tap("/Canvas/Catalogue/List/Content/Card0");
+        Tap("/Canvas/Catalogue/List/Content/Card-cosyCabin");
         Frames(1.5);
         return Active("/Canvas/Addon/Scroll/Content");
       case Stage::Dialog:

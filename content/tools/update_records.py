@@ -2,8 +2,8 @@
 """Brings the add-on page records up to date with the add-on folders of content/addons.
 
 The records are AddonPageData assets of a scene's asset tables: FILE is a scene (its "assets")
-or a bare pair of tables, "objects" and "sprites". The app's records are in its scene,
-content/scenes/app.json. The record of
+or a bare pair of tables, "objects" and "sprites". The app's records are in its catalogue file,
+content/scenes/catalogue.json, beside its scene. The record of
 the folder content/addons/NAME is the one whose ModName is NAME.mcaddon; for every folder that
 holds a description.txt it gets:
   LocalizedDescriptions  the paragraph lists of `tessary-tools describe NAME/description.txt`
@@ -16,7 +16,7 @@ ServerPathToMod are the publisher's and stay as they are (a new record starts pa
 
   update_records.py [--tools PATH] [--built DIR] [--check] [FILE]
 
-FILE defaults to content/scenes/app.json; --tools to build/hosts/tessary-tools; --built (the
+FILE defaults to content/scenes/catalogue.json; --tools to build/hosts/tessary-tools; --built (the
 built content) to the content folder of the tools' build. With
 --check nothing is written: every difference is named on stderr and the exit status is 1.
 """
@@ -84,7 +84,7 @@ def expected_for(tools, built, folder):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("file", nargs="?", default=str(CONTENT / "scenes/app.json"))
+    parser.add_argument("file", nargs="?", default=str(CONTENT / "scenes/catalogue.json"))
     parser.add_argument("--tools", default=str(CONTENT.parent / "build/hosts/tessary-tools"))
     parser.add_argument("--built")
     parser.add_argument("--check", action="store_true")

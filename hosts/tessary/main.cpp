@@ -12,10 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/register_app_types.h"
+#include "hosts/tessary/error_banner.h"
 #include "hosts/tessary/host_commands.h"
 #include "hosts/tessary/options.h"
 #include "hosts/tessary/script_parser.h"
 #include "hosts/tessary/script_runner.h"
+#include "hosts/tessary/watch_scene.h"
 #include "platform/ads/simulated/simulated_ads.h"
 #include "platform/ads/simulated/simulated_ads_settings.h"
 #include "platform/audio/audio.h"
@@ -138,12 +140,22 @@ void SetUpServices(platform::Runtime& run, RunPaths& paths, const HostOptions& o
   platform::Audio::UseDummyDriver(options.headless);
 }
 
+// The running run's screen: the display's size, the density and the safe area.
+void ApplyScreen(const Display& d, const HostOptions& options) {
+  if (d.window) {
+    SetScreen(d.window->Frame().width, d.window->Frame().height, options.density);
+  } else {
+    SetScreen(d.offscreen->Width(), d.offscreen->Height(), options.density);
+  }
+  const float* a = options.safeArea;
+  if (a[2] > 0) platform::Screen::SetSafeArea({a[0], a[1], a[2], a[3]});
+}
+
 Display OpenDisplay(const HostOptions& options) {
   Display d;
   if (options.headless) {
     int w = options.screenWidth > 0 ? options.screenWidth : platform::Screen::kDefaultWidth;
     int h = options.screenHeight > 0 ? options.screenHeight : platform::Screen::kDefaultHeight;
-    SetScreen(w, h, options.density);
     d.offscreen = std::make_unique<platform::OffscreenTarget>(w, h);
     d.renderer = std::make_unique<platform::Renderer>(*d.offscreen);
     d.renderer->SetOnDemand(true);
@@ -156,15 +168,13 @@ Display OpenDisplay(const HostOptions& options) {
     // wake see the frame; a scene of another shape corrects it before the first frame.
     d.window->SetFrameShape(platform::Canvas::kDefaultReferenceResolution);
     double density = options.density;
-    SetScreen(d.window->Frame().width, d.window->Frame().height, density);
     d.window->onResize = [density](int width, int height) { SetScreen(width, height, density); };
     d.windowTarget = std::make_unique<platform::WindowTarget>(
         *d.window, platform::WindowTarget::Options{options.markFirstFrame});
     d.windowInput = std::make_unique<platform::WindowInput>(*d.window);
     d.renderer = std::make_unique<platform::Renderer>(*d.windowTarget);
   }
-  const float* a = options.safeArea;
-  if (a[2] > 0) platform::Screen::SetSafeArea({a[0], a[1], a[2], a[3]});
+  ApplyScreen(d, options);
   return d;
 }
 
@@ -204,18 +214,25 @@ std::unique_ptr<platform::Clock> MakeClock(const HostOptions& options) {
 
 // ---- running ----------------------------------------------------------------------------------
 
-bool LoadScene(const std::string& path, platform::Runtime& runtime,
-               platform::ScenePrefetch& ahead) {
+// A scene that cannot be read: told on standard error and in the event log.
+void ReportSceneError(const std::exception& e) {
+  std::cerr << "tessary: " << e.what() << std::endl;
+  auto* error = dynamic_cast<const platform::Error*>(&e);
+  platform::EventLog::Instance().Write(
+      "error", {{"type", error ? error->TypeName() : "Error"}, {"message", e.what()}});
+}
+
+// "" when the scene loaded, else its error (reported).
+std::string LoadScene(const std::string& path, platform::Runtime& runtime) {
   try {
-    if (auto document = ahead.TakeDocument())
+    if (auto document = platform::ScenePrefetch::TakeDocument(path))
       platform::SceneLoader::LoadJson(*document, path, runtime.GetScene());
     else
       platform::SceneLoader::LoadFile(path, runtime.GetScene());
-    return true;
+    return "";
   } catch (const platform::SceneError& e) {
-    std::cerr << "tessary: " << e.what() << std::endl;
-    platform::EventLog::Instance().Write("error", {{"type", "SceneError"}, {"message", e.what()}});
-    return false;
+    ReportSceneError(e);
+    return e.what();
   }
 }
 
@@ -265,50 +282,31 @@ void MarkFirstDrawnFrame(platform::Runtime& runtime, Display& display) {
   });
 }
 
-// Headless: until the script ends; in a window: until it is closed or the script quits. Either
-// way until the app asks to end.
-void RunFrames(platform::Runtime& runtime, Display& display, const ScriptRunner& script) {
-  if (auto* window = display.window.get()) {
-    while (!window->CloseRequested() && !script.QuitRequested() && !runtime.QuitRequested())
-      runtime.RunFrame();
-  } else {
-    while (!script.Finished() && !runtime.QuitRequested()) runtime.RunFrame();
-  }
-}
+// Why the frames stopped: the run ended, or it is to start anew (`reload` in the script, or a
+// change to the scene's files that --watch saw: `changed` names them).
+struct FramesEnd {
+  bool reload = false;
+  std::vector<std::string> changed;
+};
 
-// Loads the scene and runs it with the script; the exit status. Ends the run.
-int RunScene(const RunPaths& paths, const HostOptions& options, Display& display,
-             std::unique_ptr<platform::Runtime>& running, std::vector<ScriptCommand> commands,
-             std::unique_ptr<EventWatch> watch, std::unique_ptr<platform::ads::SimulatedAds> ads,
-             platform::ScenePrefetch& ahead) {
-  int exitCode = 0;
-  {
-    platform::Runtime& runtime = *running;
-    // Before the scene loads: components may call the SDKs as they wake.
-    ads->Install(runtime);
-    if (LoadScene(paths.scene, runtime, ahead)) {
-      // The window keeps the shape the scene was made for, before the first frame.
-      if (display.window)
-        display.window->SetFrameShape(platform::Canvas::ReferenceResolutionOf(&runtime.GetScene()));
-      ScriptRunner script(runtime, std::move(commands), options.script, std::move(watch));
-      ConnectInput(runtime, display, script, *ads);
-      // The device's message box as a phone shows it, headless too, so screenshots show it.
-      platform::MessageDialog messages(runtime);
-      MessagePresenter presenter(messages);
-      if (options.headless && options.markFirstFrame) MarkFirstDrawnFrame(runtime, display);
-      OpenSoundAfterFirstFrame(runtime);
-      RunFrames(runtime, display, script);
-      if (script.Errors() > 0 && !options.keepGoing) exitCode = kExitScriptError;
-    } else {
-      exitCode = kExitFailure;
+// Headless: until the script ends; in a window: until it is closed or the script quits. Either
+// way until the app asks to end, or until a reload.
+FramesEnd RunFrames(platform::Runtime& runtime, Display& display, ScriptRunner& script,
+                    WatchScene* watch) {
+  FramesEnd end;
+  auto window = display.window.get();
+  while (window ? !window->CloseRequested() && !script.QuitRequested() : !script.Finished()) {
+    if (runtime.QuitRequested()) break;
+    runtime.RunFrame();
+    // Between frames: the run that ends must not be inside one of its own steps.
+    if (script.TakeReloadRequest()) end.reload = true;
+    if (watch) end.changed = watch->TakeChanges();
+    if (end.reload || !end.changed.empty()) {
+      end.reload = true;
+      break;
     }
-    // The SDK threads run app code that the scene owns: stop them first.
-    ads->Stop();
-    runtime.Shutdown();
-    if (display.window) display.window->onFocus = nullptr;
-    running.reset();
   }
-  return exitCode;
+  return end;
 }
 
 void CloseDisplay(Display& display) {
@@ -333,6 +331,122 @@ void SeedRun(platform::Runtime& running, const HostOptions& options) {
   platform::EventLog::Instance().Write("seed", {{"seed", seed}});
 }
 
+// ---- launches ---------------------------------------------------------------------------------
+
+// One launch of the app. A reload makes all of it again, as a fresh start would, on the same data
+// folder and display; the script and the event log go on.
+struct Launch {
+  std::unique_ptr<platform::Clock> clock;
+  std::unique_ptr<platform::Runtime> runtime;
+  std::unique_ptr<platform::ads::SimulatedAds> ads;
+  std::unique_ptr<platform::MessageDialog> messages;
+  std::unique_ptr<MessagePresenter> presenter;
+  std::unique_ptr<ErrorBanner> banner;
+};
+
+// The run exists before its folders and display: they are the run's.
+std::unique_ptr<Launch> StartLaunch(RunPaths& paths, const HostOptions& options) {
+  auto launch = std::make_unique<Launch>();
+  launch->clock = MakeClock(options);
+  launch->runtime = std::make_unique<platform::Runtime>(*launch->clock);
+  SeedRun(*launch->runtime, options);
+  launch->ads = MakeAds(paths, options);
+  SetUpServices(*launch->runtime, paths, options);
+  return launch;
+}
+
+// Loads the scene and hooks the host into the launch's frames; "", or the scene's error.
+std::string ShowScene(const RunPaths& paths, const HostOptions& options, Display& display,
+                      Launch& launch, ScriptRunner& script, bool first) {
+  platform::Runtime& runtime = *launch.runtime;
+  // Before the scene loads: components may call the SDKs as they wake.
+  launch.ads->Install(runtime);
+  if (!first && display.window)
+    display.window->SetFrameShape(platform::Canvas::kDefaultReferenceResolution);
+  std::string error = LoadScene(paths.scene, runtime);
+  // The window keeps the shape the scene was made for, before the first frame.
+  if (error.empty() && display.window)
+    display.window->SetFrameShape(platform::Canvas::ReferenceResolutionOf(&runtime.GetScene()));
+  script.Attach(runtime);
+  ConnectInput(runtime, display, script, *launch.ads);
+  // The device's message box as a phone shows it, headless too, so screenshots show it.
+  launch.messages = std::make_unique<platform::MessageDialog>(runtime);
+  launch.presenter = std::make_unique<MessagePresenter>(*launch.messages);
+  launch.banner = std::make_unique<ErrorBanner>(runtime.GetScene());
+  if (first && options.headless && options.markFirstFrame) MarkFirstDrawnFrame(runtime, display);
+  OpenSoundAfterFirstFrame(runtime);
+  return error;
+}
+
+void EndLaunch(std::unique_ptr<Launch>& launch, Display* display) {
+  launch->presenter.reset();
+  launch->messages.reset();
+  launch->banner.reset();
+  // The SDK threads run app code that the scene owns: stop them first.
+  launch->ads->Stop();
+  launch->runtime->Shutdown();
+  if (display && display->window) display->window->onFocus = nullptr;
+  launch->runtime.reset();
+  launch.reset();
+}
+
+// A new launch once the scene reads without an error; with one, the running launch goes on and
+// the error is shown over it. True when the new launch runs the scene.
+bool Relaunch(RunPaths& paths, const HostOptions& options, Display& display,
+              std::unique_ptr<Launch>& launch, ScriptRunner& script,
+              const std::vector<std::string>& changed) {
+  if (changed.empty()) {
+    platform::EventLog::Instance().Write("reload", {{"cause", "script"}});
+  } else {
+    platform::EventLog::Instance().Write("reload", {{"cause", "watch"}, {"files", changed}});
+    std::cerr << "tessary: " << changed.front()
+              << (changed.size() > 1 ? " and " + std::to_string(changed.size() - 1) + " more" : "")
+              << " changed: starting the scene anew" << std::endl;
+  }
+  try {
+    // The same reading a load makes, on a scene of its own that never wakes.
+    platform::SceneLoader::CheckFile(paths.scene, launch->runtime->GetSceneSettings());
+  } catch (const std::exception& e) {
+    ReportSceneError(e);
+    launch->banner->Show(std::string("Not reloaded; the run before goes on.\n") + e.what());
+    return false;
+  }
+  script.Detach();
+  EndLaunch(launch, &display);
+  script.DropRecords();
+  launch = StartLaunch(paths, options);
+  ApplyScreen(display, options);
+  // Only a file changed between the check and the load gets here with an error.
+  std::string error = ShowScene(paths, options, display, *launch, script, false);
+  if (error.empty()) return true;
+  launch->banner->Show("Not loaded: " + error);
+  return false;
+}
+
+// Runs the scene with the script, launch after launch; the exit status. Ends the last launch.
+int RunScene(RunPaths& paths, const HostOptions& options, Display& display,
+             std::unique_ptr<Launch>& launch, ScriptRunner& script) {
+  int exitCode = kExitFailure;
+  if (ShowScene(paths, options, display, *launch, script, true).empty()) {
+    std::unique_ptr<WatchScene> watch;
+    if (options.watch) {
+      watch = std::make_unique<WatchScene>(paths.scene, paths.assets);
+      watch->Refresh(true);
+    }
+    for (;;) {
+      FramesEnd end = RunFrames(*launch->runtime, display, script, watch.get());
+      if (!end.reload) break;
+      bool loaded = Relaunch(paths, options, display, launch, script, end.changed);
+      // The script's `reload` failed, as a command that fails does.
+      if (!loaded && end.changed.empty()) script.CountError();
+      if (watch) watch->Refresh(loaded);
+    }
+    exitCode = script.Errors() > 0 && !options.keepGoing ? kExitScriptError : 0;
+  }
+  EndLaunch(launch, &display);
+  return exitCode;
+}
+
 int Run(const HostOptions& options) {
   RunPaths paths = ResolvePaths(options);
   RequireFile(paths.scene, "scene");
@@ -344,21 +458,16 @@ int Run(const HostOptions& options) {
   if (!options.events.empty()) platform::EventLog::Instance().Open(options.events);
   // From the first record on: what the script waits for may come before the scene has loaded.
   auto watch = ScriptRunner::WatchFor(commands);
-  // The run exists before its folders and display: they are the run's.
-  auto clock = MakeClock(options);
-  auto running = std::make_unique<platform::Runtime>(*clock);
-  SeedRun(*running, options);
-  auto ads = MakeAds(paths, options);
-  SetUpServices(*running, paths, options);
+  ScriptRunner script(std::move(commands), options.script, std::move(watch));
+  auto launch = StartLaunch(paths, options);
 
   int exitCode = kExitFailure;
   if (auto display = OpenDisplayOrExplain(options)) {
-    exitCode = RunScene(paths, options, *display, running, std::move(commands), std::move(watch),
-                        std::move(ads), ahead);
+    exitCode = RunScene(paths, options, *display, launch, script);
     CloseDisplay(*display);
+  } else {
+    EndLaunch(launch, nullptr);
   }
-  running.reset();
-  watch.reset();
   platform::Audio::Close();
   platform::EventLog::Instance().Close();
   return exitCode;

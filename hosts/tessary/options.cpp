@@ -105,6 +105,9 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
                           methods as JSON and exit (--markdown: as docs/components.md)
   --check                 validate --scene (and --script, if given) without running the
                           app; exit 0, or 1 with the error
+  --watch                 in a window: start the run anew (same data folder) whenever the
+                          scene, a file of its "assetFiles" or a picture they name changes;
+                          a scene with an error keeps the running one and shows the error
   --mark-first-frame      write "tessary: first frame" to standard error when the window
                           first shows a drawn frame, headless when the first frame is
                           drawn (start-up measurements)
@@ -112,7 +115,7 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
 
 Script commands: wait 1.5s | frames N | wait-for TIMEOUT CONDITION | tap PATH |
 drag PATH DX DY | back | focus on|off | call PATH METHOD [ARG] | set PATH NAME VALUE |
-dump PATH | screenshot FILE | ad NETWORK FORMAT ACTION | quit
+dump PATH | screenshot FILE | ad NETWORK FORMAT ACTION | reload | quit
 
   wait-for 10s http state=Success
   wait-for 5s /Canvas/OpenMod/OpenButton activeInHierarchy=true
@@ -120,6 +123,9 @@ dump PATH | screenshot FILE | ad NETWORK FORMAT ACTION | quit
                           (since the previous wait-for), or until the object's state (as
                           `dump` names it) has those values; TIMEOUT is wall time on either
                           clock, and running out of it is a script error
+  reload                  start the run anew on the same data folder, every file read again;
+                          the script goes on in the new run (in the old one, with the error
+                          shown, when the scene has an error)
 
 Exit status: 0 when the run ended; 1 when the scene or script is bad or missing, or the run
 could not start; 2 on a usage error; 3 when a script command failed or a wait-for timed out
@@ -273,6 +279,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       options.check = true;
     } else if (arg == "--mark-first-frame") {
       options.markFirstFrame = true;
+    } else if (arg == "--watch") {
+      options.watch = true;
     } else if (TakesValue(arg)) {
       if (i + 1 >= argc) {
         error = "option " + std::string(arg) + " needs a value";
@@ -283,6 +291,11 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       error = "unknown option '" + std::string(arg) + "'";
       return std::nullopt;
     }
+  }
+  if (options.watch && options.headless) {
+    // A headless run is repeatable only when its script says when the scene is read again.
+    error = "--watch needs a window; a headless run reloads with the script command 'reload'";
+    return std::nullopt;
   }
   return options;
 }

@@ -44,6 +44,8 @@ struct HostOptions {
   bool listTypes = false;  // --list-types, with --markdown for docs/components.md
   bool markdown = false;
   bool check = false;
+  // In a window: a new launch whenever a file the scene is read from changes.
+  bool watch = false;
 };
 
 // Parses the command line; on a usage error returns nothing and sets `error`.

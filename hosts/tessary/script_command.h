@@ -20,7 +20,8 @@ struct ScriptCommand {
     Drag,
     Back,
     Screenshot,
-    Ad
+    Ad,
+    Reload
   };
 
   Kind kind = Kind::Quit;

@@ -27,7 +27,7 @@ constexpr Syntax kCommands[] = {
     {"quit", Kind::Quit, 0, false, false},       {"focus", Kind::Focus, 1, false, false},
     {"tap", Kind::Tap, 1, false, false},         {"drag", Kind::Drag, 3, false, false},
     {"back", Kind::Back, 0, false, false},       {"screenshot", Kind::Screenshot, 1, false, false},
-    {"ad", Kind::Ad, 3, false, false},
+    {"ad", Kind::Ad, 3, false, false},           {"reload", Kind::Reload, 0, false, false},
 };
 
 const Syntax* FindSyntax(const std::string& name) {

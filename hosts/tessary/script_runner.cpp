@@ -1,5 +1,6 @@
 #include "hosts/tessary/script_runner.h"
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 
@@ -46,12 +47,28 @@ std::unique_ptr<EventWatch> ScriptRunner::WatchFor(const std::vector<ScriptComma
   return std::make_unique<EventWatch>(std::move(events));
 }
 
-ScriptRunner::ScriptRunner(platform::Runtime& runtime, std::vector<ScriptCommand> commands,
-                           std::string label, std::unique_ptr<EventWatch> watch)
-    : _runtime(runtime),
-      _commands(std::move(commands)),
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string label,
+                           std::unique_ptr<EventWatch> watch)
+    : _commands(std::move(commands)),
       _label(std::move(label)),
       _watch(watch ? std::move(watch) : WatchFor(_commands)) {}
+
+void ScriptRunner::Attach(platform::Runtime& runtime) {
+  _runtime = &runtime;
+  if (_waitLeft >= 0) _waitUntil = platform::Time::RealtimeSinceStartup() + _waitLeft;
+  _waitLeft = -1;
+  // The ad network of the run before is gone; the host hands over the new run's.
+  _adCommand = nullptr;
+}
+
+void ScriptRunner::Detach() {
+  if (_waitUntil >= 0)
+    _waitLeft = std::max(0.0, _waitUntil - platform::Time::RealtimeSinceStartup());
+  _waitUntil = -1;
+  // A press of the run before is not released in the next one.
+  _pendingInput.clear();
+  _runtime = nullptr;
+}
 
 // ---- the frame ----------------------------------------------------------------------------
 
@@ -93,7 +110,7 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
     case Kind::WaitFor:
       return StartWaitFor(c);
     case Kind::Focus:
-      _runtime.SetFocus(c.words[1] == "on");
+      _runtime->SetFocus(c.words[1] == "on");
       return true;
     case Kind::Ad:
       return RunAd(c);
@@ -102,6 +119,9 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
       return false;
     case Kind::Screenshot:
       return RunScreenshot(c);
+    case Kind::Reload:
+      _reloadRequested = true;
+      return false;
     case Kind::Tap:
     case Kind::Drag:
     case Kind::Dump:
@@ -109,7 +129,7 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
     case Kind::Call:
       break;
   }
-  auto* object = _runtime.GetScene().Find(c.words[1]);
+  auto* object = _runtime->GetScene().Find(c.words[1]);
   if (!object) {
     Fail(c, "no object at " + c.words[1]);
     return true;
@@ -146,7 +166,7 @@ bool ScriptRunner::WaitForDone() {
   if (condition.GetKind() == WaitCondition::Kind::Event) {
     holds = _watch->TakeFirst([&](const nlohmann::json& r) { return condition.MatchesRecord(r); })
                 .has_value();
-  } else if (auto* object = _runtime.GetScene().Find(condition.Subject())) {
+  } else if (auto* object = _runtime->GetScene().Find(condition.Subject())) {
     holds = condition.MatchesState(platform::SceneDump::Subtree(*object), _waitForLastSeen);
   } else {
     _waitForLastSeen = "no object at " + condition.Subject();
@@ -220,7 +240,7 @@ bool ScriptRunner::RunDump(const ScriptCommand& c, platform::ScreenObject& objec
 // first component of that registered type (or one derived from it), for objects where two
 // components declare the same method (a page and its animator both have Show).
 bool ScriptRunner::RunMember(const ScriptCommand& c, platform::ScreenObject& object) {
-  platform::ReadContext ctx(Where(c), &_runtime.GetScene());
+  platform::ReadContext ctx(Where(c), &_runtime->GetScene());
   std::string member = c.words[2];
   std::string typeName;
   if (c.kind == Kind::Call) {

@@ -11,6 +11,8 @@
 //   screenshot FILE     writes the frame as drawn at the end of this frame; next frame goes on
 //   ad NETWORK FORMAT ACTION   drives the simulated ad network (load-ok, load-fail, close,
 //                       reward, display-fail)
+//   reload              asks the host for a new launch; the next command runs in the first frame
+//                       of the new run (or of the same one, when the scene could not be read)
 //   wait-for TIMEOUT CONDITION   tests the condition at once, then at the input step of every
 //                       frame; the next command runs in the frame where it holds. TIMEOUT is wall
 //                       time on either clock; running out of it is a script error.
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/tessary/event_watch.h"
@@ -37,15 +40,28 @@ class ScriptRunner {
   // to the runner; without one the runner makes its own.
   static std::unique_ptr<EventWatch> WatchFor(const std::vector<ScriptCommand>& commands);
 
-  ScriptRunner(platform::Runtime& runtime, std::vector<ScriptCommand> commands, std::string label,
+  ScriptRunner(std::vector<ScriptCommand> commands, std::string label,
                std::unique_ptr<EventWatch> watch);
+  // The run the commands act on; again after each new launch, where the script goes on.
+  void Attach(platform::Runtime& runtime);
+  // Before the run it acts on ends: a `wait` under way goes on in the next run (whose time starts
+  // at 0) for as long as it had left.
+  void Detach();
   // Called at the input step of every frame.
   void OnFrame();
   bool Finished() const { return _finished; }
   // The script ended with `quit` (a window stays open after a script that just ends).
   bool QuitRequested() const { return _quit; }
+  // `reload` ran since the last call: the host starts the run anew, then attaches the new one.
+  bool TakeReloadRequest() { return std::exchange(_reloadRequested, false); }
+  // Between two launches: what the run before wrote no longer counts for `wait-for`.
+  void DropRecords() {
+    if (_watch) _watch->DropAll();
+  }
   // Failed commands and timed-out waits so far.
   int Errors() const { return _errors; }
+  // One more error that the host found on the script's behalf (a `reload` that failed).
+  void CountError() { ++_errors; }
 
   // Where `ad NETWORK FORMAT ACTION` goes; without one the command is an error.
   using AdCommand = std::function<void(const std::string& network, const std::string& format,
@@ -78,18 +94,20 @@ class ScriptRunner {
   void Report(const std::string& message);
   std::string Where(const ScriptCommand& command) const;
 
-  platform::Runtime& _runtime;
+  platform::Runtime* _runtime = nullptr;
   std::vector<ScriptCommand> _commands;
   std::string _label;
   std::unique_ptr<EventWatch> _watch;
   size_t _next = 0;
   bool _finished = false;
   bool _quit = false;
+  bool _reloadRequested = false;
   int _errors = 0;
   // Input still to feed, one entry per frame.
   std::deque<std::function<void()>> _pendingInput;
   AdCommand _adCommand;
   double _waitUntil = -1;
+  double _waitLeft = -1;  // between two runs
   int64_t _framesLeft = 0;
   // The running wait-for, and when it times out.
   const ScriptCommand* _waitFor = nullptr;

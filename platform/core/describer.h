@@ -32,6 +32,9 @@ class ReadContext {
   explicit ReadContext(std::string file, Scene* scene = nullptr)
       : _scene(scene), _file(std::move(file)) {}
   virtual ~ReadContext() = default;
+  // A copy reads on from the same file, pointer and settings with look-ups of its own.
+  ReadContext(const ReadContext&) = default;
+  ReadContext& operator=(const ReadContext&) = delete;
 
   const std::string& File() const { return _file; }
   const std::string& Pointer() const { return _pointer; }

@@ -6,7 +6,9 @@
 //
 // A record type T derives from NamedAsset, declares its fields with Describe, and names its
 // table with `static const char* AssetKind()` returning its registered type name; fields of type
-// T* then take "$slideIn".
+// T* then take "$slideIn". Records may name each other in any order of their names: one that
+// names another not read yet reads that one first; a cycle is a scene error naming the records.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +33,9 @@ class RecordAssets {
     });
   }
   static void Register(const std::string& typeName, Factory factory);
+  // Longest chain of records naming records read one inside another; deeper is a scene error,
+  // so outside input cannot exhaust the stack.
+  static constexpr size_t kMaxChain = 64;
   // Installs the "objects" table reader into the scene loader (idempotent).
   static void InstallSection();
 

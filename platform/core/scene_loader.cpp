@@ -17,14 +17,6 @@ namespace {
 
 constexpr int kSceneFormat = 1;
 
-// The table of parameter records (platform/core/record_assets.h).
-constexpr const char* kRecordTable = "objects";
-
-std::map<std::string, SceneLoader::AssetSection>& AssetSections() {
-  static std::map<std::string, SceneLoader::AssetSection> sections;
-  return sections;
-}
-
 // The settings of the scene's run, else of the running run, else the defaults.
 const SceneSettings& SettingsFor(const Scene& scene) {
   static const SceneSettings kDefaults;
@@ -184,10 +176,6 @@ void ReadPending(const PendingFields& p, const std::string& label, Scene& scene)
 
 }  // namespace
 
-void SceneLoader::RegisterAssetSection(const std::string& kind, AssetSection reader) {
-  AssetSections()[kind] = std::move(reader);
-}
-
 void SceneLoader::SetAssetRoot(const std::string& folder) {
   RunContext* context = RunContext::Running();
   if (!context || !context->sceneSettings)
@@ -195,19 +183,19 @@ void SceneLoader::SetAssetRoot(const std::string& folder) {
   context->sceneSettings->assetRoot = folder;
 }
 
-Json SceneLoader::ParseFile(const std::string& path) {
+Json SceneLoader::ParseFile(const std::string& path, const std::string& what) {
   // Read here rather than through platform/files, which builds on this folder.
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(path, "", "a readable scene file");
+  if (!in) throw SceneError(path, "", "a readable " + what);
   std::string text;
   char chunk[1 << 16];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
     if (static_cast<size_t>(in.gcount()) > kMaxFileBytes - text.size())
       throw SceneError(path, "",
-                       "a scene file of at most " + std::to_string(kMaxFileBytes) + " bytes");
+                       "a " + what + " of at most " + std::to_string(kMaxFileBytes) + " bytes");
     text.append(chunk, static_cast<size_t>(in.gcount()));
   }
-  if (in.bad()) throw SceneError(path, "", "a readable scene file");
+  if (in.bad()) throw SceneError(path, "", "a readable " + what);
   if (JsonNesting(text, kMaxJsonNesting) > kMaxJsonNesting)
     throw SceneError(path, "",
                      "JSON nested at most " + std::to_string(kMaxJsonNesting) + " levels deep");
@@ -223,7 +211,7 @@ Json SceneLoader::ParseFile(const std::string& path) {
 }
 
 void SceneLoader::LoadFile(const std::string& path, Scene& scene) {
-  Read(ParseFile(path), path, scene, SettingsFor(scene), true);
+  Read(ParseFile(path, "scene file"), path, scene, SettingsFor(scene), true);
 }
 
 void SceneLoader::LoadJson(const Json& document, const std::string& label, Scene& scene) {
@@ -233,7 +221,7 @@ void SceneLoader::LoadJson(const Json& document, const std::string& label, Scene
 void SceneLoader::CheckFile(const std::string& path, const SceneSettings& settings) {
   Scene scene;
   scene.SetCheckOnly();
-  Read(ParseFile(path), path, scene, settings, false);
+  Read(ParseFile(path, "scene file"), path, scene, settings, false);
 }
 
 void SceneLoader::Read(const Json& document, const std::string& label, Scene& scene,
@@ -241,7 +229,7 @@ void SceneLoader::Read(const Json& document, const std::string& label, Scene& sc
   LoadContext ctx(label, scene);
   ctx._settings = &settings;
   if (!document.is_object()) ctx.Fail("a scene object {\"format\", \"objects\", ...}");
-  CheckKeys(document, ctx, {"format", "canvas", "assets", "objects"}, "a scene");
+  CheckKeys(document, ctx, {"format", "canvas", "assets", "assetFiles", "objects"}, "a scene");
   {
     ReadContext::Scope scope(ctx, "format");
     if (!document.contains("format") || document["format"] != kSceneFormat)
@@ -261,28 +249,7 @@ void SceneLoader::Read(const Json& document, const std::string& label, Scene& sc
     }
   }
   scene.BeginLoad();
-  if (document.contains("assets")) {
-    ReadContext::Scope scope(ctx, "assets");
-    const Json& assets = document["assets"];
-    if (!assets.is_object()) ctx.Fail("an object of asset tables");
-    // Parameter records refer to the other tables (a record's pictures), so they are read last.
-    std::vector<std::pair<std::string, const Json*>> tables;
-    for (auto& [kind, section] : assets.items())
-      if (kind != kRecordTable) tables.emplace_back(kind, &section);
-    if (assets.contains(kRecordTable)) tables.emplace_back(kRecordTable, &assets[kRecordTable]);
-    for (auto& [kind, sectionPointer] : tables) {
-      const Json& section = *sectionPointer;
-      ReadContext::Scope s(ctx, kind);
-      auto it = AssetSections().find(kind);
-      if (it == AssetSections().end()) {
-        std::string names;
-        for (auto& [k, r] : AssetSections()) names += (names.empty() ? "" : ", ") + k;
-        ctx.Fail("a known asset table (one of: " + names + ")");
-      }
-      if (!section.is_object()) ctx.Fail("an object of named assets");
-      it->second(section, ctx, scene);
-    }
-  }
+  ReadAssets(document, ctx, scene);
   std::vector<PendingFields> pending;
   if (document.contains("objects")) {
     ReadContext::Scope scope(ctx, "objects");

@@ -1,10 +1,12 @@
 #pragma once
 // Reads a scene file into a Scene. Everything is validated before any component wakes: a bad
-// file throws a SceneError naming the file, the JSON pointer and what was expected.
+// file throws a SceneError naming the file, the JSON pointer and what was expected. A scene's
+// "assetFiles" name files of further asset tables beside it, merged into its own.
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/describer.h"
 #include "platform/core/scene.h"
@@ -16,6 +18,16 @@ class SceneLoader {
   // Reads one table of "assets" (for example "sprites" or "curves") into the scene.
   using AssetSection = std::function<void(const Json& section, ReadContext& ctx, Scene& scene)>;
   static void RegisterAssetSection(const std::string& kind, AssetSection reader);
+  // One file's part of a merged asset table: the table and where it is (its file, its pointer).
+  struct AssetTablePart {
+    const Json* table;
+    const ReadContext* at;
+  };
+  // Reads a table whose assets name each other across files (the parameter records) from all
+  // its parts at once; an asset name is in one part only.
+  using MergedAssetSection =
+      std::function<void(const std::vector<AssetTablePart>& parts, Scene& scene)>;
+  static void RegisterMergedAssetSection(const std::string& kind, MergedAssetSection reader);
 
   // Folder that asset files in the running run's scenes are relative to (the packaged assets;
   // SceneSettings::assetRoot of its context). Throws std::logic_error when no runtime runs.
@@ -39,13 +51,16 @@ class SceneLoader {
   // runs. Throws the SceneError LoadFile would with `settings`.
   static void CheckFile(const std::string& path, const SceneSettings& settings);
 
-  // The scene file's JSON within the size and nesting limits, nothing more checked; throws
-  // SceneError. Safe on any thread (it touches no scene).
-  static Json ParseFile(const std::string& path);
+  // The file's JSON within the size and nesting limits, nothing more checked; throws SceneError,
+  // `what` naming the file ("scene file", "asset file"). Safe on any thread (it touches no
+  // scene).
+  static Json ParseFile(const std::string& path, const std::string& what);
 
  private:
   static void Read(const Json& document, const std::string& label, Scene& scene,
                    const SceneSettings& settings, bool wake);
+  // The scene's "assets" and the files its "assetFiles" names, table by table.
+  static void ReadAssets(const Json& document, ReadContext& ctx, Scene& scene);
 };
 
 }  // namespace platform

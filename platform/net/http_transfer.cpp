@@ -155,35 +155,37 @@ void HttpTransfer::Send() {
   if (_sent) throw InvalidOperationError("HTTP transfer already sent: " + LogName());
   _sent = true;
   // Aborted before it was sent: it has already ended.
-  if (_done) return;
+  if (_end) return;
   if (!_filePath.empty()) {
     try {
       _file = std::make_unique<DownloadFile>(_filePath, IsServerUrl(_url) ? _url : std::string());
       if (!_expectedSha256.empty()) _file->KeepDigest();
     } catch (const std::exception& e) {
-      _fileError = std::current_exception();
-      FinishLocked(HttpResult::DataProcessingError, e.what(), true);
+      FinishLocked(TransferEnd::Cause::File, e.what(), std::current_exception(), true);
       throw;
     }
   }
   lock.unlock();
-  LogState(HttpResult::InProgress, {}, 0);
+  LogStart();
   RunTransfers::Track(shared_from_this());
   HttpWorker::Instance().Start(shared_from_this());
 }
 
-HttpResult HttpTransfer::Result() const {
-  std::lock_guard lock(_mutex);
-  return _result;
-}
-
 bool HttpTransfer::IsDone() const {
   std::lock_guard lock(_mutex);
-  return _done;
+  return _end.has_value();
+}
+
+std::optional<TransferEnd> HttpTransfer::End() const {
+  std::lock_guard lock(_mutex);
+  return _end;
 }
 
 float HttpTransfer::DownloadProgress() const {
-  if (Result() == HttpResult::Success) return 1.0f;
+  {
+    std::lock_guard lock(_mutex);
+    if (_end && _end->cause == TransferEnd::Cause::None) return 1.0f;
+  }
   int64_t total = _total.load(std::memory_order_relaxed);
   if (total <= 0) return 0.0f;
   // A resumed part counts as done.
@@ -191,11 +193,6 @@ float HttpTransfer::DownloadProgress() const {
   double received = static_cast<double>(_received.load(std::memory_order_relaxed));
   return static_cast<float>(
       std::min(1.0, (resumed + received) / (resumed + static_cast<double>(total))));
-}
-
-std::string HttpTransfer::Error() const {
-  std::lock_guard lock(_mutex);
-  return Redacted(_error);
 }
 
 std::string HttpTransfer::Redacted(std::string text) const {
@@ -226,27 +223,8 @@ std::string HttpTransfer::Redacted(std::string text) const {
   return text;
 }
 
-long HttpTransfer::ResponseCode() const {
-  return _responseCode.load(std::memory_order_relaxed);
-}
-
 uint64_t HttpTransfer::BytesReceived() const {
   return _received.load(std::memory_order_relaxed);
-}
-
-std::exception_ptr HttpTransfer::FileError() const {
-  std::lock_guard lock(_mutex);
-  return _fileError;
-}
-
-std::string HttpTransfer::CheckFailure() const {
-  std::lock_guard lock(_mutex);
-  return _checkFailure;
-}
-
-std::string HttpTransfer::Text() const {
-  std::lock_guard lock(_mutex);
-  return _done ? _text : std::string();
 }
 
 void HttpTransfer::Abort() {
@@ -256,9 +234,9 @@ void HttpTransfer::Abort() {
 bool HttpTransfer::RequestAbort() {
   {
     std::lock_guard lock(_mutex);
-    if (_done) return false;
+    if (_end) return false;
     if (!_sent) {
-      FinishLocked(HttpResult::ConnectionError, kAbortedText, false);
+      FinishLocked(TransferEnd::Cause::Aborted, kAbortedText, nullptr, false);
       return true;
     }
     // Set under the lock that Complete() decides under, so an abort that returns true always
@@ -288,7 +266,7 @@ bool HttpTransfer::TakeRestart() {
   _etag.clear();
   _lastModified.clear();
   _contentRange.clear();
-  _responseCode.store(0, std::memory_order_relaxed);
+  _responseCode = 0;
   _received.store(0, std::memory_order_relaxed);
   _resumed.store(0, std::memory_order_relaxed);
   _total.store(-1, std::memory_order_relaxed);
@@ -296,7 +274,7 @@ bool HttpTransfer::TakeRestart() {
 }
 
 void HttpTransfer::OnHeadersEnd() {
-  long code = _responseCode.load(std::memory_order_relaxed);
+  long code = _responseCode;
   // Interim responses and redirects are not the body's.
   if (!_file || _file->Error() || code < 200 || (code >= 300 && code < 400)) return;
   uint64_t offset = _restarted ? 0 : _file->ResumeOffset();
@@ -344,7 +322,7 @@ void HttpTransfer::OnHeader(std::string_view line) {
     auto space = line.find(' ');
     long code = 0;
     if (space != std::string_view::npos && ParseNumber(line.substr(space + 1, 3), code))
-      _responseCode.store(code, std::memory_order_relaxed);
+      _responseCode = code;
     return;
   }
   if (HeaderValue(line, "etag:", _etag) || HeaderValue(line, "last-modified:", _lastModified) ||
@@ -358,7 +336,7 @@ void HttpTransfer::OnHeader(std::string_view line) {
 }
 
 void HttpTransfer::OnBodyStart(long responseCode, int64_t libraryLength) {
-  if (responseCode > 0) _responseCode.store(responseCode, std::memory_order_relaxed);
+  if (responseCode > 0) _responseCode = responseCode;
   // An error page is not the body we asked for; stop instead of receiving it.
   if (responseCode >= 400) _statusRefused = true;
   // What the server declared wins over the library's view, which drops the length when the
@@ -384,45 +362,46 @@ bool HttpTransfer::OnBody(const char* data, size_t size) {
   return true;
 }
 
-HttpResult HttpTransfer::Outcome(const Completion& completion, std::string& error) const {
-  long code = _responseCode.load(std::memory_order_relaxed);
+TransferEnd::Cause HttpTransfer::Outcome(const Completion& completion, std::string& error) const {
+  using Cause = TransferEnd::Cause;
+  long code = _responseCode;
   int64_t declared = _headerLength >= 0 ? _headerLength : completion.declaredLength;
   uint64_t received = _received.load(std::memory_order_relaxed);
   if (AbortRequested()) {
     error = kAbortedText;
-    return HttpResult::ConnectionError;
+    return Cause::Aborted;
   }
   if (code >= 400) {
     error = _statusLine.empty() ? "HTTP " + std::to_string(code) : _statusLine;
-    return HttpResult::ProtocolError;
+    return Cause::Status;
   }
   if (_file && _file->Error()) {
     error = MessageOf(_file->Error());
-    return HttpResult::DataProcessingError;
+    return Cause::File;
   }
   if (_overCap || completion.overCap) {
     error = "Response body larger than the cap of " + std::to_string(_maxBytes) + " bytes";
-    return HttpResult::DataProcessingError;
+    return Cause::Cap;
   }
   if (_textOverflow) {
     error = "Response body larger than " + std::to_string(_textLimit) + " bytes";
-    return HttpResult::DataProcessingError;
+    return Cause::TextLimit;
   }
   if (completion.kind == Completion::Kind::BadEncoding) {
     error = completion.message;
-    return HttpResult::DataProcessingError;
+    return Cause::Encoding;
   }
   if (completion.kind == Completion::Kind::Failed) {
     error = completion.message;
-    return HttpResult::ConnectionError;
+    return Cause::Connection;
   }
   if (declared >= 0 && received < static_cast<uint64_t>(declared)) {
     // The library can take a cut-short body for a whole one; the declared length decides.
     error = "Connection closed after " + std::to_string(received) + " of " +
             std::to_string(declared) + " bytes";
-    return HttpResult::ConnectionError;
+    return Cause::Connection;
   }
-  return HttpResult::Success;
+  return Cause::None;
 }
 
 std::string HttpTransfer::IntegrityFailure() const {
@@ -452,13 +431,13 @@ std::string HttpTransfer::RunFileCheck() {
 }
 
 void HttpTransfer::Complete(const Completion& completion) {
-  if (completion.responseCode > 0)
-    _responseCode.store(completion.responseCode, std::memory_order_relaxed);
+  using Cause = TransferEnd::Cause;
+  if (completion.responseCode > 0) _responseCode = completion.responseCode;
   // The check reads the whole file and may take a while: it runs before the lock, so polls and
   // aborts never wait for it. Only this thread touches the file until the end is published.
   std::string checkFailure, integrityFailure;
   std::string ignored;
-  if (_file && Outcome(completion, ignored) == HttpResult::Success) {
+  if (_file && Outcome(completion, ignored) == Cause::None) {
     if (_fileCheck) checkFailure = RunFileCheck();
     // A body that fails the archive check ends as that check says; a sound one may still be
     // the wrong file.
@@ -466,69 +445,72 @@ void HttpTransfer::Complete(const Completion& completion) {
   }
   {
     std::lock_guard lock(_mutex);
-    if (_done) return;
+    if (_end) return;
     std::string error;
-    HttpResult result = Outcome(completion, error);
-    if (result == HttpResult::DataProcessingError && _file && _file->Error())
-      _fileError = _file->Error();
-    if (result == HttpResult::Success && !checkFailure.empty()) {
-      result = HttpResult::DataProcessingError;
-      error = checkFailure;
-      _checkFailure = std::move(checkFailure);
-    } else if (result == HttpResult::Success && !integrityFailure.empty()) {
-      result = HttpResult::DataProcessingError;
+    Cause cause = Outcome(completion, error);
+    std::exception_ptr fileError = cause == Cause::File ? _file->Error() : nullptr;
+    if (cause == Cause::None && !checkFailure.empty()) {
+      cause = Cause::Check;
+      error = std::move(checkFailure);
+    } else if (cause == Cause::None && !integrityFailure.empty()) {
+      cause = Cause::Content;
       error = std::move(integrityFailure);
-    } else if (result == HttpResult::Success && _file && !_file->Commit()) {
-      result = HttpResult::DataProcessingError;
-      _fileError = _file->Error();
-      error = MessageOf(_fileError);
+    } else if (cause == Cause::None && _file && !_file->Commit()) {
+      cause = Cause::File;
+      fileError = _file->Error();
+      error = MessageOf(fileError);
     }
     if (_file) {
       // A body that ended short, or a server in trouble, may be resumed by the next transfer.
-      long code = _responseCode.load(std::memory_order_relaxed);
-      bool endedShort = (result == HttpResult::ConnectionError && !AbortRequested()) ||
-                        (result == HttpResult::ProtocolError && code >= 500);
-      if (result != HttpResult::Success && !(endedShort && _file->Keep())) _file->Discard();
+      bool endedShort =
+          cause == Cause::Connection || (cause == Cause::Status && _responseCode >= 500);
+      if (cause != Cause::None && !(endedShort && _file->Keep())) _file->Discard();
       _file.reset();
     }
-    if (result == HttpResult::Success)
+    if (cause == Cause::None)
       _total.store(static_cast<int64_t>(_received.load(std::memory_order_relaxed)));
-    FinishLocked(result, std::move(error), true);
+    FinishLocked(cause, std::move(error), std::move(fileError), true);
   }
 }
 
 void HttpTransfer::CompleteAborted(bool log) {
   {
     std::lock_guard lock(_mutex);
-    if (_done) return;
+    if (_end) return;
     if (_file) {
       // At exit (not logged) a transfer nobody stopped keeps what it has, as a kill would.
       if (log || AbortRequested() || !_file->Keep()) _file->Discard();
       _file.reset();
     }
-    FinishLocked(HttpResult::ConnectionError, kAbortedText, log);
+    FinishLocked(TransferEnd::Cause::Aborted, kAbortedText, nullptr, log);
   }
 }
 
-void HttpTransfer::FinishLocked(HttpResult result, std::string error, bool log) {
-  _result = result;
-  _error = std::move(error);
-  _done = true;
+void HttpTransfer::FinishLocked(TransferEnd::Cause cause, std::string error,
+                                std::exception_ptr fileError, bool log) {
+  _end = TransferEnd{.cause = cause,
+                     .code = _responseCode,
+                     .error = Redacted(std::move(error)),
+                     .fileError = std::move(fileError),
+                     .text = std::move(_text)};
   // Logged before anyone can see the transfer done, so the record precedes every reaction.
-  if (log) LogState(result, _error, _responseCode.load(std::memory_order_relaxed));
+  if (log) LogEnd(*_end);
 }
 
 std::string HttpTransfer::LogName() const {
   return _logLabel.empty() ? RedactedUrl(_url) : _logLabel;
 }
 
-void HttpTransfer::LogState(HttpResult result, const std::string& error, long code) const {
-  nlohmann::json fields = {{"url", LogName()}, {"state", HttpResultName(result)}};
-  if (result != HttpResult::InProgress) {
-    fields["code"] = code;
-    fields["error"] = Redacted(error);
-  }
-  EventLog::Instance().Write("http", std::move(fields));
+void HttpTransfer::LogStart() const {
+  EventLog::Instance().Write(
+      "http", {{"url", LogName()}, {"state", HttpResultName(HttpResult::InProgress)}});
+}
+
+void HttpTransfer::LogEnd(const TransferEnd& end) const {
+  EventLog::Instance().Write("http", {{"url", LogName()},
+                                      {"state", HttpResultName(end.Result())},
+                                      {"code", end.code},
+                                      {"error", end.error}});
 }
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 #pragma once
 // One GET of an http://, https:// or file:// location, run by libcurl on the process-wide worker
 // thread (docs/http.md). The main thread creates, sends and polls it (once per frame); it never
-// blocks on the network, and the worker keeps the connection drained between frames. Always held as
+// blocks on the network, and the worker keeps the connection drained between frames. It ends with
+// one TransferEnd, published once under the transfer's lock and read through End(). Always held as
 // a std::shared_ptr: the worker keeps the transfer alive while it runs. The end is logged (an
-// `http` event) under the transfer's lock, before anyone can see it done: an event-log observer
-// must not call back into the transfer it is told about.
+// `http` event) under that lock, before anyone can see it done: an event-log observer must not
+// call back into the transfer it is told about.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -16,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/net/http_result.h"
+#include "platform/net/transfer_end.h"
 
 namespace platform {
 
@@ -57,27 +58,28 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   // Checks the complete body of a file target before it is renamed onto the destination, on
   // the worker thread and outside the transfer's lock (polls go on meanwhile). `check` takes the
   // temporary file's path and returns "" when the body passes, otherwise what failed; a failure
-  // ends the transfer as DataProcessingError with that text as Error() and CheckFailure(), the
-  // temporary file removed and an earlier file at the destination untouched. An abort during
-  // the check still wins. `check` must be safe to run on another thread (no app state).
+  // ends the transfer with Cause::Check and that text as its error, the temporary file removed
+  // and an earlier file at the destination untouched. An abort during the check still wins.
+  // `check` must be safe to run on another thread (no app state).
   using FileCheck = std::function<std::string(const std::string& path)>;
   void SetFileCheck(FileCheck check);
   // What the whole file of a file target must be: its length in bytes and its SHA-256 (64
   // lower-case hexadecimal digits), each when given. Checked after the file check and before the
-  // rename; a mismatch ends the transfer as DataProcessingError naming both lengths or both
-  // digests' first 12 digits, the destination untouched.
+  // rename; a mismatch ends the transfer with Cause::Content, its error naming both lengths or
+  // both digests' first 12 digits, the destination untouched.
   void SetExpectedContent(std::optional<uint64_t> size, std::string sha256);
-  // Keeps a small body in memory (the default target); a longer body is a DataProcessingError.
+  // Keeps a small body in memory (the default target), the end's `text`; a longer body ends the
+  // transfer with Cause::TextLimit.
   void SetTextTarget(size_t maxBytes = kDefaultTextBytes);
   // Shown instead of the URL in the event log (addresses that are account settings); with a
-  // label, Error() and the log name neither the address nor its host either. Without one the
-  // log and Error() show the address without its user info and query (url_redaction.h).
+  // label, the end's error and the log name neither the address nor its host either. Without one
+  // they show the address without its user info and query (url_redaction.h).
   void SetLogLabel(const std::string& label);
   // A stall shorter than this is waited out; a longer one ends as ConnectionError.
   void SetStallTimeout(std::chrono::seconds timeout);
   // The largest body accepted, in bytes (0: no cap). A declared length above it fails before a
-  // byte is written, a body that grows past it fails as it passes: DataProcessingError with an
-  // error that names the cap.
+  // byte is written, a body that grows past it fails as it passes: Cause::Cap, with an error
+  // that names the cap.
   void SetMaxBytes(uint64_t maxBytes);
   // A transfer slower than `bytesPerSecond` for `seconds` on end is a ConnectionError (a server
   // that trickles); the stall timeout covers one that sends nothing at all.
@@ -88,29 +90,22 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
 
   // Starts the transfer on the worker. Creates the temporary file first and throws
   // DirectoryNotFoundError, AccessDeniedError, DiskFullError, PathTooLongError or IOError when
-  // it cannot (the transfer has then ended as DataProcessingError with FileError() set);
+  // it cannot (the transfer has then ended with Cause::File and that error as `fileError`);
   // InvalidOperationError when sent twice. After an Abort() it does nothing.
   void Send();
 
-  HttpResult Result() const;       // InProgress until the worker finishes it
-  bool IsDone() const;             // finished, whatever the result
+  bool IsDone() const;  // finished, whatever the cause
+  // How it ended, from the moment it is done; the same value on every call. None while it runs.
+  std::optional<TransferEnd> End() const;
   float DownloadProgress() const;  // 0..1; 0 while the length is unknown, 1 on Success
-  std::string Error() const;       // empty on Success ("HTTP/1.1 404 Not Found", ...)
-  long ResponseCode() const;       // HTTP status of the final response; 0 before or for file://
-  uint64_t BytesReceived()
-      const;  // body bytes so far (of this transfer: a resumed part not counted)
-  // A file-system failure of the target while running (DiskFullError, IOError, ...); the
-  // result is then DataProcessingError. Null otherwise.
-  std::exception_ptr FileError() const;
-  std::string Text() const;  // the body of a text target once done; empty before
-  // What the file check found when the body failed it; empty otherwise.
-  std::string CheckFailure() const;
+  // Body bytes so far (of this transfer: a resumed part not counted).
+  uint64_t BytesReceived() const;
 
-  // Ends a transfer that is not done yet as ConnectionError with the error "Request aborted";
+  // Ends a transfer that is not done yet with Cause::Aborted and the error "Request aborted";
   // no-op once done. Callable from any thread at any time.
   void Abort();
   // Abort() that tells whether it took effect: true exactly when the transfer was not done at
-  // the call, in which case its result will be ConnectionError "Request aborted".
+  // the call, in which case it will end with Cause::Aborted.
   bool RequestAbort();
 
   const std::string& Url() const { return _url; }
@@ -145,17 +140,19 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   void CompleteAborted(bool log = true);
   bool AbortRequested() const { return _abortRequested.load(std::memory_order_acquire); }
 
-  // The end state that the library's outcome and the target give, before the file check and
-  // the commit; the abort is decided again under the lock.
-  HttpResult Outcome(const Completion& completion, std::string& error) const;
+  // The cause that the library's outcome and the target give, before the file check and the
+  // commit; the abort is decided again under the lock.
+  TransferEnd::Cause Outcome(const Completion& completion, std::string& error) const;
   // Runs the file check of a body that is otherwise complete; what it found, or "".
   std::string RunFileCheck();
   // What differs from SetExpectedContent's length and digest, or "".
   std::string IntegrityFailure() const;
 
-  // Publishes the end state and logs it when `log`; `_mutex` is held by the caller.
-  void FinishLocked(HttpResult result, std::string error, bool log);
-  void LogState(HttpResult result, const std::string& error, long code) const;
+  // Publishes the end and logs it when `log`; `_mutex` is held by the caller.
+  void FinishLocked(TransferEnd::Cause cause, std::string error, std::exception_ptr fileError,
+                    bool log);
+  void LogStart() const;
+  void LogEnd(const TransferEnd& end) const;
   std::string LogName() const;
   std::string Redacted(std::string text) const;
 
@@ -176,12 +173,13 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   std::optional<uint64_t> _expectedSize;
   std::string _expectedSha256;
 
-  // Worker-only state while running; read by others only after `_done` is published.
+  // Worker-only state while running; what others may read goes into `_end` when it ends.
   std::unique_ptr<DownloadFile> _file;
   std::string _text;
   bool _textOverflow = false;
   bool _overCap = false;
   bool _statusRefused = false;
+  long _responseCode = 0;  // of the latest response
   std::string _statusLine;
   int64_t _headerLength = -1;
   // Of the latest response: what a resume needs to know.
@@ -194,13 +192,8 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   // Shared state.
   mutable std::mutex _mutex;
   bool _sent = false;
-  bool _done = false;
-  HttpResult _result = HttpResult::InProgress;
-  std::string _error;
-  std::exception_ptr _fileError;
-  std::string _checkFailure;
+  std::optional<TransferEnd> _end;  // set once, never changed after
   std::atomic<bool> _abortRequested{false};
-  std::atomic<long> _responseCode{0};
   std::atomic<uint64_t> _received{0};
   std::atomic<uint64_t> _resumed{0};  // bytes kept from an earlier transfer and appended to
   std::atomic<int64_t> _total{-1};

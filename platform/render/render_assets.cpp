@@ -48,40 +48,29 @@ std::string ReadFileField(const Json& entry, ReadContext& ctx, const std::string
   return entry["file"].get<std::string>();
 }
 
-// The files of the sprites up to the first entry that cannot name one, distinct, in the order
-// they first appear. The entry that stops the list fails again, at its turn, in ReadSprites.
-std::vector<PictureBudget::Picture> SpriteFiles(const Json& section, ReadContext& ctx) {
-  std::vector<PictureBudget::Picture> files;
-  std::set<std::string> seen;
+// Adds the files of a table's sprites up to the first entry that cannot name one, distinct, in
+// the order they first appear; false when such an entry stopped the list. That entry fails
+// again, at its turn, in ReadSprites.
+bool AddSpriteFiles(const Json& section, ReadContext& ctx, std::set<std::string>& seen,
+                    std::vector<PictureBudget::Picture>& files) {
   for (auto& [name, entry] : section.items()) {
     ReadContext::Scope item(ctx, name);
     try {
-      if (!entry.is_object()) break;
+      if (!entry.is_object()) return false;
       CheckKeys(entry, ctx, kSpriteKeys, "a sprite");
       std::string file = ReadFileField(entry, ctx, "images/logo.png");
       std::string path = Paths::Combine(ctx.Settings().assetRoot, file);
       if (seen.insert(path).second) files.push_back({file, path});
     } catch (const SceneError&) {
-      break;
+      return false;
     }
   }
-  return files;
+  return true;
 }
 
-void ReadSprites(const Json& section, ReadContext& ctx, Scene& scene) {
-  // The budget is checked from the pictures' headers, before any of them is decoded: a scene
-  // past it costs no memory to refuse.
-  const std::vector<PictureBudget::Picture> files = SpriteFiles(section, ctx);
-  std::vector<std::string> paths;
-  for (const PictureBudget::Picture& f : files) paths.push_back(f.path);
-  PictureBudget::Check(files, ctx);
-  // Every picture is decoded before the entries are read, several at once (or was, ahead of
-  // the load); an entry whose picture failed reports it at its turn, so the first failing entry
-  // is the one named, as if they had been decoded one by one. Sprites cut from one picture share
-  // its pixels.
-  std::vector<PictureBatch::Result> decoded = ScenePrefetch::LoadAll(paths);
-  std::map<std::string, PictureBatch::Result*> byPath;
-  for (size_t i = 0; i < paths.size(); ++i) byPath[paths[i]] = &decoded[i];
+using Decoded = std::map<std::string, PictureBatch::Result*>;
+
+void ReadSpriteEntries(const Json& section, ReadContext& ctx, Scene& scene, const Decoded& byPath) {
   for (auto& [name, entry] : section.items()) {
     ReadContext::Scope item(ctx, name);
     if (!entry.is_object()) ctx.Fail("a sprite {\"file\": \"images/x.png\", ...}");
@@ -126,6 +115,35 @@ void ReadSprites(const Json& section, ReadContext& ctx, Scene& scene) {
   }
 }
 
+// The sprites of the scene and its asset files together, so that the budget counts every
+// picture of the scene and one batch decodes them all.
+void ReadSprites(const std::vector<SceneLoader::AssetTablePart>& parts, Scene& scene) {
+  if (parts.empty()) return;
+  // The budget is checked from the pictures' headers, before any of them is decoded: a scene
+  // past it costs no memory to refuse.
+  std::vector<PictureBudget::Picture> files;
+  std::set<std::string> seen;
+  for (auto& part : parts) {
+    ReadContext ctx(*part.at);
+    if (!AddSpriteFiles(*part.table, ctx, seen, files)) break;
+  }
+  ReadContext first(*parts.front().at);
+  PictureBudget::Check(files, first);
+  // Every picture is decoded before the entries are read, several at once (or was, ahead of
+  // the load); an entry whose picture failed reports it at its turn, so the first failing entry
+  // is the one named, as if they had been decoded one by one. Sprites cut from one picture share
+  // its pixels.
+  std::vector<std::string> paths;
+  for (const PictureBudget::Picture& f : files) paths.push_back(f.path);
+  std::vector<PictureBatch::Result> decoded = ScenePrefetch::LoadAll(paths);
+  Decoded byPath;
+  for (size_t i = 0; i < paths.size(); ++i) byPath[paths[i]] = &decoded[i];
+  for (auto& part : parts) {
+    ReadContext ctx(*part.at);
+    ReadSpriteEntries(*part.table, ctx, scene, byPath);
+  }
+}
+
 void ReadFonts(const Json& section, ReadContext& ctx, Scene& scene) {
   for (auto& [name, entry] : section.items()) {
     ReadContext::Scope item(ctx, name);
@@ -147,7 +165,7 @@ void ReadFonts(const Json& section, ReadContext& ctx, Scene& scene) {
 }  // namespace
 
 void RenderAssets::InstallSections() {
-  SceneLoader::RegisterAssetSection(Sprite::AssetKind(), ReadSprites);
+  SceneLoader::RegisterMergedAssetSection(Sprite::AssetKind(), ReadSprites);
   SceneLoader::RegisterAssetSection(Font::AssetKind(), ReadFonts);
 }
 

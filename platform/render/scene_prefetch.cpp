@@ -1,5 +1,6 @@
 #include "platform/render/scene_prefetch.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -20,20 +21,40 @@ namespace {
 // Set and read on the thread that loads scenes only.
 ScenePrefetch* current = nullptr;
 
-// The distinct files that the scene's "sprites" entries name, as the load joins them to the
-// asset folder; an entry the load would refuse names none.
-std::vector<std::string> SpritePaths(const Json& scene, const std::string& assetRoot) {
-  std::vector<std::string> paths;
-  if (!scene.is_object() || !scene.contains("assets") || !scene["assets"].is_object()) return paths;
-  const Json& assets = scene["assets"];
-  if (!assets.contains("sprites") || !assets["sprites"].is_object()) return paths;
-  std::set<std::string> seen;
-  for (auto& [name, entry] : assets["sprites"].items()) {
+// Adds the files that a "sprites" table of `tables` names, as the load joins them to the asset
+// folder, each once; an entry the load would refuse names none.
+void AddSpritePaths(const Json& tables, const std::string& assetRoot, std::set<std::string>& seen,
+                    std::vector<std::string>& paths) {
+  if (!tables.is_object() || !tables.contains("sprites") || !tables["sprites"].is_object()) return;
+  for (auto& [name, entry] : tables["sprites"].items()) {
     if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) continue;
     const std::string& file = entry["file"].get_ref<const std::string&>();
     if (!Paths::IsRelativePath(file)) continue;
     std::string path = Paths::Combine(assetRoot, file);
     if (seen.insert(path).second) paths.push_back(std::move(path));
+  }
+}
+
+// The picture files of the scene's own tables and of the asset files it names (relative to the
+// scene's folder, as the load finds them); a file that cannot be read adds none.
+std::vector<std::string> SpritePaths(const Json& scene, const std::string& scenePath,
+                                     const std::string& assetRoot) {
+  std::vector<std::string> paths;
+  std::set<std::string> seen;
+  if (!scene.is_object()) return paths;
+  if (scene.contains("assets")) AddSpritePaths(scene["assets"], assetRoot, seen, paths);
+  if (!scene.contains("assetFiles") || !scene["assetFiles"].is_array()) return paths;
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(scenePath).parent_path();
+  for (auto& entry : scene["assetFiles"]) {
+    if (!entry.is_string() || entry.get_ref<const std::string&>().empty()) continue;
+    try {
+      const Json tables = SceneLoader::ParseFile(
+          (folder / entry.get<std::string>()).lexically_normal().string(), "asset file");
+      AddSpritePaths(tables, assetRoot, seen, paths);
+    } catch (const std::exception&) {
+      // The load reports it.
+    }
   }
   return paths;
 }
@@ -100,9 +121,9 @@ void ScenePrefetch::Run() {
   std::string bytes;
   if (ReadWhole(_scenePath, SceneLoader::kMaxFileBytes, bytes)) {
     try {
-      _document = SceneLoader::ParseFile(_scenePath);
+      _document = SceneLoader::ParseFile(_scenePath, "scene file");
       _documentBytes = std::move(bytes);
-      paths = SpritePaths(*_document, _settings.assetRoot);
+      paths = SpritePaths(*_document, _scenePath, _settings.assetRoot);
     } catch (const std::exception&) {
       _document.reset();  // the load reports what is wrong with the file
     }
@@ -120,13 +141,15 @@ void ScenePrefetch::Run() {
       _decoded.push_back({paths[i], std::move(before[i]), std::move(results[i].texture)});
 }
 
-std::optional<Json> ScenePrefetch::TakeDocument() {
-  if (_done || _documentTaken) return std::nullopt;
-  _documentTaken = true;
-  _parsed.get_future().wait();
-  std::optional<Json> document = std::move(_document);
-  _document.reset();
-  if (!document || !Unchanged(_scenePath, _documentBytes)) return std::nullopt;
+std::optional<Json> ScenePrefetch::TakeDocument(const std::string& scenePath) {
+  ScenePrefetch* ahead = current;
+  if (!ahead || ahead->_scenePath != scenePath || ahead->_done || ahead->_documentTaken)
+    return std::nullopt;
+  ahead->_documentTaken = true;
+  ahead->_parsed.get_future().wait();
+  std::optional<Json> document = std::move(ahead->_document);
+  ahead->_document.reset();
+  if (!document || !Unchanged(scenePath, ahead->_documentBytes)) return std::nullopt;
   return document;
 }
 

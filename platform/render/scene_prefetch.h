@@ -2,13 +2,14 @@
 // A scene file parsed and its pictures decoded on threads before the scene loads, so that a
 // window's start pays for them while the window opens rather than after it. The host makes one
 // for the scene it is about to load and loads the document it parsed (TakeDocument); the
-// scene's "sprites" table takes the pictures from it (LoadAll) instead of decoding them again.
+// scene's "sprites" tables take the pictures from it (LoadAll) instead of decoding them again.
 //
-// What is decoded ahead: every distinct file the scene's "sprites" table names, when their
-// headers put them within the picture budget (else nothing: the load refuses the scene before
-// decoding, as without a prefetch). The document and each picture are taken only when their
-// file still holds the bytes it held when read; the rest, and every failure, are
-// read and reported by the load itself, so its errors are the same either way.
+// What is decoded ahead: every distinct file that a "sprites" table of the scene or of its
+// asset files ("assetFiles") names, when their headers put them within the picture budget
+// (else nothing: the load refuses the scene before decoding, as without a prefetch). The
+// document and each picture are taken only when their file still holds the bytes it held when
+// read; the rest, and every failure, are read and reported by the load itself, so its errors
+// are the same either way.
 //
 // Threads: one thread parses and decodes (PictureBatch, several threads). Everything else,
 // making, taking and destroying, runs on the thread that loads scenes, which alone sees the
@@ -40,10 +41,10 @@ class ScenePrefetch {
   ScenePrefetch(const ScenePrefetch&) = delete;
   ScenePrefetch& operator=(const ScenePrefetch&) = delete;
 
-  // The scene file's document as parsed ahead, when it parsed and the file is unchanged since;
-  // else nothing (the load reads the file itself). Waits for the parse only; once only, and not
-  // after LoadAll ended the prefetch.
-  std::optional<Json> TakeDocument();
+  // The document of `scenePath` as the current prefetch parsed it, when it is that scene's, it
+  // parsed and the file is unchanged since; else nothing (the load reads the file itself). Waits
+  // for the parse only; once only, and not after LoadAll ended the prefetch.
+  static std::optional<Json> TakeDocument(const std::string& scenePath);
 
   // The pictures of `paths` in that order, as PictureBatch::LoadAll gives them: those the
   // current prefetch holds for an unchanged file from it, the others decoded now. The first call

@@ -69,8 +69,15 @@ const json& Scene() {
   return scene;
 }
 
+// The add-ons' records, entries and pictures, in the catalogue file beside the scene.
+const json& Catalogue() {
+  static const json catalogue =
+      json::parse(tessary_test::ReadFile(kSource + "/content/scenes/catalogue.json"));
+  return catalogue;
+}
+
 const json& Record(const std::string& name) {
-  return Scene()["assets"]["objects"][name]["fields"];
+  return Catalogue()["objects"][name]["fields"];
 }
 
 // The entry of a localized list for `language`, else the English one.
@@ -232,7 +239,7 @@ class AppJourney : public testing::Test {
         "dump /Canvas/Pages\n"
         "dump /Canvas/SideMenu\n"
         // A packaged add-on: its page, the versions, the interstitial, the load, the game.
-        "tap /Canvas/Catalogue/List/Content/Card0\n" +
+        "tap /Canvas/Catalogue/List/Content/Card-cosyCabin\n" +
         OnPage("/Canvas/Addon") + shot("addon") + "dump /Canvas/Addon\n" +
         "tap /Canvas/Addon/Bottom/Versions\n" + OnPage("/Canvas/VersionsBox") + shot("versions") +
         "dump /Canvas/VersionsBox\n"
@@ -248,7 +255,7 @@ class AppJourney : public testing::Test {
         // The served add-on, below the fold: the rewarded dialog, the ad, the load, the game.
         "drag /Canvas/Catalogue/List 0 400\n"
         "wait 1.5\n"
-        "tap /Canvas/Catalogue/List/Content/Card3\n" +
+        "tap /Canvas/Catalogue/List/Content/Card-lanternMoths\n" +
         OnPage("/Canvas/Addon") + "dump /Canvas/Addon\n" + "tap /Canvas/Addon/Bottom/Get\n" +
         OnPage("/Canvas/RewardDialog") + "back\nwait 1.2\ndump /Canvas/Pages\n" +
         "tap /Canvas/Addon/Bottom/Get\n" + OnPage("/Canvas/RewardDialog") + shot("reward") +
@@ -278,7 +285,7 @@ class AppJourney : public testing::Test {
            // The served add-on again; the server now sends an HTML page.
            "drag /Canvas/Catalogue/List 0 400\n"
            "wait 1.5\n"
-           "tap /Canvas/Catalogue/List/Content/Card3\n" +
+           "tap /Canvas/Catalogue/List/Content/Card-lanternMoths\n" +
            OnPage("/Canvas/Addon") + "tap /Canvas/Addon/Bottom/Get\n" +
            "wait-for 10s ad_call network=admob format=interstitial what=show\n"
            "ad admob interstitial close\n" +

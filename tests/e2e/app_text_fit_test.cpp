@@ -196,6 +196,23 @@ struct Tour {
   }
 };
 
+// The add-ons' records, entries and pictures, in the catalogue file beside the scene.
+const json& Catalogue() {
+  static const json catalogue =
+      json::parse(tessary_test::ReadFile(kSource + "/content/scenes/catalogue.json"));
+  return catalogue;
+}
+
+// The card that stands for the record ("cosyCabin" -> Card-cosyCabin), in the catalogue's order.
+std::vector<std::string> CardRecords() {
+  std::vector<std::string> records;
+  for (auto& entry : Catalogue()["objects"]["catalogue"]["fields"]["Entries"]) {
+    std::string name = entry.get<std::string>().substr(1);
+    records.push_back(name.substr(0, name.size() - std::string("Entry").size()));
+  }
+  return records;
+}
+
 Tour MakeTour(const std::string& stallUrl, const std::string& okUrl, const std::string& closedUrl) {
   Tour t;
   t.Page("/Canvas/Consent/AcceptButton");
@@ -211,8 +228,9 @@ Tour MakeTour(const std::string& stallUrl, const std::string& okUrl, const std::
       "tap /Canvas/Loading/StartButton\n"
       "wait-for 10s /Canvas/Loading activeInHierarchy=false\nwait 1.2\n";
   t.Dump("catalogue", "/Canvas/Catalogue", "/Canvas");
-  for (int card = 0; card < 4; ++card) {
-    std::string name = "Card" + std::to_string(card);
+  const std::vector<std::string> records = CardRecords();
+  for (size_t card = 0; card < records.size(); ++card) {
+    std::string name = "Card-" + records[card];
     t.script += "call /Canvas/Catalogue/List/Content/" + name + " SetDataToAddonPageAndShow\n";
     t.Page("/Canvas/Addon");
     t.Dump(name + "'s page", "/Canvas/Addon", "/Canvas");
@@ -421,9 +439,9 @@ const json& Scene() {
   return scene;
 }
 
-// The add-on's name in `language` from its catalogue entry ("$cosyCabin" -> cosyCabinEntry).
+// The add-on's name in `language` from its catalogue entry ("cosyCabin" -> cosyCabinEntry).
 std::string Title(const std::string& record, const std::string& language) {
-  for (auto& e : Scene()["assets"]["objects"][record.substr(1) + "Entry"]["fields"]["Title"])
+  for (auto& e : Catalogue()["objects"][record + "Entry"]["fields"]["Title"])
     if (e["Language"] == language) return e["Item"];
   return "";
 }
@@ -440,13 +458,7 @@ std::string TextAt(const json& dump, const std::string& path) {
 // card its own entry's, each page the one the loader held when the page started showing (the
 // open-mod page opened after the fourth card's page, whatever the loader took next).
 void AppTextFit::TheAddonsNameShowsInTheUsersLanguage() {
-  std::vector<std::string> records;  // by card
-  for (auto& root : Scene()["objects"])
-    if (root["name"] == "Canvas")
-      Walk(root, [&](const json& node) {
-        if (auto* f = Fields(node, "EditorScripts.AddonPageScripts.CardDataFillerInAddonPage"))
-          records.push_back((*f)["addonPageData"]);
-      });
+  const std::vector<std::string> records = CardRecords();  // by card
   ASSERT_EQ(records.size(), 4u);
   for (size_t l = 0; l < kLanguages.size(); ++l) {
     const std::string language = kLanguages[l].name;
@@ -456,13 +468,13 @@ void AppTextFit::TheAddonsNameShowsInTheUsersLanguage() {
       SCOPED_TRACE(language + ", " + state);
       if (state == "catalogue") {
         for (size_t card = 0; card < records.size(); ++card) {
-          EXPECT_EQ(TextAt(dumps[i],
-                           "/Canvas/Catalogue/List/Content/Card" + std::to_string(card) + "/Name"),
-                    Title(records[card], language));
+          EXPECT_EQ(
+              TextAt(dumps[i], "/Canvas/Catalogue/List/Content/Card-" + records[card] + "/Name"),
+              Title(records[card], language));
         }
       }
       for (size_t card = 0; card < records.size(); ++card) {
-        if (state == "Card" + std::to_string(card) + "'s page") {
+        if (state == "Card-" + records[card] + "'s page") {
           EXPECT_EQ(TextAt(dumps[i], "/Canvas/Addon/Header/Title"), Title(records[card], language));
         }
       }

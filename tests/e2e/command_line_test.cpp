@@ -3,6 +3,8 @@
 
 #include <regex>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/fixtures/host_run.h"
 #include "tests/fixtures/temp_dir.h"
 
@@ -61,6 +63,9 @@ TEST(CommandLineTest, MissingFilesAndBadValuesAreNamedOnOneLine) {
       {"--picture-budget 1.5GiB", 2, kBudgetUsage},
       {"--picture-budget 1025GiB", 2, kBudgetUsage},
       {"--picture-budget 1099511627777", 2, kBudgetUsage},
+      {"--watch --scene " + scene, 2,
+       "tessary: --watch needs a window; a headless run reloads with the script command "
+       "'reload'\n"},
   };
   for (const auto& c : cases) {
     auto run =
@@ -112,6 +117,39 @@ TEST(CommandLineTest, HeadlessMarkFirstFrameWritesTheLineOnceAndOnlyWhenAsked) {
       ++marks;
     EXPECT_EQ(marks, asked ? 1u : 0u) << run.stderrText;
   }
+}
+
+// --check reads the asset files the scene names beside it, as a run does: a copy of the app's
+// scene without its catalogue, or with a record named wrong in it, is refused naming the file.
+TEST(CommandLineTest, TheCheckReadsTheAssetFilesBesideTheScene) {
+  tessary_test::TempDir dir;
+  const std::string scenes = std::string(TESSARY_SOURCE_DIR) + "/content/scenes/";
+  tessary_test::WriteFile(dir.File("app.json"), tessary_test::ReadFile(scenes + "app.json"));
+  auto check = [&] {
+    return tessary_test::RunHost(
+        std::string(TESSARY_EXE) + " --check --scene " + dir.File("app.json") + " > /dev/null",
+        dir.File("none.jsonl"), dir.File("err.txt"));
+  };
+  auto missing = check();
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.stderrText, "tessary: " + dir.File("app.json") +
+                                    ": at /assetFiles/0: expected a readable asset file (there is "
+                                    "no file " +
+                                    dir.File("catalogue.json") + ")\n");
+  nlohmann::json catalogue =
+      nlohmann::json::parse(tessary_test::ReadFile(scenes + "catalogue.json"));
+  catalogue["objects"]["skyIsletEntry"]["fields"]["Record"] = "$skyIsle";
+  tessary_test::WriteFile(dir.File("catalogue.json"), catalogue.dump(2));
+  auto wrong = check();
+  EXPECT_EQ(wrong.exitCode, 1);
+  EXPECT_EQ(wrong.stderrText, "tessary: " + dir.File("catalogue.json") +
+                                  ": at /objects/skyIsletEntry/fields/Record: expected a reference "
+                                  "\"$name\" to a UI.UIStates.AddonPageScripts.AddonPageData asset "
+                                  "(no asset named 'skyIsle')\n");
+  tessary_test::WriteFile(dir.File("catalogue.json"),
+                          tessary_test::ReadFile(scenes + "catalogue.json"));
+  auto good = check();
+  EXPECT_EQ(good.exitCode, 0) << good.stderrText;
 }
 
 // The app's scene fits the default picture budget; under a smaller one it is refused, by a run

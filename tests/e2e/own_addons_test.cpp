@@ -21,7 +21,7 @@ const std::string kBuilt = std::string(TESSARY_BINARY_DIR) + "/content";
 
 TEST(OwnAddons, EachBuiltAddonIsLoadedAndHandedToTheGame) {
   nlohmann::json records =
-      nlohmann::json::parse(tessary_test::ReadFile(kSource + "/content/scenes/app.json"))["assets"];
+      nlohmann::json::parse(tessary_test::ReadFile(kSource + "/content/scenes/catalogue.json"));
   tessary_test::HttpTestServer server;
   for (auto& [name, asset] : records["objects"].items()) {
     if (asset["type"] != "UI.UIStates.AddonPageScripts.AddonPageData") continue;

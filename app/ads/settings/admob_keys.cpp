@@ -35,15 +35,16 @@ platform::Task<std::optional<AdmobKeys>> AdmobKeys::GetAdmobKeysFromServer(std::
   request->SetLogLabel(kDocumentLogLabel);
   request->SetCaFile(platform::Device::CaFile());
   request->Send();
-  while (!request->IsDone()) co_await platform::NextFrame();
+  std::optional<platform::TransferEnd> end;
+  while (!(end = request->End())) co_await platform::NextFrame();
 
-  if (request->Result() != platform::HttpResult::Success) {
-    platform::Log::Error(kDownloadErrorPrefix + request->Error());
+  if (end->Result() != platform::HttpResult::Success) {
+    platform::Log::Error(kDownloadErrorPrefix + end->error);
     co_return std::nullopt;
   }
   // An unreadable body counts as a failed download, so AdMob still starts with the defaults.
   try {
-    co_return Parse(request->Text());
+    co_return Parse(end->text);
   } catch (const platform::SceneError& e) {
     platform::Log::Error(kDownloadErrorPrefix + std::string(e.what()));
     co_return std::nullopt;

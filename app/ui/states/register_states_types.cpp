@@ -4,7 +4,9 @@
 #include "app/ui/states/addon_page/addon_page_data.h"
 #include "app/ui/states/addon_page/addon_title.h"
 #include "app/ui/states/addon_page/card_data_filler_in_addon_page.h"
+#include "app/ui/states/addon_page/catalogue.h"
 #include "app/ui/states/addon_page/catalogue_entry.h"
+#include "app/ui/states/addon_page/catalogue_filler.h"
 #include "app/ui/states/addon_page/single_data_filler_in_addon_page.h"
 #include "app/ui/states/consent_page.h"
 #include "app/ui/states/dialogue_box.h"
@@ -45,6 +47,9 @@ void RegisterStatesTypes(platform::TypeRegistry& registry) {
       "EditorScripts.AddonPageScripts.CardDataFillerInAddonPage");
   platform::RecordAssets::Register<AddonPageScripts::AddonPageData>();
   platform::RecordAssets::Register<AddonPageScripts::CatalogueEntry>();
+  platform::RecordAssets::Register<AddonPageScripts::Catalogue>();
+  registry.Register<AddonPageScripts::CatalogueFiller>(
+      "UI.UIStates.AddonPageScripts.CatalogueFiller");
   registry.Register<AddonPageScripts::AddonTitle>("UI.UIStates.AddonPageScripts.AddonTitle");
   registry.Register<SideAndSlideMenu::SideAndSlideMenu>(
       "UI.UIStates.SideAndSlideMenu.SideAndSlideMenu");

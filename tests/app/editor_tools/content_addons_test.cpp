@@ -33,8 +33,8 @@ using tessary_test::WriteFile;
 
 const std::string kSource = TESSARY_SOURCE_DIR;
 const std::string kAddons = kSource + "/content/addons";
-// The app's scene holds the page records among its assets.
-const std::string kAppScene = kSource + "/content/scenes/app.json";
+// The app's catalogue file beside its scene holds the page records.
+const std::string kCatalogue = kSource + "/content/scenes/catalogue.json";
 const std::string kBuiltAssets = std::string(TESSARY_BINARY_DIR) + "/content/assets";
 const std::string kBuiltServer = std::string(TESSARY_BINARY_DIR) + "/content/server";
 constexpr const char* kServerPrefix = "{server}/addons/";
@@ -64,9 +64,9 @@ Outcome CheckRecords(const std::string& file) {
 
 constexpr const char* kRecordType = "UI.UIStates.AddonPageScripts.AddonPageData";
 
-// The app scene's asset tables.
+// The catalogue's asset tables.
 json RecordsFile() {
-  return json::parse(ReadFile(kAppScene))["assets"];
+  return json::parse(ReadFile(kCatalogue));
 }
 
 // The fields of each add-on page record, by the folder its ModName names.
@@ -92,15 +92,15 @@ std::vector<fs::path> PackFolders(const std::string& addon) {
 }
 
 TEST(ContentAddons, RecordsAgreeWithTheDescriptionFiles) {
-  Outcome committed = CheckRecords(kAppScene);
+  Outcome committed = CheckRecords(kCatalogue);
   EXPECT_EQ(committed.status, 0) << committed.output
                                  << "run content/tools/update_records.py to bring them up to date";
 
-  // The same tables on their own, outside a scene, are found too.
+  // The same tables inside a scene's assets are found too.
   TempDir dir;
-  WriteFile(dir.File("tables.json"), RecordsFile().dump(2));
-  Outcome bare = CheckRecords(dir.File("tables.json"));
-  EXPECT_EQ(bare.status, 0) << bare.output;
+  WriteFile(dir.File("scene.json"), json({{"format", 1}, {"assets", RecordsFile()}}).dump(2));
+  Outcome inScene = CheckRecords(dir.File("scene.json"));
+  EXPECT_EQ(inScene.status, 0) << inScene.output;
 
   // A record edited by hand, away from its folder, is caught field by field.
   json changed = RecordsFile();

@@ -62,25 +62,35 @@ std::string DigestOf(const std::string& bytes) {
   return digest.HexDigest();
 }
 
-void WaitDone(const HttpTransfer& transfer, const std::function<void()>& each = {}) {
+using Cause = TransferEnd::Cause;
+
+// Waits for the transfer's end, calling `each` meanwhile, and returns it.
+TransferEnd EndOf(const HttpTransfer& transfer, const std::function<void()>& each = {}) {
   auto giveUp = std::chrono::steady_clock::now() + 60s;
-  while (!transfer.IsDone()) {
-    ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "transfer never finished";
+  while (!transfer.IsDone() && std::chrono::steady_clock::now() < giveUp) {
     if (each) each();
     std::this_thread::sleep_for(1ms);
   }
+  auto end = transfer.End();
+  if (!end) ADD_FAILURE() << "transfer never finished";
+  return end.value_or(TransferEnd{.cause = Cause::Aborted, .error = "never finished"});
 }
 
 class HttpResumeTest : public ::testing::Test {
  protected:
-  std::shared_ptr<HttpTransfer> Load(const std::string& path, const std::string& name,
-                                     std::optional<uint64_t> size = {}, std::string sha = {}) {
+  struct Loaded {
+    std::shared_ptr<HttpTransfer> transfer;
+    TransferEnd end;
+  };
+  // Loads `path` into the file `name` to its end.
+  Loaded Load(const std::string& path, const std::string& name, std::optional<uint64_t> size = {},
+              std::string sha = {}) {
     auto transfer = HttpTransfer::Get(server.Url(path));
     transfer->SetFileTarget(Target(name), true);
     if (size || !sha.empty()) transfer->SetExpectedContent(size, sha);
     transfer->Send();
-    WaitDone(*transfer);
-    return transfer;
+    TransferEnd end = EndOf(*transfer);
+    return {std::move(transfer), std::move(end)};
   }
   std::string Target(const std::string& name) const { return dir.Path() + "/" + name; }
 
@@ -95,8 +105,8 @@ TEST_F(HttpResumeTest, ACutAtNinetyPercentIsResumedAndTheRetryTransfersOnlyTheRe
   const std::string whole = HttpTestServer::FullBody(route);
   const std::string digest = DigestOf(whole);
 
-  auto cut = Load("/big.mcaddon", "big.mcaddon", kSize, digest);
-  EXPECT_EQ(cut->Result(), HttpResult::ConnectionError) << cut->Error();
+  auto cut = Load("/big.mcaddon", "big.mcaddon", kSize, digest).end;
+  EXPECT_EQ(cut.Result(), HttpResult::ConnectionError) << cut.error;
   EXPECT_EQ(Shapes(dir.Path()),
             (std::set<std::string>{".big.mcaddon.part-*", ".big.mcaddon.resume"}))
       << "the partial file and what resuming needs are kept, the final name holds nothing";
@@ -109,12 +119,12 @@ TEST_F(HttpResumeTest, ACutAtNinetyPercentIsResumedAndTheRetryTransfersOnlyTheRe
   retry->SetExpectedContent(kSize, digest);
   retry->Send();
   float lowest = 1;
-  WaitDone(*retry, [&] {
+  auto end = EndOf(*retry, [&] {
     if (retry->BytesReceived() > 0) lowest = std::min(lowest, retry->DownloadProgress());
   });
   size_t sent = server.BodyBytesSent("/big.mcaddon") - before;
-  ASSERT_EQ(retry->Result(), HttpResult::Success) << retry->Error();
-  EXPECT_EQ(retry->ResponseCode(), 206);
+  ASSERT_EQ(end.Result(), HttpResult::Success) << end.error;
+  EXPECT_EQ(end.code, 206);
   EXPECT_LE(sent, kSize * 15 / 100);
   EXPECT_EQ(retry->BytesReceived(), sent);
   EXPECT_GE(lowest, 0.89f) << "the resumed part counts as done";
@@ -152,16 +162,16 @@ TEST_F(HttpResumeTest, WhatTheServerAnswersDecidesBetweenAppendingAndStartingOve
     fs::remove_all(dir.Path());
     fs::create_directories(dir.Path());
     server.Route("/pack.mcaddon", first);
-    ASSERT_EQ(Load("/pack.mcaddon", "pack.mcaddon")->Result(), HttpResult::ConnectionError);
+    ASSERT_EQ(Load("/pack.mcaddon", "pack.mcaddon").end.Result(), HttpResult::ConnectionError);
     server.Route("/pack.mcaddon", c.retry);
     size_t before = server.BodyBytesSent("/pack.mcaddon");
     auto retry =
         Load("/pack.mcaddon", "pack.mcaddon", {}, DigestOf(HttpTestServer::FullBody(c.retry)));
     size_t sent = server.BodyBytesSent("/pack.mcaddon") - before;
-    ASSERT_EQ(retry->Result(), HttpResult::Success) << retry->Error();
+    ASSERT_EQ(retry.end.Result(), HttpResult::Success) << retry.end.error;
     EXPECT_TRUE(ReadAll(Target("pack.mcaddon")) == HttpTestServer::FullBody(c.retry));
     // The server counts what it meant to send; the client, what the file took.
-    EXPECT_EQ(retry->BytesReceived(), c.appends ? kSize / 2 : c.retry.size);
+    EXPECT_EQ(retry.transfer->BytesReceived(), c.appends ? kSize / 2 : c.retry.size);
     if (c.appends) {
       EXPECT_EQ(sent, kSize / 2);
     }
@@ -177,7 +187,7 @@ TEST_F(HttpResumeTest, WithoutAStrongValidatorNothingIsKept) {
   for (const auto& route : cases) {
     SCOPED_TRACE(route.etag);
     server.Route("/x.mcaddon", route);
-    EXPECT_EQ(Load("/x.mcaddon", "x.mcaddon")->Result(), HttpResult::ConnectionError);
+    EXPECT_EQ(Load("/x.mcaddon", "x.mcaddon").end.Result(), HttpResult::ConnectionError);
     EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{});
   }
   // A Last-Modified date is a strong validator.
@@ -185,11 +195,11 @@ TEST_F(HttpResumeTest, WithoutAStrongValidatorNothingIsKept) {
                               .lastModified = "Wed, 21 Oct 2026 07:28:00 GMT",
                               .ranges = true,
                               .cutAt = 50000});
-  EXPECT_EQ(Load("/x.mcaddon", "x.mcaddon")->Result(), HttpResult::ConnectionError);
+  EXPECT_EQ(Load("/x.mcaddon", "x.mcaddon").end.Result(), HttpResult::ConnectionError);
   server.Route("/x.mcaddon",
                {.size = 100000, .lastModified = "Wed, 21 Oct 2026 07:28:00 GMT", .ranges = true});
   size_t before = server.BodyBytesSent("/x.mcaddon");
-  EXPECT_EQ(Load("/x.mcaddon", "x.mcaddon")->ResponseCode(), 206);
+  EXPECT_EQ(Load("/x.mcaddon", "x.mcaddon").end.code, 206);
   EXPECT_EQ(server.BodyBytesSent("/x.mcaddon") - before, 50000u);
 }
 
@@ -197,7 +207,7 @@ TEST_F(HttpResumeTest, AStoppedLoadAndALoadFromAnotherAddressRemoveThePartial) {
   HttpRoute cut{.size = 400000, .etag = "\"v1\"", .ranges = true, .cutAt = 200000};
   server.Route("/a.mcaddon", cut);
   server.Route("/b.mcaddon", {.size = 300000, .etag = "\"b\"", .ranges = true});
-  ASSERT_EQ(Load("/a.mcaddon", "x.mcaddon")->Result(), HttpResult::ConnectionError);
+  ASSERT_EQ(Load("/a.mcaddon", "x.mcaddon").end.Result(), HttpResult::ConnectionError);
   const auto kept = Entries(dir.Path());
   ASSERT_EQ(kept.size(), 2u);
 
@@ -207,13 +217,12 @@ TEST_F(HttpResumeTest, AStoppedLoadAndALoadFromAnotherAddressRemoveThePartial) {
   other->Send();
   for (const auto& name : kept)
     EXPECT_FALSE(fs::exists(dir.Path() + "/" + name)) << name << " is gone once the load starts";
-  WaitDone(*other);
-  EXPECT_EQ(other->Result(), HttpResult::Success);
+  EXPECT_EQ(EndOf(*other).Result(), HttpResult::Success);
   EXPECT_EQ(server.BodyBytesSent("/b.mcaddon"), 300000u) << "no range asked for";
   EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"x.mcaddon"});
 
   // Stopped by the user during the resumed part.
-  ASSERT_EQ(Load("/a.mcaddon", "y.mcaddon")->Result(), HttpResult::ConnectionError);
+  ASSERT_EQ(Load("/a.mcaddon", "y.mcaddon").end.Result(), HttpResult::ConnectionError);
   server.Route("/a.mcaddon", {.kind = HttpRoute::Kind::Slow,
                               .size = 400000,
                               .sendBytes = 1000,
@@ -226,19 +235,19 @@ TEST_F(HttpResumeTest, AStoppedLoadAndALoadFromAnotherAddressRemoveThePartial) {
   auto giveUp = std::chrono::steady_clock::now() + 60s;
   while (stopped->BytesReceived() == 0 && std::chrono::steady_clock::now() < giveUp)
     std::this_thread::sleep_for(1ms);
-  EXPECT_EQ(stopped->ResponseCode(), 206);
   stopped->Abort();
-  WaitDone(*stopped);
-  EXPECT_EQ(stopped->Error(), "Request aborted");
+  auto stoppedEnd = EndOf(*stopped);
+  EXPECT_EQ(stoppedEnd.code, 206) << "the body had begun as the rest of the kept part";
+  EXPECT_EQ(stoppedEnd.error, "Request aborted");
   EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"x.mcaddon"});
 }
 
 TEST_F(HttpResumeTest, TheStartUpTidyKeepsOnlyFreshResumablePartials) {
   HttpRoute cut{.size = 100000, .etag = "\"v1\"", .ranges = true, .cutAt = 50000};
   server.Route("/a.mcaddon", cut);
-  ASSERT_EQ(Load("/a.mcaddon", "fresh.mcaddon")->Result(), HttpResult::ConnectionError);
-  ASSERT_EQ(Load("/a.mcaddon", "old.mcaddon")->Result(), HttpResult::ConnectionError);
-  ASSERT_EQ(Load("/a.mcaddon", "orphan.mcaddon")->Result(), HttpResult::ConnectionError);
+  ASSERT_EQ(Load("/a.mcaddon", "fresh.mcaddon").end.Result(), HttpResult::ConnectionError);
+  ASSERT_EQ(Load("/a.mcaddon", "old.mcaddon").end.Result(), HttpResult::ConnectionError);
+  ASSERT_EQ(Load("/a.mcaddon", "orphan.mcaddon").end.Result(), HttpResult::ConnectionError);
   for (const auto& name : Entries(dir.Path())) {
     std::string path = dir.Path() + "/" + name;
     // Last written eight days ago.
@@ -261,8 +270,8 @@ TEST_F(HttpResumeTest, TheStartUpTidyKeepsOnlyFreshResumablePartials) {
   // And what was kept is resumed.
   server.Route("/a.mcaddon", {.size = 100000, .etag = "\"v1\"", .ranges = true});
   auto resumed = Load("/a.mcaddon", "fresh.mcaddon");
-  EXPECT_EQ(resumed->ResponseCode(), 206);
-  EXPECT_EQ(resumed->BytesReceived(), 50000u);
+  EXPECT_EQ(resumed.end.code, 206);
+  EXPECT_EQ(resumed.transfer->BytesReceived(), 50000u);
   EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"fresh.mcaddon"});
 }
 
@@ -296,18 +305,18 @@ TEST_F(HttpResumeTest, TheWholeFileIsCheckedAgainstItsRecordBeforeTheRename) {
       transfer->SetFileTarget(dir.Path() + "/out/a.mcaddon", true);
       transfer->SetExpectedContent(c.size, c.sha);
       transfer->Send();
-      WaitDone(*transfer);
+      auto end = EndOf(*transfer);
       bool ok = c.sha != wrong && std::string(c.errorHas).empty();
       if (ok) {
-        EXPECT_EQ(transfer->Result(), HttpResult::Success) << transfer->Error();
+        EXPECT_EQ(end.Result(), HttpResult::Success) << end.error;
         EXPECT_TRUE(ReadAll(dir.Path() + "/out/a.mcaddon") == body);
       } else {
-        EXPECT_EQ(transfer->Result(), HttpResult::DataProcessingError);
-        EXPECT_EQ(transfer->CheckFailure(), "");
-        EXPECT_NE(transfer->Error().find(c.errorHas), std::string::npos) << transfer->Error();
+        EXPECT_EQ(end.Result(), HttpResult::DataProcessingError);
+        EXPECT_EQ(end.cause, Cause::Content) << "the record's mismatch, not the file check";
+        EXPECT_NE(end.error.find(c.errorHas), std::string::npos) << end.error;
         if (c.sha == wrong) {
-          EXPECT_NE(transfer->Error().find(digest.substr(0, 12)), std::string::npos);
-          EXPECT_NE(transfer->Error().find(wrong.substr(0, 12)), std::string::npos);
+          EXPECT_NE(end.error.find(digest.substr(0, 12)), std::string::npos);
+          EXPECT_NE(end.error.find(wrong.substr(0, 12)), std::string::npos);
         }
         EXPECT_EQ(Entries(dir.Path() + "/out"), std::set<std::string>{}) << "nothing handed over";
       }
@@ -330,10 +339,11 @@ TEST_F(HttpResumeTest, AFolderWhereTheFileGoesIsToldApart) {
   late->SetFileTarget(Target("late.mcaddon"), true);
   late->Send();
   fs::create_directories(Target("late.mcaddon"));
-  WaitDone(*late);
-  EXPECT_EQ(late->Result(), HttpResult::DataProcessingError);
-  ASSERT_TRUE(late->FileError());
-  EXPECT_THROW(std::rethrow_exception(late->FileError()), IsDirectoryError);
+  auto end = EndOf(*late);
+  EXPECT_EQ(end.Result(), HttpResult::DataProcessingError);
+  EXPECT_EQ(end.cause, Cause::File);
+  ASSERT_TRUE(end.fileError);
+  EXPECT_THROW(std::rethrow_exception(end.fileError), IsDirectoryError);
 }
 
 }  // namespace

@@ -86,8 +86,18 @@ bool WaitFor(const std::function<bool()>& condition) {
   return true;
 }
 
+using Cause = TransferEnd::Cause;
+
 void WaitDone(const HttpTransfer& transfer) {
   ASSERT_TRUE(WaitFor([&] { return transfer.IsDone(); })) << "transfer never finished";
+}
+
+// Waits for the transfer's end and returns it.
+TransferEnd EndOf(const HttpTransfer& transfer) {
+  WaitDone(transfer);
+  auto end = transfer.End();
+  if (!end) ADD_FAILURE() << "no end to read";
+  return end.value_or(TransferEnd{.cause = Cause::Aborted, .error = "never finished"});
 }
 
 std::shared_ptr<HttpTransfer> Download(const std::string& url, const std::string& path,
@@ -231,24 +241,22 @@ TEST_P(ServerBehaviourTest, IntoAFile) {
       ::unlink(destination.c_str());
       if (earlierCopy) WriteFile(destination, "earlier copy");
 
-      auto transfer = Download(url, destination, c.stall);
-      WaitDone(*transfer);
+      auto end = EndOf(*Download(url, destination, c.stall));
 
-      EXPECT_EQ(HttpResultName(transfer->Result()), std::string(HttpResultName(c.result)))
-          << transfer->Error();
+      EXPECT_EQ(HttpResultName(end.Result()), std::string(HttpResultName(c.result))) << end.error;
       bool success = c.result == HttpResult::Success;
       if (success) {
         std::string expected = c.body.empty() ? HttpTestServer::FullBody(c.route) : c.body;
         EXPECT_EQ(ReadFile(destination), expected);
-        EXPECT_EQ(transfer->Error(), "");
+        EXPECT_EQ(end.error, "");
       } else {
-        EXPECT_FALSE(transfer->Error().empty());
-        EXPECT_NE(transfer->Error().find(c.errorHas), std::string::npos) << transfer->Error();
+        EXPECT_FALSE(end.error.empty());
+        EXPECT_NE(end.error.find(c.errorHas), std::string::npos) << end.error;
         if (earlierCopy) {
           EXPECT_EQ(ReadFile(destination), "earlier copy");
         }
       }
-      EXPECT_EQ(transfer->FileError(), nullptr);
+      EXPECT_EQ(end.fileError, nullptr);
       // Nothing but the destination (when there is one): no temporary file is left behind.
       std::set<std::string> expected;
       if (success || earlierCopy) expected.insert("addon.mcaddon");
@@ -264,16 +272,17 @@ TEST_P(ServerBehaviourTest, AbortDuringAStallEndsAsAbortedAndLeavesNoFile) {
   ASSERT_TRUE(WaitFor([&] { return transfer->BytesReceived() == 5000; }));
 
   EXPECT_TRUE(transfer->RequestAbort());
-  WaitDone(*transfer);
-  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
+  auto end = EndOf(*transfer);
+  EXPECT_EQ(end.Result(), HttpResult::ConnectionError);
   // Not the stall timeout (30 s) but the abort ended it.
-  EXPECT_EQ(transfer->Error(), "Request aborted");
+  EXPECT_EQ(end.cause, Cause::Aborted);
+  EXPECT_EQ(end.error, "Request aborted");
   EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"addon.mcaddon"});
   EXPECT_EQ(ReadFile(folder / "addon.mcaddon"), "earlier copy");
 
   // Once done, an abort changes nothing.
   EXPECT_FALSE(transfer->RequestAbort());
-  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
+  EXPECT_EQ(EndOf(*transfer).cause, Cause::Aborted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ServerBehaviourTest,
@@ -300,9 +309,9 @@ TEST(HttpsTrustTest, WithoutASystemBundleTheCaFileAloneIsTrusted) {
   auto trusted = HttpTransfer::Get(server.Url("/doc"));
   trusted->SetCaFile(caFile);
   trusted->Send();
-  WaitDone(*trusted);
-  EXPECT_EQ(trusted->Result(), HttpResult::Success) << trusted->Error();
-  EXPECT_EQ(trusted->Text(), "trusted");
+  auto end = EndOf(*trusted);
+  EXPECT_EQ(end.Result(), HttpResult::Success) << end.error;
+  EXPECT_EQ(end.text, "trusted");
 }
 
 TEST(HttpsTrustTest, TheServerIsTrustedOnlyThroughTheCaFile) {
@@ -330,15 +339,16 @@ TEST(HttpsTrustTest, TheServerIsTrustedOnlyThroughTheCaFile) {
   WaitDone(*broken);
   EventLog::Instance().SetObserver(nullptr);
 
-  EXPECT_EQ(untrusted->Result(), HttpResult::ConnectionError);
-  EXPECT_NE(untrusted->Error().find("certificate"), std::string::npos) << untrusted->Error();
-  EXPECT_EQ(trusted->Result(), HttpResult::Success) << trusted->Error();
-  EXPECT_EQ(trusted->Text(), "trusted");
-  EXPECT_EQ(broken->Result(), HttpResult::ConnectionError);
+  auto untrustedEnd = EndOf(*untrusted), trustedEnd = EndOf(*trusted);
+  EXPECT_EQ(untrustedEnd.Result(), HttpResult::ConnectionError);
+  EXPECT_NE(untrustedEnd.error.find("certificate"), std::string::npos) << untrustedEnd.error;
+  EXPECT_EQ(trustedEnd.Result(), HttpResult::Success) << trustedEnd.error;
+  EXPECT_EQ(trustedEnd.text, "trusted");
+  EXPECT_EQ(EndOf(*broken).Result(), HttpResult::ConnectionError);
   bool logged = false;
   for (auto& record : records)
     logged = logged || (record["state"] == "ConnectionError" &&
-                        record["error"].get<std::string>() == untrusted->Error());
+                        record["error"].get<std::string>() == untrustedEnd.error);
   EXPECT_TRUE(logged) << "the certificate failure is in the event log";
 }
 
@@ -356,14 +366,14 @@ TEST_F(HttpTransferTest, ProgressRisesAndEndsAtOne) {
   // Held by the server mid-body: the worker has drained all there is without any polling.
   EXPECT_FLOAT_EQ(transfer->DownloadProgress(), 0.5f);
   EXPECT_FALSE(transfer->IsDone());
-  EXPECT_EQ(transfer->Result(), HttpResult::InProgress);
+  EXPECT_FALSE(transfer->End());
 
   server.ReleaseStalls();
   ASSERT_TRUE(WaitFor([&] {
     seen.push_back(transfer->DownloadProgress());
     return transfer->IsDone();
   }));
-  EXPECT_EQ(transfer->Result(), HttpResult::Success);
+  EXPECT_EQ(EndOf(*transfer).Result(), HttpResult::Success);
   EXPECT_EQ(transfer->DownloadProgress(), 1.0f);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_EQ(ReadFile(folder / "big.bin"), HttpTestServer::GeneratedBody(kSize));
@@ -386,9 +396,8 @@ TEST_F(HttpTransferTest, TheEndOfItsRunAbortsARunningTransfer) {
     ofTheRun = Download(server.Url("/stall"), folder / "addon.mcaddon");
     ASSERT_TRUE(WaitFor([&] { return ofTheRun->BytesReceived() == 5000; }));
   }
-  WaitDone(*ofTheRun);
-  EXPECT_EQ(ofTheRun->Error(), "Request aborted");
-  EXPECT_EQ(finished->Result(), HttpResult::Success) << "a finished one keeps its result";
+  EXPECT_EQ(EndOf(*ofTheRun).error, "Request aborted");
+  EXPECT_EQ(EndOf(*finished).Result(), HttpResult::Success) << "a finished one keeps its result";
   EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"small.bin"});
 
   auto ofNoRun = Download(server.Url("/stall"), folder / "none.mcaddon");
@@ -396,8 +405,7 @@ TEST_F(HttpTransferTest, TheEndOfItsRunAbortsARunningTransfer) {
   { Runtime later(clock); }
   EXPECT_FALSE(ofNoRun->IsDone());
   server.ReleaseStalls();
-  WaitDone(*ofNoRun);
-  EXPECT_EQ(ofNoRun->Result(), HttpResult::Success);
+  EXPECT_EQ(EndOf(*ofNoRun).Result(), HttpResult::Success);
 }
 
 // ---- the file check before the rename ----
@@ -434,14 +442,14 @@ TEST_F(HttpTransferTest, TheFileCheckReadsTheWholeBodyOnTheWorkerAndDecidesTheEn
       return c.verdict(seen);
     });
     transfer->Send();
-    WaitDone(*transfer);
+    auto end = EndOf(*transfer);
     EXPECT_EQ(seen, HttpTestServer::FullBody(route));
     EXPECT_NE(checkThread, std::this_thread::get_id());
-    EXPECT_EQ(transfer->Result(), c.result);
-    EXPECT_EQ(transfer->Error(), c.error);
+    EXPECT_EQ(end.Result(), c.result);
+    EXPECT_EQ(end.error, c.error);
     bool passed = c.result == HttpResult::Success;
-    EXPECT_EQ(transfer->CheckFailure(), passed ? "" : c.error);
-    EXPECT_EQ(transfer->FileError(), nullptr);
+    EXPECT_EQ(end.cause, passed ? Cause::None : Cause::Check);
+    EXPECT_EQ(end.fileError, nullptr);
     EXPECT_EQ(ReadFile(destination), passed ? seen : "earlier copy");
   }
   EXPECT_EQ(Entries(folder.Path()),
@@ -470,7 +478,7 @@ TEST_F(HttpTransferTest, AnAbortDuringTheFileCheckWinsAndPollsNeverWaitForIt) {
     ASSERT_TRUE(changed.wait_for(lock, kGiveUpAfter, [&] { return checking; }));
   }
   // The check holds the worker, not the transfer's lock.
-  EXPECT_EQ(transfer->Result(), HttpResult::InProgress);
+  EXPECT_FALSE(transfer->End());
   EXPECT_FALSE(transfer->IsDone());
   EXPECT_TRUE(transfer->RequestAbort());
   {
@@ -478,10 +486,10 @@ TEST_F(HttpTransferTest, AnAbortDuringTheFileCheckWinsAndPollsNeverWaitForIt) {
     release = true;
   }
   changed.notify_all();
-  WaitDone(*transfer);
-  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
-  EXPECT_EQ(transfer->Error(), "Request aborted");
-  EXPECT_EQ(transfer->CheckFailure(), "");
+  auto end = EndOf(*transfer);
+  EXPECT_EQ(end.Result(), HttpResult::ConnectionError);
+  EXPECT_EQ(end.error, "Request aborted");
+  EXPECT_EQ(end.cause, Cause::Aborted) << "the abort, not the check, decided the end";
   EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"addon.mcaddon"});
   EXPECT_EQ(ReadFile(folder / "addon.mcaddon"), "earlier copy");
 }
@@ -491,8 +499,9 @@ TEST_F(HttpTransferTest, AbortAfterSuccessChangesNothing) {
   auto transfer = Download(server.Url("/ok"), folder / "ok.bin");
   WaitDone(*transfer);
   transfer->Abort();
-  EXPECT_EQ(transfer->Result(), HttpResult::Success);
-  EXPECT_EQ(transfer->Error(), "");
+  auto end = EndOf(*transfer);
+  EXPECT_EQ(end.Result(), HttpResult::Success);
+  EXPECT_EQ(end.error, "");
   EXPECT_EQ(ReadFile(folder / "ok.bin"), "content");
 }
 
@@ -502,7 +511,7 @@ TEST_F(HttpTransferTest, AbortBeforeSendEndsItWithoutTouchingTheFolder) {
   transfer->Abort();
   EXPECT_TRUE(transfer->IsDone());
   transfer->Send();
-  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
+  EXPECT_EQ(EndOf(*transfer).Result(), HttpResult::ConnectionError);
   EXPECT_EQ(server.RequestCount("/never"), 0);
   EXPECT_TRUE(Entries(folder.Path()).empty());
 }
@@ -524,14 +533,14 @@ TEST_F(HttpTransferTest, AbortRacingTheEndIsDecidedOneWay) {
     auto transfer = Download(server.Url("/small"), destination);
     std::this_thread::sleep_for(span * i / kRounds);
     bool tookEffect = transfer->RequestAbort();
-    WaitDone(*transfer);
+    auto end = EndOf(*transfer);
     if (tookEffect) {
       ++aborted;
-      EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
-      EXPECT_EQ(transfer->Error(), "Request aborted");
+      EXPECT_EQ(end.Result(), HttpResult::ConnectionError);
+      EXPECT_EQ(end.error, "Request aborted");
       EXPECT_FALSE(Entries(folder.Path()).count("small" + std::to_string(i)));
     } else {
-      EXPECT_EQ(transfer->Result(), HttpResult::Success);
+      EXPECT_EQ(end.Result(), HttpResult::Success);
       EXPECT_EQ(ReadFile(destination), expected);
     }
   }
@@ -549,10 +558,7 @@ TEST_F(HttpTransferTest, AStalledTransferDoesNotHoldUpOthers) {
   std::vector<std::shared_ptr<HttpTransfer>> others;
   for (int i = 0; i < 6; ++i)
     others.push_back(Download(server.Url("/file"), folder / ("file" + std::to_string(i))));
-  for (auto& transfer : others) {
-    WaitDone(*transfer);
-    EXPECT_EQ(transfer->Result(), HttpResult::Success);
-  }
+  for (auto& transfer : others) EXPECT_EQ(EndOf(*transfer).Result(), HttpResult::Success);
   EXPECT_FALSE(stalled->IsDone());
   stalled->Abort();
   WaitDone(*stalled);
@@ -576,13 +582,13 @@ TEST_F(HttpTransferTest, PackagedFilesAreReadThroughFileUrls) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
     auto transfer = Download(c.url, data / "copy.mcaddon");
-    WaitDone(*transfer);
-    EXPECT_EQ(transfer->Result(), c.result) << transfer->Error();
+    auto end = EndOf(*transfer);
+    EXPECT_EQ(end.Result(), c.result) << end.error;
     if (c.result == HttpResult::Success) {
       EXPECT_EQ(ReadFile(data / "copy.mcaddon"), "packaged bytes");
       EXPECT_EQ(transfer->DownloadProgress(), 1.0f);
     } else {
-      EXPECT_FALSE(transfer->Error().empty());
+      EXPECT_FALSE(end.error.empty());
       EXPECT_TRUE(Entries(data.Path()).empty());
     }
     ::unlink((data / "copy.mcaddon").c_str());
@@ -597,13 +603,13 @@ TEST_F(HttpTransferTest, TextGetKeepsASmallBody) {
   auto tooBig = HttpTransfer::Get(server.Url("/big.json"));
   tooBig->SetTextTarget(4096);
   tooBig->Send();
-  WaitDone(*text);
-  WaitDone(*tooBig);
-  EXPECT_EQ(text->Result(), HttpResult::Success);
-  EXPECT_EQ(text->Text(), R"({"id":"x"})");
-  EXPECT_EQ(text->ResponseCode(), 200);
-  EXPECT_EQ(tooBig->Result(), HttpResult::DataProcessingError);
-  EXPECT_NE(tooBig->Error().find("4096"), std::string::npos);
+  auto textEnd = EndOf(*text), tooBigEnd = EndOf(*tooBig);
+  EXPECT_EQ(textEnd.Result(), HttpResult::Success);
+  EXPECT_EQ(textEnd.text, R"({"id":"x"})");
+  EXPECT_EQ(textEnd.code, 200);
+  EXPECT_EQ(tooBigEnd.Result(), HttpResult::DataProcessingError);
+  EXPECT_EQ(tooBigEnd.cause, Cause::TextLimit);
+  EXPECT_NE(tooBigEnd.error.find("4096"), std::string::npos);
 }
 
 // ---- limits ----
@@ -644,9 +650,12 @@ TEST_F(HttpTransferTest, TheCapAndTheLowSpeedDeadlineEndATransfer) {
     transfer->SetMaxBytes(kCap);
     transfer->SetLowSpeedLimit(1024, 2s);
     transfer->Send();
-    WaitDone(*transfer);
-    EXPECT_EQ(transfer->Result(), c.result) << transfer->Error();
-    EXPECT_NE(transfer->Error().find(c.error), std::string::npos) << transfer->Error();
+    auto end = EndOf(*transfer);
+    EXPECT_EQ(end.Result(), c.result) << end.error;
+    if (c.result == HttpResult::DataProcessingError) {
+      EXPECT_EQ(end.cause, Cause::Cap);
+    }
+    EXPECT_NE(end.error.find(c.error), std::string::npos) << end.error;
     EXPECT_LE(transfer->BytesReceived(), c.mostReceived);
     std::set<std::string> left;
     if (c.result == HttpResult::Success) left.insert("addon.mcaddon");
@@ -696,7 +705,7 @@ TEST_F(HttpTransferTest, TheLogAndErrorsShowAnAddressWithoutUserInfoOrQuery) {
   WaitDone(*transfer);
   EventLog::Instance().SetObserver(nullptr);
 
-  EXPECT_EQ(transfer->Result(), HttpResult::ProtocolError);
+  EXPECT_EQ(EndOf(*transfer).Result(), HttpResult::ProtocolError);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0]["url"], server.Url("/gone") + "?\u2026");
   for (auto& record : records) {
@@ -720,9 +729,10 @@ TEST_F(HttpTransferTest, ALabelledTransferNamesNeitherItsAddressNorItsHostInErro
   WaitDone(*transfer);
   EventLog::Instance().SetObserver(nullptr);
 
-  EXPECT_EQ(transfer->Result(), HttpResult::ConnectionError);
-  EXPECT_FALSE(transfer->Error().empty());
-  EXPECT_EQ(transfer->Error().find("127.0.0.1"), std::string::npos) << transfer->Error();
+  auto end = EndOf(*transfer);
+  EXPECT_EQ(end.Result(), HttpResult::ConnectionError);
+  EXPECT_FALSE(end.error.empty());
+  EXPECT_EQ(end.error.find("127.0.0.1"), std::string::npos) << end.error;
   ASSERT_EQ(records.size(), 2u);
   for (auto& record : records)
     EXPECT_EQ(record.dump().find("127.0.0.1"), std::string::npos) << record;
@@ -736,7 +746,10 @@ TEST_F(HttpTransferTest, SendIntoAMissingFolderThrowsDirectoryNotFound) {
   EXPECT_THROW(transfer->Send(), DirectoryNotFoundError);
   // It has ended, so whoever polls it sees a finished transfer.
   EXPECT_TRUE(transfer->IsDone());
-  EXPECT_EQ(transfer->Result(), HttpResult::DataProcessingError);
+  auto end = EndOf(*transfer);
+  EXPECT_EQ(end.Result(), HttpResult::DataProcessingError);
+  EXPECT_EQ(end.cause, Cause::File);
+  EXPECT_THROW(std::rethrow_exception(end.fileError), DirectoryNotFoundError);
   EXPECT_EQ(server.RequestCount("/x"), 0);
 }
 
@@ -813,13 +826,12 @@ TEST_F(HttpTransferFileSystemFaults, DiskFullDuringTheTransfer) {
   WriteFile(destination, "earlier copy");
   server.Route("/big", {.size = 4 << 20});
 
-  auto transfer = Download(server.Url("/big"), destination);
-  WaitDone(*transfer);
+  auto end = EndOf(*Download(server.Url("/big"), destination));
 
-  EXPECT_EQ(transfer->Result(), HttpResult::DataProcessingError);
-  ASSERT_NE(transfer->FileError(), nullptr);
-  EXPECT_THROW(std::rethrow_exception(transfer->FileError()), DiskFullError);
-  EXPECT_FALSE(transfer->Error().empty());
+  EXPECT_EQ(end.Result(), HttpResult::DataProcessingError);
+  ASSERT_NE(end.fileError, nullptr);
+  EXPECT_THROW(std::rethrow_exception(end.fileError), DiskFullError);
+  EXPECT_FALSE(end.error.empty());
   EXPECT_EQ(Entries(mountPoint.Path()), std::set<std::string>{"addon.mcaddon"});
   EXPECT_EQ(ReadFile(destination), "earlier copy");
 }

@@ -107,6 +107,30 @@ TEST_F(PictureBudgetTest, TheCheckOfASceneFileUsesTheBudgetItIsGiven) {
   EXPECT_NO_THROW(platform::SceneLoader::CheckFile(file, settings));
 }
 
+// The pictures of the scene and of the asset files it names are one scene's: the budget counts
+// them together, though each table alone would fit.
+TEST_F(PictureBudgetTest, PicturesOfTheSceneAndItsAssetFilesCountTogether) {
+  Picture("wide.png", 40, 30);
+  Picture("square.png", 20, 20);
+  std::string file = data.File("scene.json");
+  json scene = Scene({{"a", {{"file", "images/wide.png"}}}});
+  scene["assetFiles"] = {"more.json"};
+  tessary_test::WriteFile(file, scene.dump());
+  tessary_test::WriteFile(data.File("more.json"),
+                          json({{"sprites", {{"b", {{"file", "images/square.png"}}}}}}).dump());
+  try {
+    platform::SceneLoader::CheckFile(file, {assets, 10000});
+    ADD_FAILURE() << "the check passed over the budget";
+  } catch (const platform::SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("at /assets/sprites: expected pictures within the "
+                                         "picture budget of 9.8 KiB: the scene's 2 pictures cost "
+                                         "12.5 KiB"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_NO_THROW(platform::SceneLoader::CheckFile(file, {assets, 12800}));
+}
+
 TEST(PictureBudgetBytes, SizesAreWrittenInTheirLargestBinaryUnit) {
   struct Case {
     uint64_t bytes;

@@ -36,9 +36,14 @@ class ScenePrefetchTest : public tessary_test::AppFixture {
     return t;
   }
 
-  // Writes the scene file with these sprites; its path.
-  std::string Scene(const json& sprites) {
+  // Writes the scene file with these sprites, and more in an asset file beside it if given; its
+  // path.
+  std::string Scene(const json& sprites, const json& inAssetFile = nullptr) {
     json scene = {{"format", 1}, {"assets", {{"sprites", sprites}}}, {"objects", json::array()}};
+    if (!inAssetFile.is_null()) {
+      tessary_test::WriteFile(data.File("more.json"), json{{"sprites", inAssetFile}}.dump());
+      scene["assetFiles"] = {"more.json"};
+    }
     const std::string path = data.File("scene.json");
     tessary_test::WriteFile(path, scene.dump());
     return path;
@@ -68,20 +73,22 @@ class ScenePrefetchTest : public tessary_test::AppFixture {
 };
 
 TEST_F(ScenePrefetchTest, TheLoadTakesUnchangedPicturesAndDecodesChangedOnesAgain) {
-  // More files than decoding threads, two sprites cut from one of them.
+  // More files than decoding threads, a third of them named by the asset file, two sprites cut
+  // from one picture.
   std::vector<platform::Texture> written;
-  json sprites;
+  json sprites, more;
   for (int i = 0; i < 12; ++i) {
     const std::string file = "p" + std::to_string(i) + ".png";
     written.push_back(Picture(file, 4 + i, 3 + i, i + 1));
-    sprites["s" + std::to_string(i)] = {{"file", "images/" + file}};
+    (i < 8 ? sprites : more)["s" + std::to_string(i)] = {{"file", "images/" + file}};
   }
   sprites["cut"] = {{"file", "images/p0.png"}, {"rect", {0, 0, 2, 2}}};
-  const std::string scene = Scene(sprites);
+  const std::string scene = Scene(sprites, more);
   auto pictures = Prefetch(scene);
   pictures.Wait();
-  // Changed after the prefetch read them: rewritten at another size, and replaced by another file.
-  written[3] = Picture("p3.png", 9, 9, 77);
+  // Changed after the prefetch read them: rewritten in place with other pixels of the same size,
+  // and replaced by another file.
+  written[3] = Picture("p3.png", 4 + 3, 3 + 3, 77);
   const platform::Texture other = Picture("other.png", 5, 5, 99);
   std::filesystem::rename(assets + "/images/other.png", assets + "/images/p5.png");
   written[5] = other;
@@ -125,23 +132,23 @@ TEST_F(ScenePrefetchTest, TheDocumentIsTakenOnceWhileTheSceneFileIsUnchanged) {
   const std::string scene = Scene({{"a", {{"file", "images/a.png"}}}});
   {
     auto ahead = Prefetch(scene);
-    auto document = ahead.TakeDocument();
+    auto document = platform::ScenePrefetch::TakeDocument(scene);
     ASSERT_TRUE(document.has_value());
-    EXPECT_EQ(*document, platform::SceneLoader::ParseFile(scene));
-    EXPECT_FALSE(ahead.TakeDocument().has_value());
+    EXPECT_EQ(*document, platform::SceneLoader::ParseFile(scene, "scene file"));
+    EXPECT_FALSE(platform::ScenePrefetch::TakeDocument(scene).has_value());
   }
   {
     auto ahead = Prefetch(scene);
     ahead.Wait();
     // Rewritten after it was read: the load reads it again.
     Scene({{"b", {{"file", "images/a.png"}}}});
-    EXPECT_FALSE(ahead.TakeDocument().has_value());
+    EXPECT_FALSE(platform::ScenePrefetch::TakeDocument(scene).has_value());
   }
   {
     // A file that does not parse leaves the load to say so.
     tessary_test::WriteFile(scene, "{\"format\": 1,");
     auto ahead = Prefetch(scene);
-    EXPECT_FALSE(ahead.TakeDocument().has_value());
+    EXPECT_FALSE(platform::ScenePrefetch::TakeDocument(scene).has_value());
     EXPECT_NE(Load(scene).find("valid JSON"), std::string::npos);
   }
 }

@@ -3,6 +3,7 @@
 #include "app/addon_load/addon_loader.h"
 #include "app/language/text_localization.h"
 #include "app/ui/states/addon_page/addon_page_data.h"
+#include "app/ui/states/addon_page/catalogue.h"
 #include "app/ui/states/addon_page/catalogue_entry.h"
 #include "platform/core/log.h"
 #include "platform/core/screen_object.h"
@@ -12,13 +13,13 @@ namespace UI::UIStates::AddonPageScripts {
 void AddonTitle::Describe(platform::Describer& d) {
   d.Field("entry", entry);
   d.Field("addonLoader", addonLoader);
-  d.Field("entries", entries);
+  d.Field("catalogue", catalogue);
 }
 
 const CatalogueEntry* AddonTitle::Current() const {
   if (entry) return entry;
-  if (!addonLoader) return nullptr;
-  for (const CatalogueEntry* e : entries)
+  if (!addonLoader || !catalogue) return nullptr;
+  for (const CatalogueEntry* e : catalogue->Entries)
     if (e && e->Record && e->Record->ModName == addonLoader->ModName()) return e;
   return nullptr;
 }

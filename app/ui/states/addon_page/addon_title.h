@@ -1,11 +1,9 @@
 #pragma once
 // Shows an add-on's name in the user's language on its text, each time the text starts showing
-// (its page switched on): the name of `entry` when set (a card), else of the one of `entries`
-// whose record has the loader's ModName (the addon and open-mod pages, which the loader's
-// add-on is for). With no such entry the text keeps what it shows. Sits on the text's object
-// after its Language.TextLocalization, which then follows language changes as for any text.
-#include <vector>
-
+// (its page switched on): the name of `entry` when set (a card), else of the entry of
+// `catalogue` whose record has the loader's ModName (the addon and open-mod pages, which the
+// loader's add-on is for). With no such entry the text keeps what it shows. Sits on the text's
+// object after its Language.TextLocalization, which then follows language changes as any text.
 #include "platform/core/component.h"
 
 namespace AddonLoad {
@@ -18,6 +16,7 @@ class TextLocalization;
 
 namespace UI::UIStates::AddonPageScripts {
 
+class Catalogue;
 class CatalogueEntry;
 
 class AddonTitle : public platform::Component {
@@ -25,7 +24,7 @@ class AddonTitle : public platform::Component {
   // Scene fields.
   CatalogueEntry* entry = nullptr;
   AddonLoad::AddonLoader* addonLoader = nullptr;
-  std::vector<CatalogueEntry*> entries;
+  Catalogue* catalogue = nullptr;
 
   void Describe(platform::Describer& d) override;
   void OnEnable() override;

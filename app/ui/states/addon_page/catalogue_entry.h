@@ -2,7 +2,7 @@
 // One add-on as the catalogue lists it, kept as a named asset in the scene's "objects" table
 // beside its record: the record the addon page and the loader read, the add-on's name in each
 // language, and its icon. The card, the addon page and the open-mod page show the name from
-// here; a catalogue built from data makes its cards from these entries.
+// here; the catalogue (catalogue.h) lists the entries its cards are made from.
 #include <vector>
 
 #include "app/language/localized_string.h"
