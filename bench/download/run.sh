@@ -8,6 +8,13 @@
 # ceiling is nginx -> `curl -o /dev/null` (nothing written). Every process is measured from
 # outside (bench/lib/proc_time.py: what /usr/bin/time -f '%e %U %S %M' gives, to the
 # microsecond): wall time, CPU (user + system) and peak RSS.
+# Two references over https: `curl --cacert CA` (curl's own store, the system's CAs read from the
+# hashed folder /etc/ssl/certs as OpenSSL needs them, plus the test CA: the trust that
+# `tessary --ca-file CA` has, read the same way; the targets are judged against it) and
+# `curl+bundle`, curl given the system's whole bundle with the test CA appended as its one CA file,
+# which it parses whole before the handshake (the way the host read the system's CAs before).
+# The host runs on a data folder that its first start made (not timed), as a user's download
+# does; between rounds only the add-on is removed.
 # Rounds are interleaved, and every other round runs its commands in the reverse order, so
 # neither side always gets the warmer page cache or the quieter moment; before every command the
 # dirty pages of the one before are written out (`sync`, not timed).
@@ -21,7 +28,8 @@
 #     KEEP_RESULTS=FILE  also copy the raw lines (size scheme who round wall user sys rss_kib)
 #
 # Prints a line per command and, per scheme, a row per command: median and range of wall time,
-# throughput and CPU seconds, the peak RSS, and the ratios to curl; the load average throughout.
+# throughput and CPU seconds, the peak RSS, and the ratios to curl and (https) to curl+bundle; the
+# load average throughout.
 set -euo pipefail
 
 ROUNDS="${1:-5}"
@@ -77,6 +85,9 @@ chmod 644 "$WORK/www/addon.mcaddon"
 SIZE_BYTES=$(stat -c %s "$WORK/www/addon.mcaddon")
 
 make_test_ca "$WORK"
+SYSTEM_BUNDLE="$(curl-config --ca 2>/dev/null || true)"
+[[ -s "$SYSTEM_BUNDLE" ]] || SYSTEM_BUNDLE=/etc/ssl/certs/ca-certificates.crt
+cat "$SYSTEM_BUNDLE" "$CA_FILE" >"$WORK/tls/bundle-and-ca.pem"
 start_nginx "$WORK" "access_log off;"
 declare -A URLS=([http]="http://localhost:$PORT/addon.mcaddon" [https]="https://localhost:$TLS_PORT/addon.mcaddon")
 for scheme in $SCHEMES; do
@@ -106,21 +117,30 @@ run_ceiling() {
   record "$1" ceiling
 }
 
+# run_curl SCHEME [NAME CA]: curl trusting CA (the test CA by default).
 run_curl() {
+  local name=${2:-curl} ca=${3:-$CA_FILE}
   rm -f "$WORK/out/"*
   sync
   local got
   got="$("${TIME[@]}" curl -s -o "$WORK/out/curl.mcaddon" -w '%{http_code} %{size_download}' \
-    --cacert "$CA_FILE" "${URLS[$1]}")"
-  [[ "$got" == "200 $SIZE_BYTES" ]] || { echo "curl got '$got' from ${URLS[$1]}" >&2; exit 1; }
-  record "$1" curl
+    --cacert "$ca" "${URLS[$1]}")"
+  [[ "$got" == "200 $SIZE_BYTES" ]] || { echo "$name got '$got' from ${URLS[$1]}" >&2; exit 1; }
+  record "$1" "$name"
   rm -f "$WORK/out/"*
 }
 
-# run_host SCHEME INDEX: the host as a user runs it, start to quit.
+# run_host SCHEME INDEX: the host as a user runs it, start to quit, on the data folder its first
+# start made.
 run_host() {
-  local data="$WORK/host/data" bin="${WHO_BINS[$2]}"
-  rm -rf "$data"
+  local data="$WORK/host/data$2" bin="${WHO_BINS[$2]}"
+  if [[ ! -d "$data" ]]; then
+    printf 'quit\n' >"$WORK/host/script"
+    "$bin" --headless --scene "$SOURCE_DIR/bench/download/loader_scene.json" \
+      --script "$WORK/host/script" --data-dir "$data" --assets-dir "$WORK/host/assets" \
+      --game-dir "$WORK/host/game" --open-with '' >/dev/null 2>"$WORK/host.err" ||
+      { cat "$WORK/host.err" >&2; exit 1; }
+  fi
   printf 'call /Loader AddonLoad "%s"\nwait-for 300s http state!=InProgress\nquit\n' "${URLS[$1]}" \
     >"$WORK/host/script"
   sync
@@ -136,13 +156,14 @@ run_host() {
     exit 1
   fi
   record "$1" "${WHO_NAMES[$2]}"
-  rm -rf "$data"
+  rm -f "$data/addon.mcaddon"
 }
 
 # One round's commands for one scheme, in order; reversed in every other round.
 commands_for() {
   local scheme=$1 i
   local list=("run_ceiling $scheme" "run_curl $scheme")
+  [[ $scheme == https ]] && list+=("run_curl $scheme curl+bundle $WORK/tls/bundle-and-ca.pem")
   for i in "${!WHO_NAMES[@]}"; do list+=("run_host $scheme $i"); done
   if (( round % 2 == 0 )); then
     for ((i = ${#list[@]} - 1; i >= 0; i--)); do echo "${list[$i]}"; done
@@ -169,8 +190,8 @@ echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
 # Per scheme and command: median (min-max) of wall s, MiB/s and CPU s; peak RSS (max of rounds);
 # the ratios of medians to curl's (throughput: ours/curl; CPU: ours/curl).
 echo "summary: $ROUNDS rounds, $SIZE_MIB MiB ($SIZE_BYTES bytes)"
-echo "| size | scheme | command | wall s | MiB/s | × curl | CPU s (user+sys) | × curl | peak RSS MiB |"
-echo "|---|---|---|---|---|---|---|---|---|"
+echo "| size | scheme | command | wall s | MiB/s | × curl | × curl+bundle | CPU s (user+sys) | × curl | × curl+bundle | peak RSS MiB |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 awk -v bytes="$SIZE_BYTES" '
   function sortn(a, n,   i, j, t) {
     for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
@@ -194,10 +215,14 @@ awk -v bytes="$SIZE_BYTES" '
       rc[key] = sprintf("%.3f (%.3f–%.3f)", mc[key], c[1], c[m])
     }
     for (o = 1; o <= keys; o++) {
-      key = order[o]; split(key, part, SUBSEP); ck = part[1] SUBSEP "curl"
-      tr = (part[2] == "curl" || !(ck in mt)) ? "" : sprintf("%.2f", mt[key] / mt[ck])
-      cr = (part[2] == "curl" || !(ck in mc) || mc[ck] == 0) ? "" : sprintf("%.2f", mc[key] / mc[ck])
-      printf "| %d MiB | %s | %s | %s | %s | %s | %s | %s | %.1f |\n", size[key], part[1], part[2],
-        rw[key], rt[key], tr, rc[key], cr, rss[key] / 1024
+      key = order[o]; split(key, part, SUBSEP)
+      ck = part[1] SUBSEP "curl"; bk = part[1] SUBSEP "curl+bundle"
+      ref = part[2] ~ /^curl/
+      tr = (ref || !(ck in mt)) ? "" : sprintf("%.2f", mt[key] / mt[ck])
+      cr = (ref || !(ck in mc) || mc[ck] == 0) ? "" : sprintf("%.2f", mc[key] / mc[ck])
+      tb = (ref || !(bk in mt)) ? "" : sprintf("%.2f", mt[key] / mt[bk])
+      cb = (ref || !(bk in mc) || mc[bk] == 0) ? "" : sprintf("%.2f", mc[key] / mc[bk])
+      printf "| %d MiB | %s | %s | %s | %s | %s | %s | %s | %s | %s | %.1f |\n", size[key], part[1],
+        part[2], rw[key], rt[key], tr, tb, rc[key], cr, cb, rss[key] / 1024
     }
   }' "$RESULTS"

@@ -264,9 +264,15 @@ class MessagePresenter {
   MessagePresenter& operator=(const MessagePresenter&) = delete;
 };
 
-// The sound device opens on a thread once the first frame is out, so the window does not wait
-// for it (a tenth of a second where there is none); a tap before then plays nothing.
-void OpenSoundAfterFirstFrame(platform::Runtime& runtime) {
+// A window's sound device opens on a thread once the first frame is out, so the window does not
+// wait for it (a tenth of a second where there is none); a tap before then plays nothing. A
+// headless run opens the dummy device at its first play: a run that plays nothing then ends
+// without waiting for the device to drain.
+void OpenSound(platform::Runtime& runtime, const HostOptions& options) {
+  if (options.headless) {
+    platform::Audio::OpenAtFirstPlay(true);
+    return;
+  }
   runtime.AddStepHook(platform::Runtime::Step::Render, [] { platform::Audio::OpenInBackground(); });
 }
 
@@ -374,7 +380,7 @@ std::string ShowScene(const RunPaths& paths, const HostOptions& options, Display
   launch.presenter = std::make_unique<MessagePresenter>(*launch.messages);
   launch.banner = std::make_unique<ErrorBanner>(runtime.GetScene());
   if (first && options.headless && options.markFirstFrame) MarkFirstDrawnFrame(runtime, display);
-  OpenSoundAfterFirstFrame(runtime);
+  OpenSound(runtime, options);
   return error;
 }
 

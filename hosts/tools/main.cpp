@@ -4,6 +4,13 @@
 //   tessary-tools pack FOLDER [-o FILE]           the folder's add-on files in one .mcaddon
 //   tessary-tools zip-pack FOLDER [-o FILE]       one pack folder as a .mcpack
 //   tessary-tools import [--game-dir DIR] FILE    the game's import, stood in for on the desktop
+//   tessary-tools new NAME [--behavior] [--resource] [--content-dir DIR]   a new add-on's folder
+//   tessary-tools records [--content-dir DIR] [--archives DIR] [--catalogue FILE] [--check]
+//                                                  the catalogue file made from the folders
+//   tessary-tools check FILE|FOLDER                what to mend before shipping
+//
+// The commands' work is in app/editor_tools; this file and content_commands.cpp read the command
+// line and print.
 //
 // GNU conventions: options and operands in any order, "--" ends the options, --help and
 // --version anywhere.
@@ -27,6 +34,8 @@
 #include "app/editor_tools/mcaddon_creator.h"
 #include "app/editor_tools/mcpack_creator.h"
 #include "app/language/language_id.h"
+#include "hosts/tools/command_line.h"
+#include "hosts/tools/content_commands.h"
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
@@ -41,13 +50,9 @@ using EditorScripts::AddonPageScripts::LocalizedTextsFromFile;
 using EditorScripts::AddonPageScripts::McaddonCreator;
 using EditorScripts::AddonPageScripts::McpackCreator;
 using OrderedJson = nlohmann::ordered_json;
+using namespace tools;
 
-constexpr const char* kProgram = "tessary-tools";
-constexpr int kExitSuccess = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-
-constexpr const char* kHelp = R"(Usage: tessary-tools COMMAND [OPTION]... OPERAND
+constexpr const char* kHelp = R"(Usage: tessary-tools COMMAND [OPTION]... [OPERAND]
 Prepare add-on content for Tessary, and stand in for the game's import.
 
 Commands:
@@ -86,6 +91,49 @@ Commands:
                      docs/content-tools.md.
     --game-dir=DIR   import: the game folder, which must exist (default: the
                      current folder).
+  new NAME           Make the folder DIR/addons/NAME of a new add-on (NAME:
+                     lower-case letters and digits, in parts joined by single
+                     hyphens) and print its full path: a behaviour pack and a
+                     resource pack, each a manifest.json with fresh uuids (the
+                     two depending on each other) and a pack_icon.png (256 x
+                     256); description.txt, title.txt and versions.txt whose
+                     lines starting with TODO are to be written; and
+                     placeholder drawings pictures/1.png to 3.png (1080 x 608)
+                     and icon.png (256 x 256). A NAME that is there already is
+                     left as it is.
+    --behavior       new: make the behaviour pack (alone, unless --resource).
+    --resource       new: make the resource pack (alone, unless --behavior).
+  records            Bring the catalogue file (DIR/scenes/catalogue.json) up
+                     to date with the add-on folders DIR/addons/*: each
+                     record's paragraphs, pictures, versions, size and SHA-256
+                     of the built NAME.mcaddon, and each entry's title and
+                     icon. A folder without a record gets a packaged record and
+                     an entry at the end of the catalogue. What the publisher
+                     sets stays: IsLoadFromServer, ServerPathToMod, the order.
+                     Prints a line a change.
+    --archives=DIR   records: where the built NAME.mcaddon files are: DIR,
+                     DIR/assets or DIR/server/addons (default: the content
+                     folder of this program's build,
+                     @ARCHIVES@).
+    --catalogue=FILE records: the catalogue file to bring up to date.
+    --check          records: write nothing; print a line a difference and
+                     exit with 1 when there is one.
+    --content-dir=DIR  new, records: the content folder (default: ./content).
+  check FILE|FOLDER  Check what a publisher ships and print a line a finding,
+                     naming its file; exit with 1 on any. An add-on file or a
+                     pack folder goes through the import check. An add-on
+                     folder, or every one of a content folder (DIR/addons/*):
+                     each pack through the import check; uuids unique across
+                     all add-ons; every dependency by uuid met by a pack of
+                     the same add-on (the game's own modules, by module_name,
+                     pass); pack icons present; description.txt and title.txt
+                     in the app's six languages, every paragraph in each, a
+                     title one line; versions.txt one line; at least three
+                     pictures at 1080 x 608; icon.png at 256 x 256; no TODO
+                     line or placeholder drawing left from new; and in the
+                     catalogue file, every ModName an extension the game
+                     imports.
+  help               Print this help.
 
 Options:
   -o, --output=FILE  pack, zip-pack: write the archive to FILE instead,
@@ -95,73 +143,6 @@ Options:
 
 Exit status: 0 on success, 1 when the tool fails, 2 on a usage error.
 )";
-
-// Thrown for a command line that does not make sense; reported with a pointer to --help.
-struct UsageError {
-  std::string message;
-};
-
-struct CommandLine {
-  bool help = false;
-  bool version = false;
-  bool byLanguage = false;
-  std::optional<std::string> output;
-  std::optional<std::string> gameDir;
-  std::vector<std::string> operands;
-};
-
-CommandLine Parse(int argc, char** argv) {
-  CommandLine line;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-      line.operands.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "-h" || arg == "--help") {
-      line.help = true;
-    } else if (arg == "--version") {
-      line.version = true;
-    } else if (arg == "--by-language") {
-      line.byLanguage = true;
-    } else if (arg == "-o" || arg == "--output") {
-      if (i + 1 >= argc) throw UsageError{"option '" + arg + "' requires an argument"};
-      line.output = argv[++i];
-    } else if (arg == "--game-dir") {
-      if (i + 1 >= argc) throw UsageError{"option '" + arg + "' requires an argument"};
-      line.gameDir = argv[++i];
-    } else if (arg.starts_with("--game-dir=")) {
-      line.gameDir = arg.substr(std::string("--game-dir=").size());
-    } else if (arg.starts_with("--output=")) {
-      line.output = arg.substr(std::string("--output=").size());
-    } else if (arg.starts_with("-o")) {
-      line.output = arg.substr(2);
-    } else if (arg.starts_with("--help=") || arg.starts_with("--version=") ||
-               arg.starts_with("--by-language=")) {
-      throw UsageError{"option '" + arg.substr(0, arg.find('=')) + "' doesn't allow an argument"};
-    } else if (arg.starts_with("--")) {
-      throw UsageError{"unrecognized option '" + arg + "'"};
-    } else {
-      throw UsageError{"invalid option -- '" + arg.substr(1, 1) + "'"};
-    }
-  }
-  return line;
-}
-
-void PrintError(const std::string& message) {
-  std::cerr << kProgram << ": " << message << std::endl;
-}
-
-// Standard output failing (a full disk, a closed pipe) is a failure of the tool, not a success.
-int FinishOutput() {
-  std::cout.flush();
-  if (!std::cout) {
-    PrintError(std::string("write error: ") + std::strerror(errno ? errno : EIO));
-    return kExitFailure;
-  }
-  return kExitSuccess;
-}
 
 // ---- describe -------------------------------------------------------------------------------
 
@@ -408,10 +389,17 @@ int Import(const CommandLine& line) {
   return FinishOutput();
 }
 
+std::string Help() {
+  std::string help = kHelp;
+  const std::string marker = "@ARCHIVES@";
+  help.replace(help.find(marker), marker.size(), TESSARY_BUILT_CONTENT_DIR);
+  return help;
+}
+
 int Run(int argc, char** argv) {
   CommandLine line = Parse(argc, argv);
-  if (line.help) {
-    std::cout << kHelp;
+  if (line.help || (!line.operands.empty() && line.operands[0] == "help")) {
+    std::cout << Help();
     return FinishOutput();
   }
   if (line.version) {
@@ -420,10 +408,18 @@ int Run(int argc, char** argv) {
   }
   if (line.operands.empty()) throw UsageError{"missing command"};
   const std::string& command = line.operands[0];
+  // The first commands check their own options, with messages of their own.
+  if (command == "describe" || command == "pack" || command == "zip-pack" || command == "import")
+    RequireOptionsOf(line, command, ContentCommandOptions());
+  if (command == "new" || command == "records" || command == "check")
+    RequireOptionsOf(line, command);
   if (command == "describe") return Describe(line);
   if (command == "pack") return Pack(line);
   if (command == "zip-pack") return ZipPack(line);
   if (command == "import") return Import(line);
+  if (command == "new") return NewAddon(line);
+  if (command == "records") return Records(line);
+  if (command == "check") return Check(line);
   throw UsageError{"unknown command '" + command + "'"};
 }
 

@@ -34,6 +34,7 @@ struct Opening {
 struct Device {
   float volume = 1;
   bool wantDummy = false;
+  bool openAtFirstPlay = false;
   bool open = false;
   bool failed = false;  // tried and failed: do not retry every play
   int channels = 0;
@@ -151,6 +152,15 @@ void Audio::OpenInBackground() {
     s.opening.reset();
     EnsureOpen();
   }
+}
+
+void Audio::OpenAtFirstPlay(bool on) {
+  State().openAtFirstPlay = on;
+}
+
+bool Audio::PrepareToPlay() {
+  if (State().openAtFirstPlay) return EnsureOpen();
+  return Poll();
 }
 
 bool Audio::Poll() {

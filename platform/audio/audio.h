@@ -1,9 +1,11 @@
 #pragma once
 // The global output volume (what a listener hears, 0 silent to 1 full) and the one sound device.
 // Opening a device can take a tenth of a second (more on a machine with none, where every driver
-// is tried), so the host opens it on a thread after the first frame; until it is open, plays play
+// is tried), so a window opens it on a thread after the first frame; until it is open, plays play
 // nothing. Headless runs use SDL's dummy driver, which consumes sound in real time without
-// playing it. Main thread only (the opening thread is this class's own).
+// playing it, and open it at their first play (OpenAtFirstPlay): closing a device costs a fixed
+// 50-70 ms (SDL lets two buffers drain), which a run that plays nothing need not pay. Main
+// thread only (the opening thread is this class's own).
 #include <string>
 
 namespace platform {
@@ -21,6 +23,10 @@ class Audio {
   static bool EnsureOpen();
   // Starts opening the device on a thread; nothing when it is open, opening or failed to open.
   static void OpenInBackground();
+  // When on, the first play opens the device then and there (PrepareToPlay); off by default.
+  static void OpenAtFirstPlay(bool on);
+  // Before a play: opens the device when plays open it; true when the device is open.
+  static bool PrepareToPlay();
   // Takes over a device that the thread has opened; true when the device is open.
   static bool Poll();
   // Open and taken over (Poll).

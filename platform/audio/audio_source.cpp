@@ -29,6 +29,7 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
   if (!oneShot) return;
   float own = mute ? 0 : std::clamp(volume * volumeScale, 0.0f, 1.0f);
+  Audio::PrepareToPlay();
   int playing = Audio::PlayChunk(oneShot->Chunk(), own);
   EventLog::Instance().Write("sound", {{"clip", oneShot->AssetName()},
                                        {"object", Object() ? Object()->Path() : std::string()},

@@ -201,4 +201,13 @@ void* Scene::FindAsset(const std::string& kind, const std::string& name) const {
   return it == _assets.end() ? nullptr : it->second.get();
 }
 
+std::vector<std::pair<std::string, void*>> Scene::AssetsOf(const std::string& kind) const {
+  std::vector<std::pair<std::string, void*>> assets;
+  for (auto it = _assets.lower_bound({kind, std::string()});
+       it != _assets.end() && it->first.first == kind; ++it) {
+    assets.emplace_back(it->first.second, it->second.get());
+  }
+  return assets;
+}
+
 }  // namespace platform

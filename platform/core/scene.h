@@ -80,6 +80,8 @@ class Scene {
   // Named assets of the scene file, by kind ("sprites", "curves", "objects").
   void AddAsset(const std::string& kind, const std::string& name, std::shared_ptr<void> asset);
   void* FindAsset(const std::string& kind, const std::string& name) const;
+  // Every asset of one kind with its name, in name order.
+  std::vector<std::pair<std::string, void*>> AssetsOf(const std::string& kind) const;
 
   // Scene-wide settings that modules read (the canvas's reference resolution, ...).
   std::map<std::string, std::any>& Settings() { return _settings; }

@@ -219,9 +219,15 @@ void SceneLoader::LoadJson(const Json& document, const std::string& label, Scene
 }
 
 void SceneLoader::CheckFile(const std::string& path, const SceneSettings& settings) {
+  CheckFile(path, settings, {});
+}
+
+void SceneLoader::CheckFile(const std::string& path, const SceneSettings& settings,
+                            const std::function<void(const Scene& scene)>& inspect) {
   Scene scene;
   scene.SetCheckOnly();
   Read(ParseFile(path, "scene file"), path, scene, settings, false);
+  if (inspect) inspect(scene);
 }
 
 void SceneLoader::Read(const Json& document, const std::string& label, Scene& scene,

@@ -50,6 +50,9 @@ class SceneLoader {
   // own that never wakes: components are constructed to read their declarations, but no hook
   // runs. Throws the SceneError LoadFile would with `settings`.
   static void CheckFile(const std::string& path, const SceneSettings& settings);
+  // The same, then `inspect` looks at the checked scene (its assets) before it goes.
+  static void CheckFile(const std::string& path, const SceneSettings& settings,
+                        const std::function<void(const Scene& scene)>& inspect);
 
   // The file's JSON within the size and nesting limits, nothing more checked; throws SceneError,
   // `what` naming the file ("scene file", "asset file"). Safe on any thread (it touches no

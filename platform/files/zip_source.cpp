@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace platform {
 
@@ -185,6 +187,74 @@ std::unique_ptr<ZipSource> InflateIntoScratch(ZipSource& parent, uint64_t size,
   return file;
 }
 
+// Inflated as it is read, keeping the last kTailBytes of the output: the check reads the end
+// record and the central directory from there, then the local headers forward, so a nested pack
+// is inflated twice, and nothing is written (a scratch file cost more than both passes: the
+// page cache's writes and the freeing at close). A read that would take a third pass inflates
+// it into a scratch file first, or, where none can be written, streams on within the budget.
+class TwoPassInflateSource final : public ZipSource {
+ public:
+  TwoPassInflateSource(ZipSource& parent, uint64_t size, Budget& budget, std::string folder)
+      : ZipSource(size),
+        _parent(parent),
+        _inflater(parent),
+        _budget(budget),
+        _folder(std::move(folder)),
+        _tailStart(size > kTailBytes ? size - kTailBytes : 0),
+        _tail(std::make_unique<char[]>(size - _tailStart)),
+        _skip(std::make_unique<char[]>(kChunkBytes)) {}
+
+  void Read(uint64_t offset, size_t count, char* out) override {
+    if (_rest) return _rest->Read(offset, count, out);
+    if (_tailKept && offset >= _tailStart) {
+      std::memcpy(out, _tail.get() + (offset - _tailStart), count);
+      return;
+    }
+    if (offset < _produced) {
+      if (_restarted) {
+        _rest = InflateIntoScratch(_parent, Size(), _folder);
+        if (!_rest) _rest = std::make_unique<StreamedInflateSource>(_parent, Size(), _budget);
+        return _rest->Read(offset, count, out);
+      }
+      _restarted = true;
+      _inflater.Restart();
+      _produced = 0;
+    }
+    while (_produced < offset) {
+      auto skip = static_cast<size_t>(std::min<uint64_t>(offset - _produced, kChunkBytes));
+      Produce(_skip.get(), skip);
+    }
+    Produce(out, count);
+  }
+
+ private:
+  static constexpr uint64_t kTailBytes = uint64_t{128} << 10;
+
+  void Produce(char* out, size_t count) {
+    _inflater.Produce(out, count);
+    uint64_t end = _produced + count;
+    if (!_tailKept && end > _tailStart) {
+      uint64_t from = std::max(_produced, _tailStart);
+      std::memcpy(_tail.get() + (from - _tailStart), out + (from - _produced), end - from);
+      // A pass always runs from the start, so reaching the end has kept the whole tail.
+      _tailKept = end == Size();
+    }
+    _produced = end;
+  }
+
+  ZipSource& _parent;
+  Inflater _inflater;
+  Budget& _budget;
+  std::string _folder;
+  uint64_t _tailStart;
+  std::unique_ptr<char[]> _tail;
+  std::unique_ptr<char[]> _skip;
+  uint64_t _produced = 0;  // bytes of output of this pass
+  bool _tailKept = false;
+  bool _restarted = false;
+  std::unique_ptr<ZipSource> _rest;  // after a third pass was asked for
+};
+
 }  // namespace
 
 std::unique_ptr<ZipSource> ZipSource::File(const std::string& path) {
@@ -204,14 +274,12 @@ std::unique_ptr<ZipSource> ZipSource::Window(ZipSource& parent, uint64_t offset,
 
 std::unique_ptr<ZipSource> ZipSource::Inflate(ZipSource& parent, uint64_t size, Budget& budget,
                                               const std::string& scratchFolder) {
-  // The declared size is what inflating it once costs, so an entry past the budget costs nothing.
+  // The declared size is what inflating it costs (twice at most, or once more into a scratch
+  // file), so an entry past the budget costs nothing.
   if (size > budget.inflateBytesLeft)
     Fail("inflate budget", "nested archives would be inflated past the check's limit");
-  if (auto inflated = InflateIntoScratch(parent, size, scratchFolder)) {
-    budget.inflateBytesLeft -= size;
-    return inflated;
-  }
-  return std::make_unique<StreamedInflateSource>(parent, size, budget);
+  budget.inflateBytesLeft -= size;
+  return std::make_unique<TwoPassInflateSource>(parent, size, budget, scratchFolder);
 }
 
 }  // namespace platform

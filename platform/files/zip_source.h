@@ -31,11 +31,12 @@ class ZipSource {
   static std::unique_ptr<ZipSource> File(const std::string& path);
   // `size` bytes of `parent` from `offset`; the parent outlives it.
   static std::unique_ptr<ZipSource> Window(ZipSource& parent, uint64_t offset, uint64_t size);
-  // The raw deflate stream of `parent` inflated to `size` bytes, once, into an unnamed scratch
-  // file in `scratchFolder` that goes with the source, and read from there: the check reads an
-  // archive backwards (end record first), which a stream cannot do. Where no scratch file can
-  // be written (a full disk), it is inflated as it is read instead, again from the start for
-  // each read before the last one, within the same budget.
+  // The raw deflate stream of `parent` inflated to `size` bytes as it is read, keeping the end
+  // of it: the check reads an archive's end record and central directory first, then its
+  // local headers forward, which takes two passes. A read that would take a third inflates it
+  // once more into an unnamed scratch file in `scratchFolder` that goes with the source, or,
+  // where none can be written (a full disk), again from the start for each read before the last
+  // one, within the same budget.
   static std::unique_ptr<ZipSource> Inflate(ZipSource& parent, uint64_t size, Budget& budget,
                                             const std::string& scratchFolder);
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/event_log.h"
+#include "platform/core/main_loop_wake.h"
 #include "platform/net/download_file.h"
 #include "platform/net/http_worker.h"
 #include "platform/net/run_transfers.h"
@@ -495,6 +496,8 @@ void HttpTransfer::FinishLocked(TransferEnd::Cause cause, std::string error,
                      .text = std::move(_text)};
   // Logged before anyone can see the transfer done, so the record precedes every reaction.
   if (log) LogEnd(*_end);
+  // The main thread polls for the end: its next frame need not wait for the tick.
+  MainLoopWake::Signal();
 }
 
 std::string HttpTransfer::LogName() const {

@@ -1,5 +1,6 @@
 #include "platform/net/http_worker.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <curl/curl.h>
@@ -8,6 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/core/event_log.h"
@@ -68,6 +70,32 @@ bool SystemCaBundleExists() {
     return info && info->cainfo && ::access(info->cainfo, R_OK) == 0;
   }();
   return exists;
+}
+
+// A name OpenSSL looks CAs up by in a hashed folder: 8 hex digits of the subject's hash, ".0".
+bool IsHashedName(const char* name) {
+  for (int i = 0; i < 8; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+  return std::strcmp(name + 8, ".0") == 0;
+}
+
+// Whether the system's CAs can be read from the folder libcurl was built to look in (Debian's
+// /etc/ssl/certs, as update-ca-certificates fills it): OpenSSL then reads only the CAs a chain
+// names, where the bundle file is parsed whole (some 145 certificates, 15 ms of CPU) before the
+// first handshake of every run. The same CAs either way.
+bool SystemCaFolderHoldsHashes() {
+  static const bool holds = [] {
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    if (!info || !info->capath) return false;
+    DIR* dir = ::opendir(info->capath);
+    if (!dir) return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir))
+      if ((found = IsHashedName(entry->d_name))) break;
+    ::closedir(dir);
+    return found;
+  }();
+  return holds;
 }
 
 }  // namespace
@@ -208,13 +236,14 @@ void HttpWorker::Add(std::shared_ptr<HttpTransfer> transfer) {
   if (running.transfer->_maxBytes > 0)
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(running.transfer->_maxBytes));
+  if (SystemCaFolderHoldsHashes()) curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
   if (!running.transfer->_caFile.empty()) {
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddCaFile);
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &running.transfer->_caFile);
     // A store with extra CAs must not be cached for the transfers that trust the system's alone.
     curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-    // Without a system bundle the store starts empty and holds the file's CAs alone.
-    if (!SystemCaBundleExists()) {
+    // Without the system's CAs the store starts empty and holds the file's CAs alone.
+    if (!SystemCaFolderHoldsHashes() && !SystemCaBundleExists()) {
       curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
       curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     }

@@ -1,5 +1,6 @@
 #pragma once
-// SHA-256 of a byte stream, fed piece by piece (OpenSSL's libcrypto). Internal to platform/net.
+// SHA-256 of a byte stream, fed piece by piece (OpenSSL's libcrypto): the downloads' check, and
+// the content tools' digests of built add-ons.
 #include <cstddef>
 #include <string>
 

@@ -1,7 +1,8 @@
 #include "platform/time/clock.h"
 
 #include <algorithm>
-#include <thread>
+
+#include "platform/core/main_loop_wake.h"
 
 namespace platform {
 
@@ -13,10 +14,14 @@ double RealClock::Now() const {
 }
 
 double RealClock::AdvanceFrame() {
-  _nextTick += _frameSeconds;
+  // A frame that a wake brought forward leaves the tick it came before in place.
+  if (!_woken) _nextTick += _frameSeconds;
+  _woken = false;
   double now = Now();
   if (_nextTick > now) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(_nextTick - now));
+    auto tick = _start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(_nextTick));
+    _woken = MainLoopWake::WaitUntil(tick);
   } else {
     // A slow frame: do not try to catch up with a burst of frames.
     _nextTick = now;

@@ -1,6 +1,7 @@
 #pragma once
-// Where frame time comes from. The real clock paces frames in wall time; the manual clock
-// advances by exactly 1/fps a frame so tests of long waits are instant and exact.
+// Where frame time comes from. The real clock paces frames in wall time, and runs the next frame
+// early when another thread wakes the main loop (main_loop_wake.h); the manual clock advances by
+// exactly 1/fps a frame so tests of long waits are instant and exact.
 #include <chrono>
 
 namespace platform {
@@ -25,6 +26,7 @@ class RealClock : public Clock {
   std::chrono::steady_clock::time_point _start;
   double _frameSeconds;
   double _nextTick;
+  bool _woken = false;  // the frame just begun came before its tick
 };
 
 class ManualClock : public Clock {

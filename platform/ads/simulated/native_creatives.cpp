@@ -114,10 +114,8 @@ NativeCreatives NativeCreatives::Load(const std::string& folder, const std::stri
   return Read(folder, language, &ImageFile::Load);
 }
 
-std::future<NativeCreatives> NativeCreatives::LoadInBackground(const std::string& folder,
-                                                               const std::string& language) {
+void NativeCreatives::Check(const std::string& folder, const std::string& language) {
   Read(folder, language, &CheckPicture);
-  return std::async(std::launch::async, [folder, language] { return Load(folder, language); });
 }
 
 const NativeAssets& NativeCreatives::Next() {

@@ -1,7 +1,6 @@
 #pragma once
 // The native ads of the simulated network: the creatives listed in FOLDER/native.json, with their
 // pictures and any translations, handed out in turn (the file's format: docs/ads.md).
-#include <future>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,9 @@ class NativeCreatives {
   // Throws IOError when the document or a picture cannot be read, SceneError naming the file
   // and the JSON pointer when the document has the wrong shape. An empty folder gives none.
   static NativeCreatives Load(const std::string& folder, const std::string& language = "English");
-  // Load() with the pictures decoded on a thread of their own (they are most of its time): the
-  // document and the pictures' files are checked now, throwing as Load() does; the future
-  // throws IOError when a picture that could be read cannot be decoded.
-  static std::future<NativeCreatives> LoadInBackground(const std::string& folder,
-                                                       const std::string& language = "English");
+  // What Load() checks before it decodes: the document and that every picture can be read;
+  // throws as Load() does.
+  static void Check(const std::string& folder, const std::string& language = "English");
 
   bool Empty() const { return _creatives.empty(); }
   size_t Count() const { return _creatives.size(); }

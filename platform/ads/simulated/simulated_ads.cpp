@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -51,14 +52,26 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
     return run && run->random ? run->random->Next() : Random::kDefaultSeed;
   }
 
+  // The creatives are checked now; their pictures (2 MiB decoded) wait for the first native load.
   explicit State(SimulatedAdsSettings s)
-      : settings(std::move(s)),
-        random(settings.seed ? *settings.seed : RunSeed()),
-        creativesLoading(
-            NativeCreatives::LoadInBackground(settings.contentDir, settings.language)) {}
+      : settings(std::move(s)), random(settings.seed ? *settings.seed : RunSeed()) {
+    NativeCreatives::Check(settings.contentDir, settings.language);
+  }
+
+  // Under `mutex`: starts decoding the creatives' pictures on a thread, once, while the load's
+  // latency runs.
+  void StartDecodingCreatives() {
+    if (creativesStarted) return;
+    creativesStarted = true;
+    creativesLoading = std::async(std::launch::async,
+                                  [folder = settings.contentDir, language = settings.language] {
+                                    return NativeCreatives::Load(folder, language);
+                                  });
+  }
 
   // Under `mutex`. A picture that cannot be decoded leaves the network without native ads.
   NativeCreatives& Creatives() {
+    StartDecodingCreatives();
     if (creativesLoading.valid()) {
       try {
         creatives = creativesLoading.get();
@@ -76,6 +89,7 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
   std::mutex mutex;
   // Our own generator and reduction, so a seed gives the same fills on every platform.
   Random random;
+  bool creativesStarted = false;
   std::future<NativeCreatives> creativesLoading;
   NativeCreatives creatives;
   std::vector<PendingLoad> pending;
@@ -131,6 +145,7 @@ struct SimulatedAds::State : std::enable_shared_from_this<State> {
       }
       id = ++nextLoadId;
       pending.push_back({ad, id, fill});
+      if (ad->Format() == AdFormat::Native) StartDecodingCreatives();
       if (ad->Format() == AdFormat::Banner) banners[ad.get()].ad = ad;
     }
     auto& thread = ThreadOf(ad->Network());

@@ -1,6 +1,6 @@
-// The app's own add-ons in content/addons: their page records agree with their folders, their
-// packs carry game manifests, the build made their archives with our tools, and every picture
-// has its drawing.
+// The app's own add-ons in content/addons: their records and catalogue entries agree with their
+// folders (`tessary-tools records --check`), their packs carry game manifests, the build made
+// their archives with our tools, and every picture has its drawing.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -27,16 +27,20 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using nlohmann::ordered_json;
 using tessary_test::ReadFile;
 using tessary_test::TempDir;
 using tessary_test::WriteFile;
 
 const std::string kSource = TESSARY_SOURCE_DIR;
-const std::string kAddons = kSource + "/content/addons";
-// The app's catalogue file beside its scene holds the page records.
-const std::string kCatalogue = kSource + "/content/scenes/catalogue.json";
-const std::string kBuiltAssets = std::string(TESSARY_BINARY_DIR) + "/content/assets";
-const std::string kBuiltServer = std::string(TESSARY_BINARY_DIR) + "/content/server";
+const std::string kContent = kSource + "/content";
+const std::string kAddons = kContent + "/addons";
+// The app's catalogue file beside its scene holds the page records; before the scene names one,
+// the scene's own assets hold them.
+const std::string kCatalogue = kContent + "/scenes/catalogue.json";
+const std::string kBuiltContent = std::string(TESSARY_BINARY_DIR) + "/content";
+const std::string kBuiltAssets = kBuiltContent + "/assets";
+const std::string kBuiltServer = kBuiltContent + "/server";
 constexpr const char* kServerPrefix = "{server}/addons/";
 
 using tessary_test::Quote;
@@ -57,16 +61,21 @@ Outcome Shell(const std::string& command) {
   return run;
 }
 
-Outcome CheckRecords(const std::string& file) {
-  return Shell("python3 " + Quote(kSource + "/content/tools/update_records.py") +
-               " --check --tools " + Quote(TESSARY_TOOLS_EXE) + " " + Quote(file));
+// `tessary-tools records --check` on the app's add-on folders and built archives.
+Outcome CheckRecords(const std::string& catalogue) {
+  return Shell(Quote(TESSARY_TOOLS_EXE) + " records --check --content-dir " + Quote(kContent) +
+               " --archives " + Quote(kBuiltContent) + " --catalogue " + Quote(catalogue));
 }
 
 constexpr const char* kRecordType = "UI.UIStates.AddonPageScripts.AddonPageData";
 
-// The catalogue's asset tables.
+// The app's catalogue file.
+ordered_json CatalogueTables() {
+  return ordered_json::parse(ReadFile(kCatalogue));
+}
+
 json RecordsFile() {
-  return json::parse(ReadFile(kCatalogue));
+  return json::parse(CatalogueTables().dump());
 }
 
 // The fields of each add-on page record, by the folder its ModName names.
@@ -92,31 +101,35 @@ std::vector<fs::path> PackFolders(const std::string& addon) {
 }
 
 TEST(ContentAddons, RecordsAgreeWithTheDescriptionFiles) {
+  const std::string hint = "run tessary-tools records to bring them up to date";
   Outcome committed = CheckRecords(kCatalogue);
-  EXPECT_EQ(committed.status, 0) << committed.output
-                                 << "run content/tools/update_records.py to bring them up to date";
-
-  // The same tables inside a scene's assets are found too.
+  EXPECT_EQ(committed.status, 0) << committed.output << hint;
   TempDir dir;
-  WriteFile(dir.File("scene.json"), json({{"format", 1}, {"assets", RecordsFile()}}).dump(2));
-  Outcome inScene = CheckRecords(dir.File("scene.json"));
-  EXPECT_EQ(inScene.status, 0) << inScene.output;
+  std::string copy = dir.File("catalogue.json");
+  WriteFile(copy, CatalogueTables().dump(2, ' ', false) + "\n");
+  Outcome same = CheckRecords(copy);
+  EXPECT_EQ(same.status, 0) << same.output << hint;
 
   // A record edited by hand, away from its folder, is caught field by field.
-  json changed = RecordsFile();
+  ordered_json changed = CatalogueTables();
   changed["objects"]["skyIslet"]["fields"]["LocalizedDescriptions"]["LocalizedTexts"][1]
          ["LocalizedDescription"][2]["Item"] = "Ein anderer Absatz.";
   changed["objects"]["pastelBlocks"]["fields"]["SupportedVersions"] = "1.0";
   changed["objects"]["cosyCabin"]["fields"]["Images"].erase(0);
+  changed["objects"]["cosyCabinEntry"]["fields"]["Title"][1]["Item"] = "Другое имя";
   changed["objects"].erase("lanternMoths");
-  WriteFile(dir.File("records.json"), changed.dump(2));
-  Outcome stale = CheckRecords(dir.File("records.json"));
+  std::string text = changed.dump(2, ' ', false) + "\n";
+  WriteFile(copy, text);
+  Outcome stale = CheckRecords(copy);
   EXPECT_EQ(stale.status, 1);
-  for (const char* line : {"sky-islet: LocalizedDescriptions differs",
-                           "pastel-blocks: SupportedVersions differs", "cosy-cabin: Images differs",
-                           "lantern-moths: no record with ModName lantern-moths.mcaddon"})
-    EXPECT_NE(stale.output.find(line), std::string::npos) << stale.output;
-  EXPECT_EQ(json::parse(ReadFile(dir.File("records.json"))), changed) << "--check writes nothing";
+  for (const std::string& line :
+       {"skyIslet.LocalizedDescriptions differs from " + kAddons + "/sky-islet/description.txt",
+        "pastelBlocks.SupportedVersions differs from " + kAddons + "/pastel-blocks/versions.txt",
+        "cosyCabin.Images differs from " + kAddons + "/cosy-cabin/pictures",
+        "cosyCabinEntry.Title differs from " + kAddons + "/cosy-cabin/title.txt",
+        "no record lanternMoths (for " + kAddons + "/lantern-moths)"})
+    EXPECT_NE(stale.output.find(copy + ": " + line), std::string::npos) << line << stale.output;
+  EXPECT_EQ(ReadFile(copy), text) << "--check writes nothing";
 }
 
 TEST(ContentAddons, RecordsReadAsPageFieldsInTheAppsSixLanguages) {

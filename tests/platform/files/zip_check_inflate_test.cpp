@@ -1,6 +1,7 @@
 // The archive check on archives built byte by byte here: extra fields that run past their
 // record, deflated nested packs (one far larger than the check's budget for repeated passes,
-// one past the budget itself), and nested packs checked where no scratch file can be written.
+// one past the budget itself, one whose directory outgrows the end kept in memory), and nested
+// packs checked where no scratch file can be written.
 // libzip, the reader the fuzz target holds the check to, is asked about the same bytes.
 #include <zip.h>
 #include <zlib.h>
@@ -195,7 +196,7 @@ TEST(ZipCheckInflateTest, ALargeDeflatedNestedPackIsInflatedOnce) {
   ASSERT_LT(std::filesystem::file_size(path), kBig / 16) << "the test wants a small outer file";
   auto failure = ZipCheck::Check(path);
   EXPECT_FALSE(failure) << failure->Text();
-  // The scratch file that held it went with the check.
+  // Nothing is left beside it.
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     names.push_back(entry.path().filename());
@@ -239,6 +240,41 @@ TEST(ZipCheckInflateTest, WithoutScratchSpaceNestedPacksAreStillChecked) {
     if (readOnly) {
       ASSERT_TRUE(disk.MakeReadOnly());
     }
+    auto failure = ZipCheck::Check(disk.File("sound.mcaddon"));
+    EXPECT_FALSE(failure) << failure->Text();
+    failure = ZipCheck::Check(disk.File("broken.mcaddon"));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->check, "local header") << failure->Text();
+    EXPECT_EQ(failure->archive, "pack.mcpack");
+  }
+}
+
+TEST(ZipCheckInflateTest, ANestedDirectoryPastTheKeptEndTakesAThirdPass) {
+  TESSARY_IN_PRIVATE_MOUNT_NAMESPACE();
+  // 2000 entries of long names: a central directory of about 290 KiB, more than the end of the
+  // inflated pack that the check keeps, so the local headers take a third pass: into a scratch
+  // file where there is room, streamed again where there is none. A damaged header far in is
+  // found either way.
+  std::vector<RawEntry> entries{{.name = "manifest.json", .content = kManifest}};
+  for (int i = 0; i < 2000; ++i)
+    entries.push_back(
+        {.name = "textures/" + std::string(88, 'a') + std::to_string(1000 + i), .content = "x"});
+  std::string inner = RawArchive(entries);
+  std::string damaged = inner;
+  size_t headerAt = inner.find("textures/" + std::string(88, 'a') + "2500") - 30;
+  ASSERT_EQ(damaged.substr(headerAt, 4), std::string("PK\x03\x04", 4));
+  damaged[headerAt] = 'X';
+  auto outer = [](const std::string& pack) {
+    return RawArchive({{.name = "manifest.json", .content = kManifest},
+                       {.name = "pack.mcpack", .content = pack, .deflate = true}});
+  };
+  for (const char* size : {"8m", "256k"}) {
+    SCOPED_TRACE(size);
+    tessary_test::ScratchDisk disk(size);
+    if (HasFatalFailure()) return;
+    WriteFile(disk.File("sound.mcaddon"), outer(inner));
+    WriteFile(disk.File("broken.mcaddon"), outer(damaged));
+    ASSERT_LT(std::filesystem::file_size(disk.File("sound.mcaddon")), inner.size() / 4);
     auto failure = ZipCheck::Check(disk.File("sound.mcaddon"));
     EXPECT_FALSE(failure) << failure->Text();
     failure = ZipCheck::Check(disk.File("broken.mcaddon"));

@@ -1,6 +1,6 @@
 // Sound through SDL_mixer on the dummy driver: the "sounds" table, overlapping one-shots, the
 // global volume, the `sound` events that are what a headless run can observe, and a device that
-// opens on its thread after the scene has loaded.
+// opens on its thread after the scene has loaded or at the first play.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,6 +28,7 @@ class AudioTest : public tessary_test::AppFixture {
     tessary_test::WriteFile(assets + "/tone.wav", tessary_test::SineWav(2));
   }
   void TearDown() override {
+    platform::Audio::OpenAtFirstPlay(false);
     platform::Audio::SetVolume(1);
     platform::Audio::Close();
     AppFixture::TearDown();
@@ -125,6 +126,21 @@ TEST_F(AudioTest, APlayBeforeTheDeviceOpensPlaysNothingThenClipsPlay) {
   EXPECT_EQ(sounds[2]["playing"], 2);
   EXPECT_NEAR(source->clip->Length(), 2, 0.05);
   for (auto& e : Events("log")) EXPECT_NE(e["level"], "error") << e.dump();
+}
+
+// A headless host opens the device at the first play instead: the play is heard, and a run that
+// plays nothing never opens it.
+TEST_F(AudioTest, WhenPlaysOpenTheDeviceTheFirstPlayIsHeard) {
+  platform::Audio::OpenAtFirstPlay(true);
+  auto* source = Load({{"clip", "$tone"}}, true);
+  ASSERT_FALSE(platform::Audio::IsOpen()) << "loading a scene opens no device";
+  source->Play();
+  ASSERT_TRUE(platform::Audio::IsOpen());
+  EXPECT_EQ(platform::Audio::DriverName(), "dummy");
+  auto sounds = Events("sound");
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0]["playing"], 1);
+  EXPECT_NEAR(source->clip->Length(), 2, 0.05);
 }
 
 TEST_F(AudioTest, AFileThatIsNotASoundFailsTheSceneAtItsPointer) {
