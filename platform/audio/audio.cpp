@@ -54,11 +54,16 @@ int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-bool OpenWith(const char* driver) {
+// Main thread only: SDL's hints are a list that its other calls (the text renderer's among them)
+// read without a lock, so the opening thread never changes one.
+void ChooseDriver(const char* driver) {
   if (driver)
     SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
   else
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
+bool OpenChosenDriver() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -68,18 +73,20 @@ bool OpenWith(const char* driver) {
 }
 
 // The slow part, safe off the main thread: nothing else in the process touches SDL's audio
-// subsystem or the mixer until Finish has run.
-void Open(Opening& o, bool wantDummy) {
-  o.ok = OpenWith(wantDummy ? "dummy" : nullptr);
-  if (!o.ok && !wantDummy) {
-    o.fellBack = SDL_GetError();
-    o.ok = OpenWith("dummy");
-  }
+// subsystem or the mixer until Finish has run. The driver was chosen before.
+void Open(Opening& o) {
+  o.ok = OpenChosenDriver();
   if (!o.ok) o.error = SDL_GetError();
 }
 
 // Main thread: takes over what Open did.
 void Finish(Device& s, Opening& o) {
+  if (!o.ok && !o.wantDummy) {
+    // No real device: the dummy driver opens at once, so here on the main thread.
+    o.fellBack = o.error;
+    ChooseDriver("dummy");
+    Open(o);
+  }
   if (!o.fellBack.empty())
     Log::Info("no sound device (" + o.fellBack + "); sound goes to the dummy driver");
   if (!o.ok) {
@@ -127,7 +134,9 @@ bool Audio::EnsureOpen() {
   if (s.open) return true;
   if (s.failed) return false;
   Opening o;
-  Open(o, s.wantDummy);
+  o.wantDummy = s.wantDummy;
+  ChooseDriver(o.wantDummy ? "dummy" : nullptr);
+  Open(o);
   Finish(s, o);
   return s.open;
 }
@@ -139,10 +148,11 @@ void Audio::OpenInBackground() {
   s.opening = std::make_unique<Opening>();
   Opening* o = s.opening.get();
   o->wantDummy = s.wantDummy;
+  ChooseDriver(o->wantDummy ? "dummy" : nullptr);
   o->thread = SDL_CreateThread(
       [](void* data) {
         auto* opening = static_cast<Opening*>(data);
-        Open(*opening, opening->wantDummy);
+        Open(*opening);
         opening->done.store(true, std::memory_order_release);
         return 0;
       },
