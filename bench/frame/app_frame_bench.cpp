@@ -45,7 +45,7 @@
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "platform/input/input_queue.h"
-#include "platform/render/image_file.h"
+#include "platform/pictures/image_file.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"

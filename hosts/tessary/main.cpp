@@ -35,6 +35,7 @@
 #include "platform/net/download_file.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene_prefetch.h"
 #include "platform/render/window_target.h"
 #include "platform/runtime/runtime.h"
 #include "platform/services/crash_reporter.h"
@@ -224,7 +225,10 @@ void ReportSceneError(const std::exception& e) {
 // "" when the scene loaded, else its error (reported).
 std::string LoadScene(const std::string& path, platform::Runtime& runtime) {
   try {
-    platform::SceneLoader::LoadFile(path, runtime.GetScene());
+    if (auto document = platform::ScenePrefetch::TakeDocument(path))
+      platform::SceneLoader::LoadJson(*document, path, runtime.GetScene());
+    else
+      platform::SceneLoader::LoadFile(path, runtime.GetScene());
     return "";
   } catch (const platform::SceneError& e) {
     ReportSceneError(e);
@@ -452,6 +456,8 @@ int RunScene(RunPaths& paths, const HostOptions& options, Display& display,
 int Run(const HostOptions& options) {
   RunPaths paths = ResolvePaths(options);
   RequireFile(paths.scene, "scene");
+  // The scene is parsed and its pictures decode while the run sets up and the window opens.
+  platform::ScenePrefetch ahead(paths.scene, {paths.assets, options.pictureBudget});
   if (!options.caFile.empty()) RequireFile(options.caFile, "CA file");
   std::vector<ScriptCommand> commands = LoadScript(options);
 

@@ -109,8 +109,8 @@ Without --headless it opens a window (it needs a display; see docs/rendering.md 
                           scene, a file of its "assetFiles" or a picture they name changes;
                           a scene with an error keeps the running one and shows the error
   --mark-first-frame      write "tessary: first frame" to standard error when the window
-                          first shows a frame, headless when the first frame is drawn
-                          (start-up measurements)
+                          first shows a drawn frame, headless when the first frame is
+                          drawn (start-up measurements)
   --help                  show this help and exit
 
 Script commands: wait 1.5s | frames N | wait-for TIMEOUT CONDITION | tap PATH |

@@ -54,11 +54,14 @@ class SceneLoader {
   static void CheckFile(const std::string& path, const SceneSettings& settings,
                         const std::function<void(const Scene& scene)>& inspect);
 
+  // The file's JSON within the size and nesting limits, nothing more checked; throws SceneError,
+  // `what` naming the file ("scene file", "asset file"). Safe on any thread (it touches no
+  // scene).
+  static Json ParseFile(const std::string& path, const std::string& what);
+
  private:
   static void Read(const Json& document, const std::string& label, Scene& scene,
                    const SceneSettings& settings, bool wake);
-  // `what` names the file in errors ("scene file", "asset file").
-  static Json ParseFile(const std::string& path, const std::string& what);
   // The scene's "assets" and the files its "assetFiles" names, table by table.
   static void ReadAssets(const Json& document, ReadContext& ctx, Scene& scene);
 };

@@ -12,6 +12,7 @@
 #include "platform/files/paths.h"
 #include "platform/pictures/picture_batch.h"
 #include "platform/render/picture_budget.h"
+#include "platform/render/scene_prefetch.h"
 #include "platform/ui/font_cache.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text_engine.h"
@@ -128,12 +129,13 @@ void ReadSprites(const std::vector<SceneLoader::AssetTablePart>& parts, Scene& s
   }
   ReadContext first(*parts.front().at);
   PictureBudget::Check(files, first);
-  // Every picture is decoded before the entries are read, several at once; an entry whose
-  // picture failed reports it at its turn, so the first failing entry is the one named, as if
-  // they had been decoded one by one. Sprites cut from one picture share its pixels.
+  // Every picture is decoded before the entries are read, several at once (or was, ahead of
+  // the load); an entry whose picture failed reports it at its turn, so the first failing entry
+  // is the one named, as if they had been decoded one by one. Sprites cut from one picture share
+  // its pixels.
   std::vector<std::string> paths;
   for (const PictureBudget::Picture& f : files) paths.push_back(f.path);
-  std::vector<PictureBatch::Result> decoded = PictureBatch::LoadAll(paths);
+  std::vector<PictureBatch::Result> decoded = ScenePrefetch::LoadAll(paths);
   Decoded byPath;
   for (size_t i = 0; i < paths.size(); ++i) byPath[paths[i]] = &decoded[i];
   for (auto& part : parts) {

@@ -210,6 +210,16 @@ void Renderer::DrawItemNow(const DrawItem& item) {
   }
 }
 
+bool Renderer::OffScreen(float left, float top, float width, float height, int pixelSize) const {
+  // The line's surface starts at (left, top), give or take the rounding to whole pixels; drawn at
+  // the pixel size it may be larger than the UI units' measure scaled (hinting, overhangs), so
+  // its far edges are bounded generously.
+  const float most = static_cast<float>(pixelSize) + 1;
+  return left >= static_cast<float>(_target.Width()) + 1 || top <= -1 ||
+         left + 2 * width + most <= 0 ||
+         top - 2 * height - most >= static_cast<float>(_target.Height());
+}
+
 void Renderer::DrawText(const DrawItem& item) {
   auto& text = static_cast<const Text&>(*item.source);
   const TextLayout& layout = text.Layout();
@@ -237,12 +247,20 @@ void Renderer::DrawText(const DrawItem& item) {
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const std::string& line = layout.lines[i];
     if (line.empty()) continue;
-    TextureCache::Line drawn = _textures.ForLine(file, pixelSize, line, rgb);
-    if (!drawn.texture) continue;
     int w = 0, h = 0;
     TTF_SizeUTF8(measureFont, line.c_str(), &w, &h);
     float x = origin.x + TextEngine::AlignOffset(style.align, layout.width, static_cast<float>(w));
     float top = origin.y + layout.height - lineHeight * static_cast<float>(i);
+    // A line wholly off the screen is not drawn there for the first time: a page waiting beside
+    // the screen (the first frame's, a closed menu's) costs no glyphs until it comes in.
+    TextureCache::Line drawn = _textures.CachedLine(file, pixelSize, line, rgb);
+    if (!drawn.texture) {
+      if (OffScreen(item.rect.x + x * item.scale, item.rect.y + top * item.scale,
+                    static_cast<float>(w) * item.scale, lineHeight * item.scale, pixelSize))
+        continue;
+      drawn = _textures.ForLine(file, pixelSize, line, rgb);
+    }
+    if (!drawn.texture) continue;
     Rect dst{item.rect.x + x * item.scale,
              item.rect.y + top * item.scale - static_cast<float>(drawn.height),
              static_cast<float>(drawn.width), static_cast<float>(drawn.height)};

@@ -52,6 +52,8 @@ class Renderer {
   int64_t FramesDrawn() const { return _drawn; }
   int64_t FramesSkipped() const { return _skipped; }
   int64_t FramesUnlisted() const { return _unlisted; }
+  // The textures held for the frames to come: pictures uploaded and text lines drawn.
+  size_t TexturesHeld() const { return _textures.Size(); }
 
  private:
   void Draw(const DisplayList& list);
@@ -60,6 +62,9 @@ class Renderer {
   // target has no surface in memory (SDL draws it then).
   bool BlendFillInMemory(const DrawItem& item);
   void DrawText(const DrawItem& item);
+  // True when a text line whose top-left pixel is (left, top), measured that large, lies wholly
+  // outside the target, with room to spare for what the glyphs add.
+  bool OffScreen(float left, float top, float width, float height, int pixelSize) const;
   // `dim`: a translucent plain colour over exactly the pane, mixed into it instead of blended
   // over the whole area afterwards (an overlay behind a side menu); null when none.
   void DrawBackdrop(const DrawItem& item, const DrawItem* dim = nullptr);

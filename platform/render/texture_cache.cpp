@@ -82,9 +82,8 @@ SDL_Texture* TextureCache::ForTexture(const std::shared_ptr<Texture>& texture) {
   return p.texture;
 }
 
-TextureCache::Line TextureCache::ForLine(const std::string& fontFile, int pixelSize,
-                                         const std::string& text, uint32_t rgb) {
-  if (text.empty() || !_renderer) return {};
+std::string TextureCache::LineKey(const std::string& fontFile, int pixelSize,
+                                  const std::string& text, uint32_t rgb) {
   std::string key = fontFile;
   key += '\0';
   key += std::to_string(pixelSize);
@@ -92,6 +91,21 @@ TextureCache::Line TextureCache::ForLine(const std::string& fontFile, int pixelS
   key += std::to_string(rgb);
   key += '\0';
   key += text;
+  return key;
+}
+
+TextureCache::Line TextureCache::CachedLine(const std::string& fontFile, int pixelSize,
+                                            const std::string& text, uint32_t rgb) {
+  auto it = _lines.find(LineKey(fontFile, pixelSize, text, rgb));
+  if (it == _lines.end()) return {};
+  it->second.lastUsed = _frame;
+  return it->second.line;
+}
+
+TextureCache::Line TextureCache::ForLine(const std::string& fontFile, int pixelSize,
+                                         const std::string& text, uint32_t rgb) {
+  if (text.empty() || !_renderer) return {};
+  std::string key = LineKey(fontFile, pixelSize, text, rgb);
   auto it = _lines.find(key);
   if (it != _lines.end()) {
     it->second.lastUsed = _frame;

@@ -33,6 +33,10 @@ class TextureCache {
   // colour is baked in because the software renderer's blit without colour modulation is several
   // times faster; opacity is left to the alpha modulation, as fades change it every frame.
   Line ForLine(const std::string& fontFile, int pixelSize, const std::string& text, uint32_t rgb);
+  // The line ForLine made before, kept for the frames to come; an empty Line when it has none
+  // (nothing is drawn).
+  Line CachedLine(const std::string& fontFile, int pixelSize, const std::string& text,
+                  uint32_t rgb);
   // Drops what was not used in the last frames.
   void EndFrame();
   void Clear();
@@ -51,6 +55,8 @@ class TextureCache {
     Line line;
     uint64_t lastUsed = 0;
   };
+  static std::string LineKey(const std::string& fontFile, int pixelSize, const std::string& text,
+                             uint32_t rgb);
   SDL_Renderer* _renderer = nullptr;
   uint64_t _frame = 0;
   std::unordered_map<const Texture*, Picture> _pictures;

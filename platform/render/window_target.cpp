@@ -19,7 +19,11 @@ WindowTarget::WindowTarget(Window& window, const Options& options)
   _width = _window.Frame().width;
   _height = _window.Frame().height;
   MakeCanvas();
-  _window.onExposed = [this] { Present(); };
+  // Before the first drawn frame there is nothing to repaint: that frame comes in the same
+  // frame as the first exposure, and a present of the empty canvas would only delay it.
+  _window.onExposed = [this] {
+    if (_presented) Show();
+  };
 }
 
 WindowTarget::~WindowTarget() {
@@ -47,6 +51,16 @@ bool WindowTarget::Resize(int width, int height) {
 }
 
 void WindowTarget::Present() {
+  Show();
+  _presented = true;
+  // An uncovered window repaints through Show alone, so the mark is on a drawn frame.
+  if (_markFirstFrame) {
+    _markFirstFrame = false;
+    std::fputs("tessary: first frame\n", stderr);
+  }
+}
+
+void WindowTarget::Show() {
   SDL_SetRenderTarget(_renderer, nullptr);
   // The bars: whatever the window held there before is cleared.
   SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
@@ -56,10 +70,6 @@ void WindowTarget::Present() {
   SDL_RenderCopy(_renderer, _canvas, nullptr, &frame);
   SDL_RenderPresent(_renderer);
   SDL_SetRenderTarget(_renderer, _canvas);
-  if (_markFirstFrame) {
-    _markFirstFrame = false;
-    std::fputs("tessary: first frame\n", stderr);
-  }
 }
 
 Texture WindowTarget::Capture() {

@@ -13,7 +13,7 @@ class Window;
 class WindowTarget : public RenderTarget {
  public:
   struct Options {
-    // Start-up measurements: a line on standard error once the first frame is shown.
+    // Start-up measurements: a line on standard error once the first drawn frame is shown.
     bool markFirstFrame = false;
   };
   // Repaints `window` when it is uncovered, while this lives. Throws IOError when the window
@@ -32,11 +32,14 @@ class WindowTarget : public RenderTarget {
 
  private:
   void MakeCanvas();
+  // Copies the canvas to the window.
+  void Show();
   Window& _window;
   SDL_Renderer* _renderer = nullptr;
   SDL_Texture* _canvas = nullptr;
   int _width = 0, _height = 0;  // the canvas, as the renderer sized it
   bool _markFirstFrame = false;
+  bool _presented = false;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "platform/core/errors.h"
 
@@ -53,10 +54,29 @@ _TTF_Font* FontCache::Get(const std::string& path, int pixelSize) {
   auto it = _fonts.find(key);
   if (it != _fonts.end()) return it->second;
   EnsureInit();
-  TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+  TTF_Font* font = Open(path, pixelSize);
   if (!font) throw IOError("cannot open font '" + path + "': " + TTF_GetError());
   _fonts.emplace(key, font);
   return font;
+}
+
+TTF_Font* FontCache::Open(const std::string& path, int pixelSize) {
+  auto [it, added] = _files.try_emplace(path);
+  std::vector<uint8_t>& bytes = it->second;
+  if (added) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size > 0 && static_cast<uint64_t>(size) <= kMaxBytesInMemory) {
+      bytes.resize(static_cast<size_t>(size));
+      in.seekg(0);
+      if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+    }
+  }
+  // A file that cannot be read whole is opened by name, which also words its error.
+  if (bytes.empty()) return TTF_OpenFont(path.c_str(), pixelSize);
+  // The font closes the memory stream (not the bytes) when it closes.
+  return TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                        pixelSize);
 }
 
 bool FontCache::Probe(const std::string& path, std::string& error) {
@@ -84,6 +104,7 @@ const std::string& FontCache::DefaultFontFile() {
 void FontCache::Clear() {
   for (auto& [key, font] : _fonts) TTF_CloseFont(font);
   _fonts.clear();
+  _files.clear();
 }
 
 }  // namespace platform

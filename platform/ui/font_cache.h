@@ -1,9 +1,13 @@
 #pragma once
 // Open SDL_ttf fonts by file and pixel size. Measuring and drawing share the handles, so a text
-// is measured with exactly the font it is drawn with. Main thread only.
+// is measured with exactly the font it is drawn with. Each file is read into memory once and
+// every size opens from those bytes: a glyph then costs no seek and read of the file. Main
+// thread only.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct _TTF_Font;
 
@@ -24,15 +28,23 @@ class FontCache {
   void SetDefaultFontFile(std::string path);
   const std::string& DefaultFontFile();
 
-  // Closes every open font (the files may change between test runs).
+  // Closes every open font and forgets the files' bytes (the files may change between test
+  // runs).
   void Clear();
+
+  // Files larger than this are read by FreeType from the file as it needs them.
+  static constexpr size_t kMaxBytesInMemory = size_t{32} << 20;
 
  private:
   FontCache() = default;
   void EnsureInit();
+  _TTF_Font* Open(const std::string& path, int pixelSize);
   bool _initialised = false;
   std::string _defaultFile;
   std::map<std::pair<std::string, int>, _TTF_Font*> _fonts;
+  // The bytes of each file opened, for as long as a font opened from them may be open (empty:
+  // read from the file).
+  std::map<std::string, std::vector<uint8_t>> _files;
 };
 
 }  // namespace platform

@@ -490,6 +490,38 @@ TEST_F(RendererTest, TextIsDrawnInsideItsRectangleInItsColour) {
   EXPECT_LT(right, 190);
 }
 
+TEST_F(RendererTest, TextBesideTheScreenGetsItsGlyphsWhenItComesIn) {
+  auto label = [](const char* text) {
+    return json{
+        {"type", "Text"},
+        {"fields", {{"text", text}, {"fontSize", 30}, {"color", "#FFFFFF"}, {"wrap", false}}}};
+  };
+  // Away to the left; away to the right; a rectangle to the left whose line runs on into the
+  // screen (no wrap); one above the screen.
+  Load({Box("Left", -180, 30, 160, 40, {label("left")}),
+        Box("Right", 210, 30, 160, 40, {label("right")}),
+        Box("Spill", -40, 30, 30, 40, {label("spilling over")}),
+        Box("Above", 20, 200, 160, 40, {label("above")})});
+  ASSERT_TRUE(Render());
+  EXPECT_EQ(renderer->TexturesHeld(), 1u) << "only the line that reaches the screen";
+  int lit = 0;
+  for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kHeight; ++y) lit += At(x, y) != kBlack;
+  EXPECT_GT(lit, 50) << "the spilling line is drawn";
+
+  // Brought in, each is drawn as where it had always been there.
+  Find("/Canvas/Left")->SetAnchoredPosition({20, 30});
+  Find("/Canvas/Spill")->SetAnchoredPosition({-1000, 30});
+  ASSERT_TRUE(Render());
+  Recapture();
+  const platform::Texture moved = frame;
+  EXPECT_EQ(renderer->TexturesHeld(), 2u) << "the spilling line stays held";
+  platform::OffscreenTarget freshTarget(kWidth, kHeight);
+  platform::Renderer fresh(freshTarget);
+  ASSERT_TRUE(fresh.RenderFrame(runtime->GetScene()));
+  EXPECT_EQ(moved.rgba, freshTarget.Capture().rgba);
+}
+
 TEST_F(RendererTest, ABlurMaterialSoftensWhatLiesBehindAndStrengthZeroLeavesItSharp) {
   auto scene = [](float size) {
     return json::array(
