@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/core/errors.h"
+#include "platform/core/log.h"
 
 namespace platform {
 
@@ -56,7 +57,13 @@ void FileWatch::Watch(const std::vector<std::string>& files) {
   for (auto& [path, file] : named) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     int wd = inotify_add_watch(_fd, folder.c_str(), kFolderEvents | IN_ONLYDIR);
-    if (wd >= 0) folders[wd].insert(folder);
+    if (wd >= 0) {
+      folders[wd].insert(folder);
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+      // A folder that is not there holds no file to change; anything else (most often the
+      // system's limit of watches) is said, since changes there will go unseen.
+      Log::Error("cannot watch " + folder + " for changes: " + std::strerror(errno));
+    }
   }
   for (auto& [wd, names] : _folders)
     if (!folders.count(wd)) inotify_rm_watch(_fd, wd);
