@@ -1,5 +1,4 @@
 // tessary: runs the app's scene in a window or headless with a script and an event log.
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/register_app_types.h"
+#include "hosts/tessary/display.h"
 #include "hosts/tessary/error_banner.h"
 #include "hosts/tessary/host_commands.h"
 #include "hosts/tessary/options.h"
@@ -31,12 +31,9 @@
 #include "platform/device/device.h"
 #include "platform/files/app_folders.h"
 #include "platform/files/paths.h"
-#include "platform/input/window_input.h"
 #include "platform/net/download_file.h"
-#include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_prefetch.h"
-#include "platform/render/window_target.h"
 #include "platform/runtime/runtime.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/storage/key_value_store.h"
@@ -45,17 +42,12 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/font_cache.h"
 #include "platform/ui/message_dialog.h"
-#include "platform/ui/screen.h"
-#include "platform/window/window.h"
 
 namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitScriptError = 3;
-// A phone-shaped window that fits a laptop screen.
-constexpr int kWindowWidth = 450;
-constexpr int kWindowHeight = 800;
 
 // Where a run reads and writes.
 struct RunPaths {
@@ -63,16 +55,6 @@ struct RunPaths {
   std::string scene;
   std::string assets;
   std::string data;
-};
-
-// Where frames go: an offscreen surface (headless) or a window.
-struct Display {
-  // The window, what draws into it and what reads its input; the last two go first.
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<platform::WindowTarget> windowTarget;
-  std::unique_ptr<platform::WindowInput> windowInput;
-  std::unique_ptr<platform::OffscreenTarget> offscreen;
-  std::unique_ptr<platform::Renderer> renderer;
 };
 
 std::string Absolute(const std::string& path) {
@@ -89,16 +71,6 @@ void RequireFile(const std::string& path, const std::string& what) {
 }
 
 // ---- setting up -------------------------------------------------------------------------------
-
-// The screen, headless or a window's frame, is the phone of --density seen at its size: its
-// shorter side is always 1080 / density units, so an ad covers as much of the app as on the
-// phone.
-void SetScreen(int width, int height, double density) {
-  platform::Screen::SetSize(width, height);
-  double shortSide = std::min(width, height);
-  platform::Screen::SetDensity(
-      static_cast<float>(density * shortSide / platform::Screen::kDefaultWidth));
-}
 
 RunPaths ResolvePaths(const HostOptions& options) {
   RunPaths paths;
@@ -138,59 +110,6 @@ void SetUpServices(platform::Runtime& run, RunPaths& paths, const HostOptions& o
   run.GetSceneSettings() = {paths.assets, options.pictureBudget};
   platform::FontCache::Instance().SetDefaultFontFile(paths.content + "/fonts/DejaVuSans.ttf");
   platform::Audio::UseDummyDriver(options.headless);
-}
-
-// The running run's screen: the display's size, the density and the safe area.
-void ApplyScreen(const Display& d, const HostOptions& options) {
-  if (d.window) {
-    SetScreen(d.window->Frame().width, d.window->Frame().height, options.density);
-  } else {
-    SetScreen(d.offscreen->Width(), d.offscreen->Height(), options.density);
-  }
-  const float* a = options.safeArea;
-  if (a[2] > 0) platform::Screen::SetSafeArea({a[0], a[1], a[2], a[3]});
-}
-
-Display OpenDisplay(const HostOptions& options) {
-  Display d;
-  if (options.headless) {
-    int w = options.screenWidth > 0 ? options.screenWidth : platform::Screen::kDefaultWidth;
-    int h = options.screenHeight > 0 ? options.screenHeight : platform::Screen::kDefaultHeight;
-    d.offscreen = std::make_unique<platform::OffscreenTarget>(w, h);
-    d.renderer = std::make_unique<platform::Renderer>(*d.offscreen);
-    d.renderer->SetOnDemand(true);
-  } else {
-    platform::Window::Options window;
-    window.width = options.screenWidth > 0 ? options.screenWidth : kWindowWidth;
-    window.height = options.screenHeight > 0 ? options.screenHeight : kWindowHeight;
-    d.window = std::make_unique<platform::Window>(window);
-    // The usual shape already while the scene loads, so components that read the screen as they
-    // wake see the frame; a scene of another shape corrects it before the first frame.
-    d.window->SetFrameShape(platform::Canvas::kDefaultReferenceResolution);
-    double density = options.density;
-    d.window->onResize = [density](int width, int height) { SetScreen(width, height, density); };
-    d.windowTarget = std::make_unique<platform::WindowTarget>(
-        *d.window, platform::WindowTarget::Options{options.markFirstFrame});
-    d.windowInput = std::make_unique<platform::WindowInput>(*d.window);
-    d.renderer = std::make_unique<platform::Renderer>(*d.windowTarget);
-  }
-  ApplyScreen(d, options);
-  return d;
-}
-
-// Nothing when a window cannot open; the message says what to do instead.
-std::optional<Display> OpenDisplayOrExplain(const HostOptions& options) {
-  try {
-    return OpenDisplay(options);
-  } catch (const platform::IOError& e) {
-    if (options.headless) throw;
-    std::cerr << "tessary: " << e.what()
-              << "\nThere is no display to open a window on. Run headless (--headless, see "
-                 "'tessary --help'), or on a virtual display: xvfb-run -s '-screen 0 1280x1024x24' "
-                 "tessary ..."
-              << std::endl;
-    return std::nullopt;
-  }
 }
 
 // The ad SDKs here are a simulated test network, read from content/ads. It speaks the device's
@@ -313,14 +232,6 @@ FramesEnd RunFrames(platform::Runtime& runtime, Display& display, ScriptRunner& 
     }
   }
   return end;
-}
-
-void CloseDisplay(Display& display) {
-  display.renderer.reset();
-  display.windowInput.reset();
-  display.windowTarget.reset();
-  display.window.reset();
-  display.offscreen.reset();
 }
 
 // A scripted run on the manual clock repeats by default; a real-clock run draws anew. Either way
