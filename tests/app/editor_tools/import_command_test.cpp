@@ -1,9 +1,6 @@
 // tessary-tools import as the desktop's stand-in for the game's import: what it refuses and
 // why, where it unpacks, that it never writes outside the game folder, and the app's own
 // add-ons going through it whole.
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -16,7 +13,7 @@
 #include "platform/files/zip_tree_writer.h"
 #include "platform/files/zip_writer.h"
 #include "tests/fixtures/app_fixture.h"
-#include "tests/fixtures/shell_quote.h"
+#include "tests/fixtures/program_run.h"
 #include "tests/fixtures/zip_files.h"
 #include "tests/platform/files/scratch_disk.h"
 
@@ -36,13 +33,7 @@ constexpr int kUsage = 2;
 const char* const kBehaviourUuid = "243e060e-b188-4e20-82c0-058be55602d2";
 const char* const kResourceUuid = "99da30ff-c5e9-44b7-b6fc-029350dd5c66";
 
-using tessary_test::Quote;
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Result = tessary_test::ProgramRun;
 
 nlohmann::json Manifest(const std::string& name, const std::string& uuid, const std::string& type) {
   return {{"format_version", 2},
@@ -74,12 +65,7 @@ class ImportCommandTest : public ::testing::Test {
   }
 
   Result Tool(const std::vector<std::string>& args) {
-    std::string command = Quote(TESSARY_TOOLS_EXE);
-    for (const auto& arg : args) command += " " + Quote(arg);
-    command += " </dev/null >" + Quote(_io.File("stdout")) + " 2>" + Quote(_io.File("stderr"));
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(_io.File("stdout")),
-            ReadFile(_io.File("stderr"))};
+    return tessary_test::RunProgram(TESSARY_TOOLS_EXE, args);
   }
   Result Import(const std::string& file) { return Tool({"import", "--game-dir", game, file}); }
 
@@ -125,9 +111,6 @@ class ImportCommandTest : public ::testing::Test {
 
   TempDir dir;
   std::string game;
-
- private:
-  TempDir _io;
 };
 
 TEST_F(ImportCommandTest, UnpacksEachPackOfAnAddonAndSkipsThemTheSecondTime) {
@@ -422,9 +405,8 @@ TEST_F(ImportCommandTest, WhatIsNoAddonOrNoGameFolderFailsWithTheReason) {
 
 TEST_F(ImportCommandTest, TheGameFolderIsTheCurrentFolderWithoutTheOption) {
   std::string pack = BehaviourPack("bp.mcpack");
-  std::string command = "cd " + Quote(game) + " && " + Quote(TESSARY_TOOLS_EXE) + " import " +
-                        Quote(pack) + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  Result run = tessary_test::RunProgram(TESSARY_TOOLS_EXE, {"import", pack}, game);
+  ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::is_directory(game + "/behavior_packs/" + kBehaviourUuid + "_1.0.0"));
 }
 
