@@ -33,12 +33,9 @@ class MuteTest : public tessary_test::AppFixture {
     platform::Audio::UseDummyDriver(true);
     platform::Audio::SetVolume(1);
     ASSERT_TRUE(platform::Audio::EnsureOpen());
-    std::filesystem::create_directories(assets + "/images");
-    std::filesystem::copy_file(TESSARY_SOURCE_DIR "/content/assets/images/preview.png",
-                               assets + "/images/p.png");
     // Long enough to be still playing at the next frame, however slow the machine.
     tessary_test::WriteFile(assets + "/tone.wav", tessary_test::SineWav(5));
-    platform::SceneLoader::SetAssetRoot(assets);
+    AddPicture();
   }
   void TearDown() override {
     platform::Audio::SetVolume(1);

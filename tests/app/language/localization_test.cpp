@@ -28,10 +28,7 @@ class LocalizationTest : public tessary_test::AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    std::filesystem::create_directories(assets + "/images");
-    std::filesystem::copy_file(TESSARY_SOURCE_DIR "/content/assets/images/preview.png",
-                               assets + "/images/p.png");
-    platform::SceneLoader::SetAssetRoot(assets);
+    AddPicture();
   }
   static json Texts(std::initializer_list<std::pair<const char*, const char*>> texts) {
     json out = json::array();

@@ -44,10 +44,7 @@ class CatalogueFillerTest : public tessary_test::AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    std::filesystem::create_directories(assets + "/images");
-    std::filesystem::copy_file(TESSARY_SOURCE_DIR "/content/assets/images/preview.png",
-                               assets + "/images/p.png");
-    platform::SceneLoader::SetAssetRoot(assets);
+    AddPicture();
   }
 
   // The catalogue file: zed (served), alpha and mid (in the app), listed in that order, which is
