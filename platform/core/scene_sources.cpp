@@ -1,5 +1,6 @@
 #include "platform/core/scene_sources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,17 @@ Json ReadJson(const std::string& path) {
   return Json::parse(text, nullptr, /*allow_exceptions=*/false);
 }
 
+bool InsideTheAssets(const std::string& file) {
+  if (file.empty() || file.front() == '/') return false;
+  for (size_t from = 0; from <= file.size();) {
+    size_t slash = std::min(file.find('/', from), file.size());
+    std::string part = file.substr(from, slash - from);
+    if (part.empty() || part == "." || part == "..") return false;
+    from = slash + 1;
+  }
+  return true;
+}
+
 class Collector {
  public:
   void Add(const std::string& path) {
@@ -38,11 +50,10 @@ class Collector {
     for (auto& [name, sprite] : tables["sprites"].items()) {
       if (!sprite.is_object() || !sprite.contains("file") || !sprite["file"].is_string()) continue;
       std::string file = sprite["file"].get<std::string>();
-      if (file.empty()) continue;
-      // As the loader joins them (Paths::Combine).
-      Add(assetRoot.empty() || file.front() == '/' ? file
-          : assetRoot.back() == '/'                ? assetRoot + file
-                                                   : assetRoot + "/" + file);
+      // The load takes only plain relative names inside the assets folder; what it refuses is
+      // the scene's error, not a file to read.
+      if (!InsideTheAssets(file)) continue;
+      Add(assetRoot.empty() || assetRoot.back() == '/' ? assetRoot + file : assetRoot + "/" + file);
     }
   }
   std::vector<std::string> Take() { return std::move(_paths); }
@@ -54,27 +65,41 @@ class Collector {
 
 }  // namespace
 
+namespace {
+
+// The asset files of `scene` into `files`, and the pictures of its tables and theirs into
+// `pictures`.
+void Gather(const Json& scene, const std::string& scenePath, const std::string& assetRoot,
+            Collector& files, Collector& pictures) {
+  if (!scene.is_object()) return;
+  if (scene.contains("assets")) pictures.AddPictures(scene["assets"], assetRoot);
+  if (!scene.contains("assetFiles") || !scene["assetFiles"].is_array()) return;
+  std::filesystem::path folder = std::filesystem::path(scenePath).parent_path();
+  for (auto& entry : scene["assetFiles"]) {
+    if (!entry.is_string() || entry.get<std::string>().empty()) continue;
+    std::string path = (folder / entry.get<std::string>()).lexically_normal().string();
+    files.Add(path);
+    pictures.AddPictures(ReadJson(path), assetRoot);
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> SceneSources::List(const std::string& scenePath,
                                             const std::string& assetRoot) {
   Collector files, pictures;
   files.Add(scenePath);
-  Json scene = ReadJson(scenePath);
-  if (!scene.is_object()) return files.Take();
-  std::vector<Json> tables;
-  if (scene.contains("assets")) tables.push_back(scene["assets"]);
-  if (scene.contains("assetFiles") && scene["assetFiles"].is_array()) {
-    std::filesystem::path folder = std::filesystem::path(scenePath).parent_path();
-    for (auto& entry : scene["assetFiles"]) {
-      if (!entry.is_string() || entry.get<std::string>().empty()) continue;
-      std::string path = (folder / entry.get<std::string>()).lexically_normal().string();
-      files.Add(path);
-      tables.push_back(ReadJson(path));
-    }
-  }
-  for (const Json& table : tables) pictures.AddPictures(table, assetRoot);
+  Gather(ReadJson(scenePath), scenePath, assetRoot, files, pictures);
   std::vector<std::string> all = files.Take();
   for (std::string& picture : pictures.Take()) all.push_back(std::move(picture));
   return all;
+}
+
+std::vector<std::string> SceneSources::Pictures(const Json& scene, const std::string& scenePath,
+                                                const std::string& assetRoot) {
+  Collector files, pictures;
+  Gather(scene, scenePath, assetRoot, files, pictures);
+  return pictures.Take();
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/scene_sources.h"
 #include "platform/files/paths.h"
 #include "platform/pictures/image_file.h"
 #include "platform/render/picture_budget.h"
@@ -20,44 +21,6 @@ namespace {
 
 // Set and read on the thread that loads scenes only.
 ScenePrefetch* current = nullptr;
-
-// Adds the files that a "sprites" table of `tables` names, as the load joins them to the asset
-// folder, each once; an entry the load would refuse names none.
-void AddSpritePaths(const Json& tables, const std::string& assetRoot, std::set<std::string>& seen,
-                    std::vector<std::string>& paths) {
-  if (!tables.is_object() || !tables.contains("sprites") || !tables["sprites"].is_object()) return;
-  for (auto& [name, entry] : tables["sprites"].items()) {
-    if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) continue;
-    const std::string& file = entry["file"].get_ref<const std::string&>();
-    if (!Paths::IsRelativePath(file)) continue;
-    std::string path = Paths::Combine(assetRoot, file);
-    if (seen.insert(path).second) paths.push_back(std::move(path));
-  }
-}
-
-// The picture files of the scene's own tables and of the asset files it names (relative to the
-// scene's folder, as the load finds them); a file that cannot be read adds none.
-std::vector<std::string> SpritePaths(const Json& scene, const std::string& scenePath,
-                                     const std::string& assetRoot) {
-  std::vector<std::string> paths;
-  std::set<std::string> seen;
-  if (!scene.is_object()) return paths;
-  if (scene.contains("assets")) AddSpritePaths(scene["assets"], assetRoot, seen, paths);
-  if (!scene.contains("assetFiles") || !scene["assetFiles"].is_array()) return paths;
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::path(scenePath).parent_path();
-  for (auto& entry : scene["assetFiles"]) {
-    if (!entry.is_string() || entry.get_ref<const std::string&>().empty()) continue;
-    try {
-      const Json tables = SceneLoader::ParseFile(
-          (folder / entry.get<std::string>()).lexically_normal().string(), "asset file");
-      AddSpritePaths(tables, assetRoot, seen, paths);
-    } catch (const std::exception&) {
-      // The load reports it.
-    }
-  }
-  return paths;
-}
 
 // True when the pictures' headers put them within the budget, counted as the load counts them.
 bool WithinBudget(const std::vector<std::string>& paths, uint64_t budget) {
@@ -123,7 +86,7 @@ void ScenePrefetch::Run() {
     try {
       _document = SceneLoader::ParseFile(_scenePath, "scene file");
       _documentBytes = std::move(bytes);
-      paths = SpritePaths(*_document, _scenePath, _settings.assetRoot);
+      paths = SceneSources::Pictures(*_document, _scenePath, _settings.assetRoot);
     } catch (const std::exception&) {
       _document.reset();  // the load reports what is wrong with the file
     }
